@@ -1,0 +1,33 @@
+#include "app/error_report.h"
+
+#include <cstdarg>
+
+#include "app/start_screen.h"
+#include "draw/panels.h"
+
+void WriteConsoleLine(ErrorCode code, std::FILE* out) {
+  std::fputs(ConsoleLine(code).c_str(), out);
+  std::fflush(out);
+}
+
+int MessageBoxF(ErrorReporting& reporting, unsigned type, const char* caption, const char* format,
+                ...) {
+  char text[100];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  if (!reporting.messageBox) return 0;
+  return reporting.messageBox(type, caption, text);
+}
+
+bool ShowErrorScreen(DrawState& state, const ScreenLayout& layout, ErrorReporting& reporting,
+                     const char* message) {
+  ClearBackground(state, layout);
+  ShowNotice(state, layout, kErrorNotice);
+  if (reporting.errorBoxShown || !reporting.messageBox) return false;
+  reporting.errorBoxShown = true;
+  // No message holds a percent sign, but the text is passed as an argument all the same.
+  MessageBoxF(reporting, kMessageBoxOk, "Error", "%s", message);
+  return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "draw/layout.h"
+
+// What survives from one repaint to the next. The client size and the scale factors
+// (ScreenLayout's width, height, scaleX, scaleY) are taken anew at every repaint.
+struct ViewSession : ScreenLayout {
+  // The file waiting to be analysed; a present but empty path is still pending.
+  std::optional<std::string> pendingPath;
+  std::string lastLoadedPath;
+  bool loaded = false;  // set by the first completed run, never cleared
+  std::int32_t runCount = 0;
+};

@@ -1,0 +1,218 @@
+#include "charts/axes.h"
+
+#include <cmath>
+
+#include "draw/panels.h"
+
+double AbsValue(double x) { return x >= 0 ? x : -x; }
+
+double IntPower(double x, int n) {
+  if (n == 0) return 1.0;
+  double r = x;
+  // |n| without negating INT_MIN, which has no positive counterpart.
+  const long long count = n < 0 ? -static_cast<long long>(n) : n;
+  for (long long k = 1; count > k; ++k) r *= x;
+  return n < 0 ? 1 / r : r;
+}
+
+double SignedDistance(double a, double b) {
+  const bool sameSide = (a >= 0 && b > 0) || (a < 0 && b < 0);
+  const double magnitude = sameSide ? AbsValue(a - b) : AbsValue(a) + AbsValue(b);
+  return a > b ? -magnitude : magnitude;
+}
+
+namespace {
+// Constant data at v: a range of +-10 % around it, or -0.9 ... 1.1 around 0.
+void WidenEmptyRange(double& lo, double& hi) {
+  const double v = lo;
+  if (v == 0) {
+    lo = -1 - (-1 * 0.1);
+    hi = 1 * 1.1;
+  } else if (v > 0) {
+    lo = v - v * 0.1;
+    hi = v * 1.1;
+  } else {
+    lo = v * 1.1;
+    hi = v - v * 0.1;
+  }
+}
+}  // namespace
+
+AxisTicks ComputeAxisTicks(double lo, double hi) {
+  // The decade search below never ends for an infinite or undefined range, and a constant
+  // value near the largest double widens to infinity: such ranges are drawn as constant 0.
+  auto fallBackToZero = [&]() {
+    lo = 0.0;
+    hi = 0.0;
+    WidenEmptyRange(lo, hi);
+  };
+  if (!std::isfinite(lo) || !std::isfinite(hi)) fallBackToZero();
+  double d = SignedDistance(lo, hi);
+  if (!std::isfinite(d)) {
+    fallBackToZero();
+    d = SignedDistance(lo, hi);
+  }
+  if (d == 0) {
+    WidenEmptyRange(lo, hi);
+    d = SignedDistance(lo, hi);
+    if (!std::isfinite(d)) {
+      fallBackToZero();
+      d = SignedDistance(lo, hi);
+    }
+  }
+
+  int p = 0;
+  for (;;) {
+    if (d < 1) {
+      d *= 10;
+      lo *= 10;
+      hi *= 10;
+      --p;
+    } else if (d > 10) {
+      d *= 0.1;
+      lo *= 0.1;
+      hi *= 0.1;
+      ++p;
+    } else {
+      break;
+    }
+  }
+
+  const double loR = std::floor(lo * 10) * 0.1;
+  const double hiR = std::ceil(hi * 10) * 0.1;
+  const double span = SignedDistance(loR, hiR);
+  const double s = std::floor(span) * 0.1 + std::ceil((span - std::floor(span)) * 10) * 0.01;
+
+  AxisTicks ticks;
+  ticks.step = s;
+  if (p != 0) ticks.step = IntPower(10, p) * s;
+  ticks.start = IntPower(10, p) * (std::floor(lo * 10) * 0.1);
+  // Near the largest double the scaled bound can overflow; the start can never reach it then.
+  while (std::isfinite(IntPower(10, p) * lo) &&
+         AbsValue(ticks.start - IntPower(10, p) * lo) > ticks.step) {
+    ticks.start += ticks.step;
+  }
+  ticks.exponent = p;
+  return ticks;
+}
+
+void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& prefix) {
+  struct Rule {
+    bool applies;
+    double factor;
+    const char* prefix;
+  };
+  // The thresholds are not multiples of three: 4 already gives "k", 5 "M".
+  const Rule rules[] = {
+      {exponent >= 4, 0.001, "k"},  {exponent >= 5, 0.001, "M"},  {exponent >= 8, 0.001, "G"},
+      {exponent <= -3, 1000, "m"},  {exponent <= -5, 1000, "u"},  {exponent <= -8, 1000, "n"},
+      {exponent <= -11, 1000, "p"},
+  };
+  const char* chosen = " ";
+  for (const Rule& rule : rules) {
+    if (!rule.applies) continue;
+    start *= rule.factor;
+    step *= rule.factor;
+    chosen = rule.prefix;
+  }
+  prefix = std::string(chosen);
+}
+
+ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double left, double top,
+                            double right, double bottom, double xMin, double yMin, double xMax,
+                            double yMax, const char* title, const char* xName, const char* xUnit,
+                            const char* yName, const char* yUnit) {
+  const double sx = layout.scaleX;
+  const double sy = layout.scaleY;
+  auto X = [&](double u) { return static_cast<int>(u * sx); };
+  auto Y = [&](double v) { return static_cast<int>(v * sy); };
+
+  std::string xPrefix = " ";
+  std::string yPrefix = " ";
+
+  DrawSunkenBox(state, X(left), Y(top + 18), X(right), Y(bottom));
+  const int titleBottom = static_cast<int>(top + 20);
+  DrawTitleBarFramed(state, layout, static_cast<int>(left), titleBottom - 20,
+                     static_cast<int>(right), titleBottom - 2, title);
+
+  const double L = left + 40;
+  const double T = top + 40;
+  const double R = right - 20;
+  const double B = bottom - 40;
+
+  SetLineColor(state, kBlack);
+  DrawLine(state, X(L), Y(T), X(L), Y(B));
+  DrawLine(state, X(L), Y(B), X(R), Y(B));
+  DrawLine(state, X(L), Y(T), X(L - 4), Y(T + 10));
+  DrawLine(state, X(L), Y(T), X(L + 4), Y(T + 10));
+  DrawLine(state, X(R), Y(B), X(R - 10), Y(B - 4));
+  DrawLine(state, X(R), Y(B), X(R - 10), Y(B + 4));
+
+  const AxisTicks yTicks = ComputeAxisTicks(yMin, yMax);
+  const AxisTicks xTicks = ComputeAxisTicks(xMin, xMax);
+  double yStart = yTicks.start;
+  double yStep = yTicks.step;
+  double xStart = xTicks.start;
+  double xStep = xTicks.step;
+
+  const double dy = (B - T - 20) * 0.1;
+  const double dx = (R - L - 30) * 0.1;
+
+  // Taken before the prefixes scale the labels: curves are placed in true data units.
+  ChartMapping mapping;
+  mapping.originX = xStart;
+  mapping.originY = yStart;
+  mapping.refPerUnitX = (dx * 10) / AbsValue(SignedDistance(xStart, xStart + xStep * 10));
+  mapping.refPerUnitY = (dy * 10) / AbsValue(SignedDistance(yStart, yStart + yStep * 10));
+
+  ApplyUnitPrefix(xStart, xStep, xTicks.exponent, xPrefix);
+  // Degrees are never prefixed.
+  if (std::string(yUnit) != "\xB0") ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
+
+  SelectFont(state, "Arial", static_cast<int>(sy * 12));
+  const int xCaptionWidth = TextWidth(state, xName) + TextWidth(state, xUnit) +
+                            TextWidth(state, xPrefix.c_str()) + 6;
+  DrawText(state, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), "%s in [%s%s]", xName,
+           xPrefix.c_str(), xUnit);
+  const int yCaptionHalf = (TextWidth(state, yName) + TextWidth(state, yUnit) +
+                            TextWidth(state, yPrefix.c_str()) + 6) /
+                           2;
+  DrawText(state, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), "%s in [%s%s]", yName,
+           yPrefix.c_str(), yUnit);
+
+  for (int i = 1; i <= 10; ++i) {
+    const double xi = i * dx + L;
+    SetLineColor(state, kPaleEdge);
+    DrawLine(state, X(xi), Y(B - 10 * dy), X(xi), Y(B));
+    SetLineColor(state, kBlack);
+    DrawLine(state, X(xi), Y(B + 3), X(xi), Y(B - 3));
+    if (i % 2 == 1) {
+      SelectFont(state, "Times New Roman", static_cast<int>(sy * 11));
+      DrawText(state, X(xi), Y(B + 7), "%.3lf", xStart + i * xStep);
+    }
+  }
+
+  // Narrow but tall windows have no room for the y labels beside the axis.
+  const bool yLabels = layout.width > 550 || layout.height < 450;
+  // A whole-number start gets two decimals, any other three.
+  const bool wholeStart = yStart == std::trunc(yStart);
+  for (int i = 1; i <= 10; ++i) {
+    const double yi = B - i * dy;
+    SetLineColor(state, kPaleEdge);
+    DrawLine(state, X(L), Y(yi), X(L + 10 * dx), Y(yi));
+    SetLineColor(state, kBlack);
+    DrawLine(state, X(L - 3), Y(yi), X(L + 3), Y(yi));
+    if (i % 2 == 1 && yLabels) {
+      SelectFont(state, "Times New Roman", static_cast<int>(sy * 11));
+      const double value = yStart + i * yStep;
+      const int x = static_cast<int>(sx * L - sx * 32);
+      const int y = static_cast<int>(sy * (B - 5 - i * dy));
+      if (wholeStart) {
+        DrawText(state, x, y, "%.2lf", value);
+      } else {
+        DrawText(state, x, y, "%.3lf", value);
+      }
+    }
+  }
+  return mapping;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "draw/draw_state.h"
+#include "draw/layout.h"
+
+// One axis: the data value at the origin, the value of one grid division and the decade of
+// the range (range = r * 10^exponent with 1 <= r <= 10).
+struct AxisTicks {
+  double start = 0.0;
+  double step = 0.0;
+  int exponent = 0;
+};
+
+// Data values at the crossing of the axes and reference units per data unit.
+struct ChartMapping {
+  double originX = 0.0;
+  double originY = 0.0;
+  double refPerUnitX = 0.0;
+  double refPerUnitY = 0.0;
+};
+
+double AbsValue(double x);
+double IntPower(double x, int n);
+double SignedDistance(double a, double b);
+AxisTicks ComputeAxisTicks(double lo, double hi);
+void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& prefix);
+
+// The frame of every chart, rectangle in reference units; returns how to place data in it.
+ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double left, double top,
+                            double right, double bottom, double xMin, double yMin, double xMax,
+                            double yMax, const char* title, const char* xName, const char* xUnit,
+                            const char* yName, const char* yUnit);

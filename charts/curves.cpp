@@ -1,0 +1,197 @@
+#include "charts/curves.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "draw/panels.h"
+
+double MinX(const CurvePoint* points, int n) {
+  double value = points[0].x;
+  for (int i = 0; i < n; ++i) {
+    if (points[i].x < value) value = points[i].x;
+  }
+  return value;
+}
+
+double MaxX(const CurvePoint* points, int n) {
+  double value = points[0].x;
+  for (int i = 0; i < n; ++i) {
+    if (points[i].x > value) value = points[i].x;
+  }
+  return value;
+}
+
+double MinY(const CurvePoint* points, int n) {
+  double value = points[0].y;
+  for (int i = 0; i < n; ++i) {
+    if (points[i].y < value) value = points[i].y;
+  }
+  return value;
+}
+
+double MaxY(const CurvePoint* points, int n) {
+  double value = points[0].y;
+  for (int i = 0; i < n; ++i) {
+    if (points[i].y > value) value = points[i].y;
+  }
+  return value;
+}
+
+void CopyCurve(const CurvePoint* source, CurvePoint* destination, int n) {
+  for (int i = 0; i < n; ++i) destination[i] = source[i];
+}
+
+namespace {
+// Beyond this a pixel cannot be truncated to an int safely, and no real curve gets there:
+// points inside the axis range land inside the frame.
+constexpr double kPixelLimit = 1073741824.0;  // 2^30
+
+// A pixel coordinate that can be drawn: finite and within the limit. Non-finite values
+// (a pole of the transfer function, an undefined quotient) are left out of the drawing.
+bool Drawable(double v) { return std::isfinite(v) && v > -kPixelLimit && v < kPixelLimit; }
+bool Drawable(const CurvePoint& p) { return Drawable(p.x) && Drawable(p.y); }
+
+int Trunc(double v) { return static_cast<int>(v); }
+}  // namespace
+
+void DrawCurve(DrawState& state, const ScreenLayout& layout, const CurvePoint* points, int n,
+               double left, double top, double right, double bottom, const ChartMapping& mapping,
+               int symbols, int marker, double markerX) {
+  (void)right;
+  std::vector<CurvePoint> pixels(n > 0 ? static_cast<std::size_t>(n) : 0);
+  CopyCurve(points, pixels.data(), n);
+
+  const double sx = layout.scaleX;
+  const double sy = layout.scaleY;
+  const double px0 = (left + 40) * sx;
+  const double py0 = (bottom - 40) * sy;
+  const double pyTop = (top + 60) * sy;
+  const double kx = mapping.refPerUnitX * sx;
+  const double ky = mapping.refPerUnitY * sy;
+
+  for (CurvePoint& p : pixels) {
+    p.x = px0 - SignedDistance(p.x, mapping.originX) * kx;
+    p.y = py0 + SignedDistance(p.y, mapping.originY) * ky;
+  }
+
+  if (symbols == 1) {
+    DrawPointSymbols(state, pixels.data(), n);
+  } else {
+    DrawPolyline(state, pixels.data(), n);
+  }
+  if (marker == 1) {
+    const double mx = px0 - SignedDistance(markerX, mapping.originX) * kx;
+    DrawMarkerLine(state, layout, pyTop, py0, mx);
+  }
+}
+
+void DrawPolyline(DrawState& state, const CurvePoint* pixelPoints, int n) {
+  // A point that cannot be drawn breaks the line: no segment leads to it or away from it.
+  for (int i = 1; i < n; ++i) {
+    const CurvePoint& from = pixelPoints[i - 1];
+    const CurvePoint& to = pixelPoints[i];
+    if (!Drawable(from) || !Drawable(to)) continue;
+    DrawLine(state, Trunc(from.x), Trunc(from.y), Trunc(to.x), Trunc(to.y));
+  }
+}
+
+void DrawPointSymbols(DrawState& state, const CurvePoint* pixelPoints, int n) {
+  SetFillColor(state, kWhite);
+  SetLineColor(state, kDarkRed);
+  for (int i = 0; i < n; ++i) {
+    const CurvePoint& p = pixelPoints[i];
+    if (!Drawable(p)) continue;
+    // Five pixels across at every window size.
+    DrawEllipse(state, Trunc(p.x - 2), Trunc(p.y - 2), Trunc(p.x + 2), Trunc(p.y + 2));
+  }
+  SetLineColor(state, kBlack);
+}
+
+void DrawMarkerLine(DrawState& state, const ScreenLayout& layout, double pyTop, double py0,
+                    double mx) {
+  SetLineColor(state, kBlack);
+  SetLineStyle(state, kPenDotted);
+  const double y1 = pyTop - layout.scaleY * 20;
+  const double y2 = py0 + layout.scaleY * 30;
+  if (Drawable(mx) && Drawable(y1) && Drawable(y2)) {
+    DrawLine(state, Trunc(mx), Trunc(y1), Trunc(mx), Trunc(y2));
+  }
+  SetLineStyle(state, kPenSolid);
+}
+
+void SplineSecondDerivatives(const CurvePoint* knots, int n, double* z) {
+  if (n < 1) return;
+  // Fixed storage for every sweep (at most 800 knots); only an oversized curve allocates.
+  constexpr std::size_t kWork = kMaxSplineKnots - 1;
+  std::array<double, kWork> hFixed, rFixed, dFixed, uFixed;
+  std::vector<double> overflow;
+  double* h = hFixed.data();
+  double* r = rFixed.data();
+  double* d = dFixed.data();
+  double* u = uFixed.data();
+  if (n > kMaxSplineKnots) {
+    const std::size_t size = static_cast<std::size_t>(n);
+    overflow.resize(4 * size);
+    h = overflow.data();
+    r = h + size;
+    d = r + size;
+    u = d + size;
+  }
+
+  for (int i = 0; i <= n - 2; ++i) {
+    h[i] = knots[i + 1].x - knots[i].x;
+    r[i] = (knots[i + 1].y - knots[i].y) * (6 / h[i]);
+  }
+  if (n >= 3) {
+    d[1] = (h[0] + h[1]) * 2;
+    u[1] = r[1] - r[0];
+    for (int k = 2; k <= n - 2; ++k) {
+      d[k] = (h[k] + h[k - 1]) * 2 - h[k - 1] * h[k - 1] / d[k - 1];
+      u[k] = (r[k] - r[k - 1]) - u[k - 1] * h[k - 1] / d[k - 1];
+    }
+  }
+  // Natural ends: no curvature at the first and the last knot.
+  z[0] = 0;
+  z[n - 1] = 0;
+  for (int k = n - 2; k >= 1; --k) z[k] = (u[k] - h[k] * z[k + 1]) / d[k];
+}
+
+int FindInterval(double x, int n, const CurvePoint* knots) {
+  int lo = 0;
+  int hi = n;
+  while (lo < hi - 1) {
+    const int mid = (lo + hi) / 2;
+    if (x > knots[mid].x) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+double SplineValue(double x, const CurvePoint* knots, const double* z, int n) {
+  if (n < 2) return knots[0].y;
+  int k = FindInterval(x, n, knots);
+  // Beyond the last knot the last piece is continued rather than reading past the array.
+  if (k > n - 2) k = n - 2;
+  const double h = knots[k + 1].x - knots[k].x;
+  const double t = x - knots[k].x;
+  const double c = (z[k + 1] - z[k]) * 0.16666666666666666 / h;
+  const double b = (knots[k + 1].y - knots[k].y) / h -
+                   (z[k] * 2 + z[k + 1]) * h * 0.16666666666666666;
+  return ((c * t + z[k] * 0.5) * t + b) * t + knots[k].y;
+}
+
+void ResampleSpline(CurvePoint* destination, const CurvePoint* knots, int n, int m) {
+  if (n < 1 || m < 1) return;
+  std::vector<double> z(static_cast<std::size_t>(n));
+  SplineSecondDerivatives(knots, n, z.data());
+  // The last knot itself is never sampled: the samples stop one step short of it.
+  const double step = (knots[n - 1].x - knots[0].x) / m;
+  for (int i = 0; i < m; ++i) {
+    const double x = i * step + knots[0].x;
+    destination[i] = {x, SplineValue(x, knots, z.data(), n)};
+  }
+}

@@ -1,0 +1,205 @@
+#include "charts/info_panel.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "draw/panels.h"
+
+DisplayFrequency ScaleFrequencyForDisplay(double frequency) {
+  DisplayFrequency display{frequency, " "};
+  if (frequency == 0) return display;
+  // The decade search ends only for a positive finite value; anything else (never produced by
+  // the reader, but possible in a hand-made description) is shown as it is.
+  if (!std::isfinite(frequency) || frequency < 0) return display;
+  int n = 0;
+  double x = frequency;
+  for (;;) {
+    if (x < 1) {
+      x *= 10;
+      --n;
+    } else if (x <= 10) {
+      break;
+    } else {
+      x *= 0.1;
+      ++n;
+    }
+  }
+  if (n >= 4) {
+    display.value *= 0.001;
+    display.prefix = "k";
+  }
+  if (n >= 5) {
+    display.value *= 0.001;
+    display.prefix = "M";
+  }
+  if (n >= 8) {
+    display.value *= 0.001;
+    display.prefix = "G";
+  }
+  return display;
+}
+
+namespace {
+constexpr double kDegreesPerRadian = 57.29577957855229;
+
+// Drawing helpers in the panel's reference units.
+struct Panel {
+  DrawState& state;
+  const ScreenLayout& layout;
+  int x1, y1, x2, y2;
+
+  int X(double x) const { return static_cast<int>(x * layout.scaleX); }
+  int Y(double y) const { return static_cast<int>(y * layout.scaleY); }
+  int H12() const { return static_cast<int>(12 * layout.scaleX); }
+  int H11() const { return static_cast<int>(11.3 * layout.scaleX); }
+  // Text origin of row k, reference units.
+  int RowY(int k) const { return y1 + 40 + 15 * k; }
+
+  void Frame(int titleBottom) const {
+    DrawRaisedBox(state, X(x1), Y(y1), X(x2), Y(y2));
+    DrawTitleBar(state, layout, x1 + 2, y1 + 2, x2 - 2, titleBottom, "Network Informations");
+    SetLineColor(state, kBlack);
+    SelectFont(state, "font", H12());
+  }
+
+  void Text(int x, int y, const char* text) const { DrawText(state, X(x), Y(y), "%s", text); }
+
+  // A label row: label, optional symbol at x1 + 70, colon.
+  void Label(int row, const char* label, const char* symbol, int colonX) const {
+    Text(x1 + 20, RowY(row), label);
+    if (symbol != nullptr) Text(x1 + 70, RowY(row), symbol);
+    Text(colonX, RowY(row), ":");
+  }
+
+  // The phase row: its symbol (the Greek phi of the "Symbol" face) and its colon in "Symbol".
+  void PhaseLabel(int row, int symbolX, int colonX) const {
+    Text(x1 + 20, RowY(row), "Phase shift ");
+    SelectFont(state, "Symbol", H12());
+    Text(symbolX, RowY(row), "j");
+    Text(colonX, RowY(row), ":");
+    SelectFont(state, "font", H12());
+  }
+
+  void Sample(int fromX, int fromY, int toX, int toY) const {
+    DrawLine(state, X(fromX), Y(fromY), X(toX), Y(toY));
+  }
+
+  void RedSample(int fromX, int fromY, int toX, int toY) const {
+    SetLineColor(state, kDarkRed);
+    Sample(fromX, fromY, toX, toY);
+    SetLineColor(state, kBlack);
+  }
+
+  void DottedSample(int fromX, int fromY, int toX, int toY) const {
+    SetLineColor(state, kBlack);
+    SetLineStyle(state, kPenDotted);
+    Sample(fromX, fromY, toX, toY);
+    SetLineStyle(state, kPenSolid);
+  }
+
+  // A long name must not run over the panel's right border.
+  void Name(int x, int y, const char* name) const {
+    SetClipBox(state, 0, 0, X(x2) - 2, layout.height);
+    Text(x, y, name);
+    ClearClipBox(state);
+  }
+
+  void Values(int frequencyRow, int phaseRow, int magnitudeRow, int interpolationRow,
+              int pointsRow, const NetworkDescription& network,
+              const SweepResults& results) const {
+    SelectFont(state, "font", H12());
+    const int x = X(x1 + 100);
+    const DisplayFrequency frequency = ScaleFrequencyForDisplay(network.specialFrequency);
+    DrawText(state, x, Y(RowY(frequencyRow)), "%.2lf %sHz", frequency.value, frequency.prefix);
+    DrawText(state, x, Y(RowY(phaseRow)), "%.2lf\xB0", results.outputPhaseRad * kDegreesPerRadian);
+    if (magnitudeRow >= 0) {
+      DrawText(state, x, Y(RowY(magnitudeRow)), "%.2lf", SpecialMagnitude(network, results));
+    }
+    Text(x1 + 100, RowY(interpolationRow), network.interpolation == 1 ? "ON" : "OFF");
+    DrawText(state, x, Y(RowY(pointsRow)), "%d", static_cast<int>(network.pointCount));
+  }
+
+  // magnitude[N + 2]; a result set that does not reach it is shown as undefined.
+  static double SpecialMagnitude(const NetworkDescription& network, const SweepResults& results) {
+    const long long index = static_cast<long long>(network.pointCount) + 2;
+    if (index < 0 || index >= static_cast<long long>(results.magnitude.size())) {
+      return std::numeric_limits<double>::quiet_NaN();
+    }
+    return results.magnitude[static_cast<std::size_t>(index)];
+  }
+};
+}  // namespace
+
+void DrawInfoPanelMode0(DrawState& state, const ScreenLayout& layout,
+                        const NetworkDescription& network, const SweepResults& results, int x1,
+                        int y1, int x2, int y2) {
+  const Panel panel{state, layout, x1, y1, x2, y2};
+  panel.Frame(y1 + 20);
+  const int colon = x1 + 88;
+  panel.Label(0, "Circuit Name", nullptr, colon);
+  panel.Label(2, "Frequency", " f", colon);
+  panel.PhaseLabel(3, x1 + 73, colon);
+  panel.Label(4, "Absolute value ", nullptr, colon);
+  panel.Label(5, "Interpolation ", nullptr, colon);
+  panel.Label(6, "Retain Points", nullptr, colon);
+  panel.Label(8, "u_in [ t ]", nullptr, colon);
+  panel.Sample(x1 + 100, y1 + 166, x2 - 210, y2 - 53);
+  panel.Label(9, "u_out [ t ]", nullptr, colon);
+  panel.RedSample(x1 + 100, y1 + 181, x2 - 210, y2 - 38);
+  panel.Label(10, "Frequency", " f", colon);
+  panel.DottedSample(x1 + 100, y1 + 196, x2 - 210, y2 - 23);
+
+  panel.Name(x1 + 100, panel.RowY(0), network.circuitName.c_str());
+  panel.Values(2, 3, 4, 5, 6, network, results);
+}
+
+void DrawInfoPanelMode1(DrawState& state, const ScreenLayout& layout,
+                        const NetworkDescription& network, const SweepResults& results, int x1,
+                        int y1, int x2, int y2) {
+  const Panel panel{state, layout, x1, y1, x2, y2};
+  panel.Frame(y1 + 20);
+  const int colon = x1 + 88;
+  panel.Label(0, "Circuit Name", nullptr, x1 + 86);
+  panel.Label(3, "Frequency ", "f", colon);
+  panel.PhaseLabel(4, x1 + 70, colon);
+  panel.Label(5, "Absolute value ", nullptr, colon);
+  panel.Label(6, "Interpolation ", nullptr, colon);
+  panel.Label(7, "Retain Points", nullptr, colon);
+  panel.Label(9, "Frequency ", "f", colon);
+  panel.DottedSample(x1 + 100, y1 + 181, x2 - 90, y2 - 267);
+
+  // The narrow panel moves a long name below its label, in a smaller font.
+  const char* name = network.circuitName.c_str();
+  if (std::strlen(name) <= 22) {
+    panel.Name(x1 + 100, panel.RowY(0), name);
+  } else {
+    SelectFont(state, "font", panel.H11());
+    panel.Name(x1 + 20, panel.RowY(1), name);
+  }
+  panel.Values(3, 4, 5, 6, 7, network, results);
+}
+
+void DrawInfoPanelMode2(DrawState& state, const ScreenLayout& layout,
+                        const NetworkDescription& network, const SweepResults& results, int x1,
+                        int y1, int x2, int y2) {
+  const Panel panel{state, layout, x1, y1, x2, y2};
+  panel.Frame(y1 + 19);
+  const int colon = x1 + 86;
+  panel.Label(0, "Circuit Name", nullptr, colon);
+  panel.Label(2, "Frequency ", "f", colon);
+  panel.PhaseLabel(3, x1 + 70, colon);
+  panel.Label(4, "Interpolation ", nullptr, colon);
+  panel.Label(5, "Retain Points", nullptr, colon);
+
+  panel.Name(x1 + 100, panel.RowY(0), network.circuitName.c_str());
+  panel.Values(2, 3, -1, 4, 5, network, results);
+
+  // The trace legend sits in a second column, after the values.
+  panel.Text(x1 + 220, y1 + 70, "u1 [ t ]");
+  panel.Text(x1 + 260, y1 + 70, ":");
+  panel.Sample(x1 + 276, y1 + 77, x2 - 400, y2 - 64);
+  panel.Text(x1 + 220, y1 + 85, "u2 [ t ]");
+  panel.Text(x1 + 260, y1 + 85, ":");
+  panel.RedSample(x1 + 276, y1 + 92, x2 - 400, y2 - 49);
+}

@@ -1,0 +1,250 @@
+#include "cli/commands.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "app/analysis_run.h"
+#include "app/error_report.h"
+#include "app/redraw.h"
+#include "draw/cairo_device.h"
+#include "netlist/text_encoding.h"
+
+const char* UsageText() {
+  return "Usage:\n"
+         "  vizerad-cli analyse FILE [--format csv|json]\n"
+         "      Reads the network data file FILE, sweeps it and prints the transfer function\n"
+         "      H = U2/U1 at every point (csv: k,frequency_hz,magnitude,phase_deg).\n"
+         "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2]\n"
+         "      Draws what the window shows after opening FILE (without FILE: the start\n"
+         "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
+         "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
+         "  vizerad-cli --help\n"
+         "\n"
+         "Model files named in FILE are read from ./database/ of the current directory.\n"
+         "Exit status: 0 success, 1 error in the network data (the error line is printed on\n"
+         "standard output), 2 usage error, 3 output file could not be written.\n";
+}
+
+std::string FormatNumber(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string FormatCsv(const SweepResults& results) {
+  std::string text = "k,frequency_hz,magnitude,phase_deg\n";
+  for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
+    text += std::to_string(k);
+    text += ',';
+    text += FormatNumber(results.frequencies[k]);
+    text += ',';
+    text += FormatNumber(results.magnitude[k]);
+    text += ',';
+    text += FormatNumber(results.phaseDeg[k]);
+    text += '\n';
+  }
+  return text;
+}
+
+namespace {
+nlohmann::json JsonNumber(double value) {
+  if (!std::isfinite(value)) return nullptr;
+  return value;
+}
+}  // namespace
+
+std::string FormatJson(const NetworkDescription& network, const SweepResults& results) {
+  nlohmann::ordered_json document;
+  document["circuit_name"] = Windows1252ToUtf8(network.circuitName);
+  document["amplitude"] = JsonNumber(network.amplitude);
+  document["special_frequency_hz"] = JsonNumber(network.specialFrequency);
+  document["phase_angle_deg"] = JsonNumber(network.phaseAngle);
+  document["start_frequency_hz"] = JsonNumber(network.startFrequency);
+  document["end_frequency_hz"] = JsonNumber(network.endFrequency);
+  document["point_count"] = network.pointCount;
+  document["interpolation"] = network.interpolation;
+  document["node_count"] = network.nodeCount;
+  document["display_mode"] = network.displayMode;
+  document["output_amplitude"] = JsonNumber(results.outputAmplitude);
+  document["output_phase_rad"] = JsonNumber(results.outputPhaseRad);
+  nlohmann::ordered_json points = nlohmann::ordered_json::array();
+  for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
+    nlohmann::ordered_json point;
+    point["k"] = k;
+    point["frequency_hz"] = JsonNumber(results.frequencies[k]);
+    point["magnitude"] = JsonNumber(results.magnitude[k]);
+    point["phase_deg"] = JsonNumber(results.phaseDeg[k]);
+    points.push_back(std::move(point));
+  }
+  document["points"] = std::move(points);
+  return document.dump(2) + "\n";
+}
+
+int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out) {
+  auto state = std::make_unique<ProgramState>();
+  try {
+    AnalyseFile(path, *state);
+  } catch (const FatalErrorException& error) {
+    WriteConsoleLine(error.code(), out);
+    return kExitFatalError;
+  }
+  const std::string text =
+      format == OutputFormat::Csv ? FormatCsv(state->results) : FormatJson(state->network, state->results);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fflush(out);
+  return kExitOk;
+}
+
+int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
+  const std::string& path = options.outputPath;
+  auto endsWith = [&](const char* suffix) {
+    const std::string s(suffix);
+    return path.size() > s.size() && path.compare(path.size() - s.size(), s.size(), s) == 0;
+  };
+  RenderFormat format = RenderFormat::Png;
+  if (endsWith(".png")) {
+    format = RenderFormat::Png;
+  } else if (endsWith(".svg")) {
+    format = RenderFormat::Svg;
+  } else if (endsWith(".pdf")) {
+    format = RenderFormat::Pdf;
+  } else {
+    std::fprintf(err, "vizerad-cli: OUT must end in .png, .svg or .pdf\n\n%s", UsageText());
+    return kExitUsage;
+  }
+  std::unique_ptr<RenderSurface> surface =
+      RenderSurface::Create(format, options.width, options.height, path);
+  if (!surface) {
+    std::fprintf(err, "vizerad-cli: cannot create %s\n", path.c_str());
+    return kExitOutputFailed;
+  }
+
+  auto state = std::make_unique<ProgramState>();
+  SetDrawArea(state->draw, 0, 0, options.width, options.height);
+  SetDrawTarget(state->draw, surface->Device());
+  // The error screen may be needed before the first repaint has taken the size.
+  static_cast<ScreenLayout&>(state->view) = MakeScreenLayout(options.width, options.height);
+  int status = kExitOk;
+  try {
+    if (!options.inputPath.empty()) {
+      state->view.pendingPath = options.inputPath;
+      RunAnalysis(*state);
+      if (options.mode >= 0) state->network.displayMode = options.mode;
+    }
+    RedrawView(*state);
+  } catch (const FatalErrorException& error) {
+    WriteConsoleLine(error.code(), out);
+    ShowErrorScreen(state->draw, state->view, state->errors, ErrorMessage(error.code()));
+    status = kExitFatalError;
+  }
+  if (!surface->Finish()) {
+    std::fprintf(err, "vizerad-cli: cannot write %s\n", path.c_str());
+    return kExitOutputFailed;
+  }
+  return status;
+}
+
+namespace {
+int UsageError(std::FILE* err, const std::string& reason) {
+  std::fprintf(err, "vizerad-cli: %s\n\n%s", reason.c_str(), UsageText());
+  return kExitUsage;
+}
+
+std::optional<int> ParseInt(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  return value;
+}
+
+// The largest side cairo's image surfaces take.
+constexpr int kMaximumSide = 16384;
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const std::size_t cross = text.find('x');
+  if (cross == std::string::npos) return false;
+  const std::optional<int> w = ParseInt(text.substr(0, cross));
+  const std::optional<int> h = ParseInt(text.substr(cross + 1));
+  if (!w || !h || *w < 1 || *h < 1 || *w > kMaximumSide || *h > kMaximumSide) return false;
+  width = *w;
+  height = *h;
+  return true;
+}
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(UsageText(), out);
+      return kExitOk;
+    }
+  }
+  if (arguments.empty()) return UsageError(err, "no command given");
+  const std::string& command = arguments[0];
+  if (command == "analyse") {
+    std::optional<std::string> file;
+    OutputFormat format = OutputFormat::Csv;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      const std::string& argument = arguments[i];
+      if (argument == "--format") {
+        if (i + 1 >= arguments.size()) return UsageError(err, "--format needs csv or json");
+        const std::string& value = arguments[++i];
+        if (value == "csv") {
+          format = OutputFormat::Csv;
+        } else if (value == "json") {
+          format = OutputFormat::Json;
+        } else {
+          return UsageError(err, "unknown format '" + value + "'");
+        }
+      } else if (argument.size() > 1 && argument[0] == '-') {
+        return UsageError(err, "unknown option '" + argument + "'");
+      } else if (!file) {
+        file = argument;
+      } else {
+        return UsageError(err, "more than one FILE given");
+      }
+    }
+    if (!file) return UsageError(err, "no FILE given");
+    return RunAnalyseCommand(*file, format, out);
+  }
+  if (command == "render") {
+    RenderOptions options;
+    std::optional<std::string> file;
+    bool haveOutput = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      const std::string& argument = arguments[i];
+      const bool hasValue = i + 1 < arguments.size();
+      if (argument == "-o") {
+        if (!hasValue) return UsageError(err, "-o needs a file name");
+        options.outputPath = arguments[++i];
+        haveOutput = true;
+      } else if (argument == "--size") {
+        if (!hasValue || !ParseSize(arguments[i + 1], options.width, options.height)) {
+          return UsageError(err, "--size needs WxH with 1 <= W, H <= 16384");
+        }
+        ++i;
+      } else if (argument == "--mode") {
+        const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
+        if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");
+        options.mode = *mode;
+        ++i;
+      } else if (argument.size() > 1 && argument[0] == '-') {
+        return UsageError(err, "unknown option '" + argument + "'");
+      } else if (!file) {
+        file = argument;
+      } else {
+        return UsageError(err, "more than one FILE given");
+      }
+    }
+    if (!haveOutput || options.outputPath.empty()) return UsageError(err, "no output file given (-o OUT)");
+    options.inputPath = file.value_or(std::string());
+    if (file && file->empty()) return UsageError(err, "FILE is empty");
+    return RunRenderCommand(options, out, err);
+  }
+  return UsageError(err, "unknown command '" + command + "'");
+}

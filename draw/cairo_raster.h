@@ -1,0 +1,61 @@
+#pragma once
+
+// Pixel geometry of the cairo device, free of cairo itself: every shape is reduced to
+// rectangles of whole pixels that a sink then paints, so all outputs get the same pixels.
+
+#include <cstdint>
+#include <vector>
+
+#include "draw/device_context.h"
+
+namespace raster {
+
+// Half-open pixel box x0..x1-1, y0..y1-1.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+PixelBox Intersect(const PixelBox& a, const PixelBox& b);
+
+// Receives solid runs of pixels. A sink clips to its own box; the rasteriser only uses the
+// box to skip work far outside it.
+class PixelSink {
+ public:
+  virtual ~PixelSink() = default;
+  virtual void FillBox(int x, int y, int width, int height, ColorWord color) = 0;
+  // Everything painted so far is final (batched output is flushed).
+  virtual void Commit() {}
+  virtual PixelBox Bounds() const = 0;
+};
+
+// How a pen paints: `on` pixels in its colour; with a styled pen, pixels in the gaps get
+// `gapColor` when `opaqueGaps` is set (opaque background mode) and are left alone otherwise.
+struct PenPaint {
+  ColorWord color = 0;
+  bool dotted = false;
+  bool opaqueGaps = false;
+  ColorWord gapColor = 0;
+};
+
+// Cosmetic dotted pen: three pixels on, three off, counted from a figure's first pixel.
+inline constexpr int kDotOn = 3;
+inline constexpr int kDotPeriod = 6;
+inline bool DotIsOn(std::int64_t index) { return index % kDotPeriod < kDotOn; }
+
+// Line from (x1, y1) towards (x2, y2): the start pixel is painted, the end pixel is not; one
+// pixel per step along the major axis. A zero-length line paints nothing.
+void Line(PixelSink& sink, int x1, int y1, int x2, int y2, const PenPaint& pen);
+
+// Box figure covering left..right-1, top..bottom-1 (the corners may come in any order):
+// a one-pixel outline with the pen and the inside with the brush. `outline` false leaves
+// the outline out and fills the whole box.
+void Rectangle(PixelSink& sink, int left, int top, int right, int bottom, const PenPaint& pen,
+               bool outline, ColorWord brush);
+
+// Ellipse inscribed in the box, covering the pixels whose centres lie inside it; the outline
+// is the one-pixel rim of that region (pixels with a 4-neighbour outside).
+void Ellipse(PixelSink& sink, int left, int top, int right, int bottom, const PenPaint& pen,
+             bool outline, ColorWord brush);
+
+}  // namespace raster

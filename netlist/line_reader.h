@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "netlist/complex.h"
+
+// The line layer beneath the network file reader: chunked line reading, the keyword search,
+// the value readers and the unit letters. Nothing here raises an error; what a missing value
+// means is up to the caller.
+
+// Chunk sizes, in characters, of one read (the rest of a longer line is read as the next line).
+inline constexpr std::size_t kKeywordChunk = 59;
+inline constexpr std::size_t kNumberChunk = 89;
+inline constexpr std::size_t kTextChunk = 88;
+// Longest keyword text kept, and longest text value kept.
+inline constexpr std::size_t kKeywordLength = 58;
+inline constexpr std::size_t kTextLength = 59;
+
+// One network data file being read. Owns its stream and closes it when destroyed.
+class NetworkFileReader {
+ public:
+  // Takes ownership of an open stream (may not be null).
+  explicit NetworkFileReader(std::FILE* stream);
+  ~NetworkFileReader();
+  NetworkFileReader(const NetworkFileReader&) = delete;
+  NetworkFileReader& operator=(const NetworkFileReader&) = delete;
+
+  // The end-of-file indicator: set by the read that reaches the end of the data, so it is
+  // already set after a last line without a line break and not yet after one with a line
+  // break. A read error counts as the end of the data, so no loop can spin on a bad stream.
+  bool AtEndOfFile() const;
+
+  // Reads like fgets with a buffer of maxChars + 1: at most maxChars characters, up to and
+  // including the next LF. A CR directly before an LF is dropped, so CR LF files read like
+  // LF files. Returns false when no character could be read. The chunk is returned as the
+  // C string it would be: it ends at the first NUL byte read.
+  bool ReadChunk(std::size_t maxChars, std::string& line);
+
+  // Text of the last keyword line after its slash, at most kKeywordLength characters.
+  std::string currentKeyword;
+
+ private:
+  std::FILE* stream_;
+};
+
+// The three ends of a value search.
+enum class ValueOutcome {
+  Stored,      // a value line was found and converted
+  KeywordMet,  // a keyword line came first: handed back in currentKeyword, target = missing marker
+  NoValue,     // the end of the file came first: target unchanged
+};
+
+// Replaces every CR and LF by the end of the line: the line ends at the first of them.
+void StripLineEnd(std::string& line);
+
+// Searches the next keyword line. Returns true and replaces currentKeyword when one is found;
+// returns false at the end of the file and leaves currentKeyword alone.
+bool FindNextKeyword(NetworkFileReader& reader);
+
+// Value readers. Missing markers when a keyword line is met: -1.0, -1, "NULL"; a complex
+// target is then left unchanged.
+ValueOutcome ReadRealValue(NetworkFileReader& reader, double& target);
+ValueOutcome ReadIntValue(NetworkFileReader& reader, std::int32_t& target);
+ValueOutcome ReadTextValue(NetworkFileReader& reader, std::string& target);
+ValueOutcome ReadComplexValue(NetworkFileReader& reader, Complex& target);
+
+// Factor of a unit letter: p n u m k M G; any other character (also '\0') gives 1.
+double SiMultiplier(char unit);
+
+// One number in decimal floating-point form (leading white space, sign, digits with an
+// optional point, optional exponent) read from text at position start. Hexadecimal forms,
+// "inf" and "nan" are not numbers here. When no number can be read the value is 0 and end is
+// start. The digits are converted with the C library's correctly rounded strtod.
+struct NumberScan {
+  double value = 0.0;
+  std::size_t end = 0;  // position of the first character behind the number
+};
+NumberScan ScanNumber(std::string_view text, std::size_t start);
+
+// Converts a number truncated toward zero to a 32-bit integer; values beyond the range of the
+// type saturate, so an absurd count or node number can never wrap around.
+std::int32_t TruncateToInt32(double value);
+
+// Conversions of a value line, as the value readers apply them.
+double ConvertRealLine(std::string_view line);
+std::int32_t ConvertIntLine(std::string_view line);
+// The target is left unchanged when the text is exactly "NULL".
+void ConvertComplexText(std::string_view text, Complex& target);

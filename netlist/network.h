@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "netlist/complex.h"
+
+// Node matrices have one row and column per node 0..15; node 0 is ground.
+inline constexpr int kNodeMatrixSize = 16;
+
+// The scalar contents of one network data file. The defaults are those a read starts from.
+struct NetworkDescription {
+  std::string circuitName = "No name";  // at most 59 characters, Windows-1252 bytes
+  double amplitude = -1.0;              // volt; -1 means not defined
+  double specialFrequency = -1.0;       // hertz, the source frequency
+  double phaseAngle = 0.0;              // degree
+  Complex Ri{0.0, 0.0};                 // source impedance, stamped at node 1
+  Complex Rl{-1.0, 0.0};                // load impedance, stamped at node 2; -1 means no load
+  double startFrequency = -1.0;         // hertz
+  double endFrequency = -1.0;           // hertz
+  std::int32_t pointCount = -1;         // interior sweep points
+  std::int32_t interpolation = 0;       // 1 draws the curves through a spline
+  std::int32_t nodeCount = -1;          // independent nodes
+  std::int32_t displayMode = 0;         // 1 and 2 select those screens, anything else mode 0
+};
+
+// Three real node matrices, row-major: entry (i, j) is element i * 16 + j.
+struct ElementMatrices {
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> G{};     // siemens
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> C{};     // farad
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> Linv{};  // 1/henry, sign applied
+
+  static constexpr int Index(int i, int j) { return i * kNodeMatrixSize + j; }
+  double& g(int i, int j) { return G[Index(i, j)]; }
+  double& c(int i, int j) { return C[Index(i, j)]; }
+  double& linv(int i, int j) { return Linv[Index(i, j)]; }
+  double g(int i, int j) const { return G[Index(i, j)]; }
+  double c(int i, int j) const { return C[Index(i, j)]; }
+  double linv(int i, int j) const { return Linv[Index(i, j)]; }
+};

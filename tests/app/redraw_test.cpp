@@ -1,0 +1,370 @@
+#include "app/redraw.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/analysis_run.h"
+#include "app/error_report.h"
+#include "app/start_screen.h"
+#include "draw/recording_device.h"
+
+namespace {
+
+struct Box {
+  int left, top, right, bottom;
+  bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+  return out << "(" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
+             << ")";
+}
+
+class RedrawTest : public ::testing::Test {
+ protected:
+  void SetSize(int width, int height) {
+    SetDrawArea(state->draw, 0, 0, width, height);
+    SetDrawTarget(state->draw, device);
+  }
+
+  // A finished run of three sweep points plus the special frequency, without reading a file.
+  void PretendLoaded(int displayMode) {
+    state->network.circuitName = "Test circuit";
+    state->network.amplitude = 1.0;
+    state->network.specialFrequency = 150.0;
+    state->network.startFrequency = 100.0;
+    state->network.endFrequency = 300.0;
+    state->network.pointCount = 1;
+    state->network.nodeCount = 2;
+    state->network.displayMode = displayMode;
+    state->results.frequencies = {100.0, 200.0, 300.0, 150.0};
+    state->results.magnitude = {1.0, 0.5, 0.25, 0.75};
+    state->results.phaseDeg = {-10.0, -45.0, -80.0, -30.0};
+    state->results.outputAmplitude = 0.75;
+    state->results.outputPhaseRad = -0.5235987755;
+    state->view.loaded = true;
+  }
+
+  // Sunken boxes are the white rectangles: one per chart.
+  std::vector<Box> SunkenBoxes() const {
+    std::vector<Box> boxes;
+    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+      if (call.fill == RgbWord(255, 255, 255) && call.color == RgbWord(255, 255, 255)) {
+        boxes.push_back({call.x1, call.y1, call.x2, call.y2});
+      }
+    }
+    return boxes;
+  }
+
+  std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
+  RecordingDevice device;
+};
+
+TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
+  struct Case {
+    int width, height;
+    bool tooSmall;
+  };
+  const Case cases[] = {{479, 600, true}, {800, 299, true}, {480, 300, false}, {479, 299, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    device.Clear();
+    SetSize(c.width, c.height);
+    RedrawView(*state);
+    const DrawCall* warning = device.FindText("Window size is too small");
+    const DrawCall* welcome = device.FindText(kWelcomeNotice);
+    EXPECT_EQ(warning != nullptr, c.tooSmall);
+    EXPECT_EQ(welcome != nullptr, !c.tooSmall);
+    if (warning) {
+      EXPECT_EQ(warning->x1, c.width / 2 - 82);
+      EXPECT_EQ(warning->y1, c.height / 2 - 38);
+      EXPECT_EQ(warning->color, RgbWord(255, 255, 255));
+      EXPECT_EQ(warning->face, "Arial");
+      EXPECT_EQ(warning->fontHeight, 14);
+      const DrawCall* enlarge = device.FindText("Please enlarge window");
+      ASSERT_NE(enlarge, nullptr);
+      EXPECT_EQ(enlarge->x1, c.width / 2 - 81);
+      EXPECT_EQ(enlarge->y1, c.height / 2);
+      EXPECT_EQ(enlarge->color, RgbWord(0, 0, 0));
+    }
+  }
+}
+
+TEST_F(RedrawTest, StartScreenAt800By600) {
+  SetSize(800, 600);
+  RedrawView(*state);
+  // The panel and the notice box are the grey and the white rectangle after the background.
+  std::vector<Box> grey;
+  for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+    if (call.fill == RgbWord(200, 200, 200)) grey.push_back({call.x1, call.y1, call.x2, call.y2});
+  }
+  ASSERT_EQ(grey.size(), 2u);
+  EXPECT_EQ(grey[0], (Box{0, 0, 799, 599}));
+  EXPECT_EQ(grey[1], (Box{240, 200, 560, 295}));
+  ASSERT_EQ(SunkenBoxes().size(), 1u);
+  EXPECT_EQ(SunkenBoxes()[0], (Box{240, 305, 560, 400}));
+
+  std::vector<const DrawCall*> notices;
+  for (const DrawCall& call : device.calls()) {
+    if (call.kind == DrawCall::Kind::Text && call.text == kWelcomeNotice) notices.push_back(&call);
+  }
+  ASSERT_EQ(notices.size(), 2u);
+  // The light shadow first, two pixels right and one below the black text.
+  EXPECT_EQ(notices[0]->x1, 265);
+  EXPECT_EQ(notices[0]->y1, 340);
+  EXPECT_EQ(notices[0]->color, RgbWord(230, 230, 230));
+  EXPECT_EQ(notices[1]->x1, 263);
+  EXPECT_EQ(notices[1]->y1, 339);
+  EXPECT_EQ(notices[1]->color, RgbWord(0, 0, 0));
+  EXPECT_EQ(notices[1]->face, "Arial");
+  EXPECT_EQ(notices[1]->fontHeight, 17);
+
+  const DrawCall* subtitle = device.FindText("Simulator for");
+  ASSERT_NE(subtitle, nullptr);
+  EXPECT_EQ(subtitle->x1, 421);  // W/2 + 21, the light copy comes first
+  EXPECT_EQ(subtitle->y1, 216);
+}
+
+TEST_F(RedrawTest, StartScreenKeepsItsSizeAndFollowsTheCentre) {
+  auto logoTexts = [&](int width, int height) {
+    device.Clear();
+    SetSize(width, height);
+    RedrawView(*state);
+    std::vector<DrawCall> texts = device.CallsOf(DrawCall::Kind::Text);
+    for (DrawCall& call : texts) {
+      call.x1 -= width / 2;
+      call.y1 -= height / 2;
+    }
+    return texts;
+  };
+  const std::vector<DrawCall> small = logoTexts(640, 400);
+  const std::vector<DrawCall> large = logoTexts(1920, 1080);
+  ASSERT_EQ(small.size(), large.size());
+  for (std::size_t i = 0; i < small.size(); ++i) {
+    SCOPED_TRACE(small[i].text);
+    EXPECT_EQ(small[i].text, large[i].text);
+    EXPECT_EQ(small[i].x1, large[i].x1);
+    EXPECT_EQ(small[i].y1, large[i].y1);
+    EXPECT_EQ(small[i].fontHeight, large[i].fontHeight);
+  }
+}
+
+TEST_F(RedrawTest, LogoDrawsTheProductNameInThreePiecesWithShadows) {
+  SetSize(800, 600);
+  RedrawView(*state);
+  struct Piece {
+    const char* text;
+    int x, y, height;
+    ColorWord color;
+  };
+  // x0 = 240, y0 = 200, W/2 = 400.
+  const Piece pieces[] = {
+      {"ELM", 282, 227, 55, RgbWord(0, 0, 0)},     {"O", 360, 227, 55, RgbWord(0, 0, 0)},
+      {"Q", 252, 210, 80, RgbWord(0, 0, 0)},       {"ELM", 280, 225, 55, RgbWord(255, 255, 255)},
+      {"O", 358, 225, 55, RgbWord(255, 255, 255)}, {"Q", 250, 208, 80, RgbWord(255, 0, 0)},
+  };
+  std::vector<DrawCall> logo;
+  for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Text)) {
+    if (call.face == "Arial Black") logo.push_back(call);
+  }
+  ASSERT_EQ(logo.size(), std::size(pieces));
+  for (std::size_t i = 0; i < logo.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(logo[i].text, pieces[i].text);
+    EXPECT_EQ(logo[i].x1, pieces[i].x);
+    EXPECT_EQ(logo[i].y1, pieces[i].y);
+    EXPECT_EQ(logo[i].fontHeight, pieces[i].height);
+    EXPECT_EQ(logo[i].color, pieces[i].color);
+  }
+}
+
+TEST_F(RedrawTest, ErrorScreenDiffersFromWelcomeOnlyInItsNotice) {
+  SetSize(1024, 700);
+  RedrawView(*state);
+  std::vector<DrawCall> welcome = device.calls();
+  device.Clear();
+  ShowErrorScreen(state->draw, state->view, state->errors, "Config file: File not found");
+  std::vector<DrawCall> error = device.calls();
+  // ShowErrorScreen clears the background once more before the start screen does.
+  ASSERT_GT(error.size(), welcome.size());
+  error.erase(error.begin(), error.begin() + static_cast<long>(error.size() - welcome.size()));
+  int differing = 0;
+  for (std::size_t i = 0; i < welcome.size(); ++i) {
+    if (welcome[i].text != error[i].text) {
+      ++differing;
+      EXPECT_EQ(welcome[i].text, kWelcomeNotice);
+      EXPECT_EQ(error[i].text, kErrorNotice);
+    }
+    EXPECT_EQ(welcome[i].x1, error[i].x1);
+    EXPECT_EQ(welcome[i].y1, error[i].y1);
+  }
+  EXPECT_EQ(differing, 2);  // the notice and its shadow
+}
+
+TEST_F(RedrawTest, ErrorBoxIsShownOnceWithCaptionAndMessage) {
+  SetSize(800, 600);
+  std::vector<std::string> boxes;
+  state->errors.messageBox = [&](unsigned type, const char* caption, const char* text) {
+    EXPECT_EQ(type, kMessageBoxOk);
+    boxes.push_back(std::string(caption) + "|" + text);
+    return 1;
+  };
+  const char* longest = ErrorMessage(ErrorCode::MatrixNotInvertible);
+  EXPECT_TRUE(ShowErrorScreen(state->draw, state->view, state->errors, longest));
+  EXPECT_TRUE(state->errors.errorBoxShown);
+  // A second error while the box is open finds the flag set and shows no second box.
+  EXPECT_FALSE(ShowErrorScreen(state->draw, state->view, state->errors, longest));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], std::string("Error|") + longest);
+  EXPECT_EQ(std::string(longest).size(), 91u);
+}
+
+TEST_F(RedrawTest, ChartRectanglesOfEachModeAtTwoSizes) {
+  struct Case {
+    int mode, width, height;
+    std::vector<Box> charts;
+  };
+  const Case cases[] = {
+      {0, 756, 468, {{10, 28, 373, 229}, {10, 257, 373, 458}, {383, 28, 746, 229}}},
+      {0, 1512, 936, {{20, 56, 746, 458}, {20, 514, 746, 916}, {766, 56, 1492, 458}}},
+      {1, 756, 468, {{10, 28, 499, 229}, {10, 257, 499, 458}}},
+      {1, 1512, 936, {{20, 56, 998, 458}, {20, 514, 998, 916}}},
+      {2, 756, 468, {{11, 28, 746, 307}}},
+      {2, 1512, 936, {{22, 56, 1492, 614}}},
+      {5, 756, 468, {{10, 28, 373, 229}, {10, 257, 373, 458}, {383, 28, 746, 229}}},
+      {-1, 756, 468, {{10, 28, 373, 229}, {10, 257, 373, 458}, {383, 28, 746, 229}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.width));
+    device.Clear();
+    PretendLoaded(c.mode);
+    SetSize(c.width, c.height);
+    RedrawView(*state);
+    EXPECT_EQ(SunkenBoxes(), c.charts);
+  }
+}
+
+TEST_F(RedrawTest, TitlesAndPanelOfEachMode) {
+  struct Case {
+    int mode;
+    std::vector<std::string> titles;
+    Box panel;  // the information panel's raised box in pixels at 756 x 468
+  };
+  const Case cases[] = {
+      {0, {"Magnitude", "Phase", "Oscilloscope", "Network Informations"}, {383, 239, 746, 458}},
+      {1, {"Magnitude", "Phase", "Network Informations"}, {509, 10, 746, 458}},
+      {2, {"Oscilloscope", "Network Informations"}, {11, 317, 746, 458}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("mode " + std::to_string(c.mode));
+    device.Clear();
+    PretendLoaded(c.mode);
+    SetSize(756, 468);
+    RedrawView(*state);
+    std::vector<std::string> titles;
+    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Text)) {
+      if (call.color == RgbWord(255, 255, 255) && call.face == "Arial") titles.push_back(call.text);
+    }
+    EXPECT_EQ(titles, c.titles);
+    bool panelFound = false;
+    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+      if (call.fill == RgbWord(200, 200, 200) &&
+          Box{call.x1, call.y1, call.x2, call.y2} == c.panel) {
+        panelFound = true;
+      }
+    }
+    EXPECT_TRUE(panelFound) << c.panel;
+  }
+}
+
+TEST_F(RedrawTest, BuildCurvesLeavesOutTheSpecialFrequency) {
+  PretendLoaded(0);
+  const BodeCurves curves = BuildCurves(*state);
+  ASSERT_EQ(curves.magnitudeCurve.size(), 3u);
+  ASSERT_EQ(curves.phaseCurve.size(), 3u);
+  EXPECT_EQ(curves.magnitudeCurve[2].x, 300.0);
+  EXPECT_EQ(curves.magnitudeCurve[2].y, 0.25);
+  EXPECT_EQ(curves.phaseCurve[1].y, -45.0);
+}
+
+TEST_F(RedrawTest, ScaleFactorsAreTakenAtEveryRepaint) {
+  SetSize(1512, 936);
+  RedrawView(*state);
+  EXPECT_EQ(state->view.width, 1512);
+  EXPECT_EQ(state->view.height, 936);
+  EXPECT_EQ(state->view.scaleX, 2.0);
+  EXPECT_EQ(state->view.scaleY, 2.0);
+  SetSize(756, 468);
+  RedrawView(*state);
+  EXPECT_EQ(state->view.scaleX, 1.0);
+  EXPECT_EQ(state->view.scaleY, 1.0);
+}
+
+// --- The analysis run inside the repaint ---
+
+TEST_F(RedrawTest, RunWritesItsCountAndRecordsTheFile) {
+  SetSize(800, 600);
+  state->view.pendingPath = "data/rc_mode2.txt";
+  RedrawView(*state);
+  ASSERT_FALSE(device.calls().empty());
+  const DrawCall& first = device.calls().front();
+  EXPECT_EQ(first.kind, DrawCall::Kind::Text);
+  EXPECT_EQ(first.text, "1");
+  EXPECT_EQ(first.x1, 0);
+  EXPECT_EQ(first.y1, 0);
+  EXPECT_FALSE(state->view.pendingPath.has_value());
+  EXPECT_EQ(state->view.lastLoadedPath, "data/rc_mode2.txt");
+  EXPECT_TRUE(state->view.loaded);
+  EXPECT_EQ(state->results.frequencies.size(), 13u);  // N = 10
+  EXPECT_EQ(state->network.displayMode, 2);
+  EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
+  EXPECT_EQ(device.FindText("Magnitude"), nullptr);
+
+  // A repaint without a pending file draws from the kept results.
+  device.Clear();
+  RedrawView(*state);
+  EXPECT_EQ(state->view.runCount, 1);
+  EXPECT_EQ(device.FindText("1"), nullptr);
+
+  // Refresh: the same file again, the display mode back to the file's value.
+  state->network.displayMode = 0;
+  state->view.pendingPath = state->view.lastLoadedPath;
+  device.Clear();
+  RedrawView(*state);
+  EXPECT_EQ(state->view.runCount, 2);
+  EXPECT_EQ(device.calls().front().text, "2");
+  EXPECT_EQ(state->network.displayMode, 2);
+}
+
+TEST_F(RedrawTest, TooSmallWindowStillConsumesThePendingFile) {
+  SetSize(400, 200);
+  state->view.pendingPath = "data/rc_mode2.txt";
+  RedrawView(*state);
+  EXPECT_NE(device.FindText("Window size is too small"), nullptr);
+  EXPECT_TRUE(state->view.loaded);
+  EXPECT_FALSE(state->view.pendingPath.has_value());
+  device.Clear();
+  SetSize(800, 600);
+  RedrawView(*state);
+  EXPECT_EQ(state->view.runCount, 1);
+  EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
+}
+
+TEST_F(RedrawTest, RefreshBeforeAnyRunReadsTheEmptyPathAndFails) {
+  SetSize(800, 600);
+  state->view.pendingPath = state->view.lastLoadedPath;  // empty, but pending
+  try {
+    RedrawView(*state);
+    FAIL() << "no error raised";
+  } catch (const FatalErrorException& error) {
+    EXPECT_EQ(error.code(), ErrorCode::FileNotFound);
+    EXPECT_STREQ(error.what(), "Config file: File not found");
+  }
+  EXPECT_FALSE(state->view.loaded);
+  EXPECT_EQ(state->view.runCount, 1);
+}
+
+}  // namespace

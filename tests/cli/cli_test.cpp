@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "cli/commands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ProcessResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+fs::path ScratchDir() {
+  fs::path dir = fs::temp_directory_path() / ("vizerad-cli-test-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Runs vizerad-cli with `arguments` (already quoted for the shell) in `directory`.
+ProcessResult RunCliProcess(const fs::path& directory, const std::string& arguments) {
+  const fs::path scratch = ScratchDir();
+  const fs::path outFile = scratch / "stdout.txt";
+  const fs::path errFile = scratch / "stderr.txt";
+  const std::string command = "cd '" + directory.string() + "' && '" VIZERAD_CLI_PATH "' " +
+                              arguments + " >'" + outFile.string() + "' 2>'" + errFile.string() +
+                              "' </dev/null";
+  const int raw = std::system(command.c_str());
+  ProcessResult run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadAll(outFile);
+  run.err = ReadAll(errFile);
+  return run;
+}
+
+const fs::path kExamples = fs::path(VIZERAD_SOURCE_DIR) / "examples";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(FormatNumber, ShortestRoundTripAndNonFinite) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{0.1, "0.1"},
+                        {-45.000000051419995, "-45.000000051419995"},
+                        {1e300, "1e+300"},
+                        {100000.0, "1e+05"}, {1000.0, "1000"},
+                        {0.0, "0"},
+                        {-0.0, "-0"},
+                        {NAN, "nan"},
+                        {-NAN, "nan"},
+                        {INFINITY, "inf"},
+                        {-INFINITY, "-inf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FormatNumber(c.value), c.text);
+  }
+  std::mt19937_64 random(42);
+  for (int i = 0; i < 2000; ++i) {
+    std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = FormatNumber(value);
+    const double back = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+  }
+}
+
+TEST(FormatJson, CircuitNameIsConvertedToUtf8AndEscaped) {
+  NetworkDescription network;
+  network.circuitName = "Stufe \"A\" \\ Verst\xE4rker \x80";
+  SweepResults results;
+  results.frequencies = {10.0, 20.0, 15.0};
+  results.magnitude = {0.5, INFINITY, NAN};
+  results.phaseDeg = {0.0, -90.0, 90.0};
+  const nlohmann::json parsed = nlohmann::json::parse(FormatJson(network, results));
+  EXPECT_EQ(parsed["circuit_name"], "Stufe \"A\" \\ Verst\xC3\xA4rker \xE2\x82\xAC");
+  ASSERT_EQ(parsed["points"].size(), 3u);
+  EXPECT_TRUE(parsed["points"][1]["magnitude"].is_null());
+  EXPECT_TRUE(parsed["points"][2]["magnitude"].is_null());
+  EXPECT_EQ(parsed["points"][2]["k"], 2);
+  EXPECT_EQ(parsed["points"][1]["phase_deg"], -90.0);
+}
+
+TEST(AnalyseCommand, CsvOfTheExample) {
+  const ProcessResult run = RunCliProcess(kExamples, "analyse amplifier.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  // N = 200: points 0 .. 202.
+  ASSERT_EQ(lines.size(), 204u);
+  EXPECT_EQ(lines[0], "k,frequency_hz,magnitude,phase_deg");
+  EXPECT_EQ(lines[1].substr(0, 5), "0,10,");
+  EXPECT_EQ(lines[202].substr(0, 10), "201,1e+05,");
+  EXPECT_EQ(lines[203].substr(0, 9), "202,1000,");
+  EXPECT_TRUE(run.err.empty());
+}
+
+TEST(AnalyseCommand, JsonOfTheExampleMatchesTheCsv) {
+  const ProcessResult csv = RunCliProcess(kExamples, "analyse amplifier.txt --format csv");
+  const ProcessResult json = RunCliProcess(kExamples, "analyse --format json amplifier.txt");
+  ASSERT_EQ(csv.status, 0);
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json document = nlohmann::json::parse(json.out);
+  EXPECT_EQ(document["circuit_name"], "Amplifier stage");
+  EXPECT_EQ(document["amplitude"], 0.1);
+  EXPECT_EQ(document["special_frequency_hz"], 1000.0);
+  EXPECT_EQ(document["phase_angle_deg"], 0.0);
+  EXPECT_EQ(document["start_frequency_hz"], 10.0);
+  EXPECT_EQ(document["end_frequency_hz"], 100000.0);
+  EXPECT_EQ(document["point_count"], 200);
+  EXPECT_EQ(document["interpolation"], 1);
+  EXPECT_EQ(document["node_count"], 4);
+  EXPECT_EQ(document["display_mode"], 0);
+  ASSERT_EQ(document["points"].size(), 203u);
+  const std::vector<std::string> lines = Lines(csv.out);
+  for (std::size_t k = 0; k < 203; ++k) {
+    const nlohmann::json& point = document["points"][k];
+    std::istringstream row(lines[k + 1]);
+    std::string cell;
+    std::vector<double> values;
+    while (std::getline(row, cell, ',')) values.push_back(std::strtod(cell.c_str(), nullptr));
+    ASSERT_EQ(values.size(), 4u);
+    SCOPED_TRACE(k);
+    EXPECT_EQ(point["k"].get<double>(), values[0]);
+    EXPECT_EQ(point["frequency_hz"].get<double>(), values[1]);
+    EXPECT_EQ(point["magnitude"].get<double>(), values[2]);
+    EXPECT_EQ(point["phase_deg"].get<double>(), values[3]);
+  }
+  // The output signal at the special frequency is |H| there times the amplitude.
+  const double magnitudeAtSource = document["points"][202]["magnitude"].get<double>();
+  EXPECT_EQ(document["output_amplitude"].get<double>(), magnitudeAtSource * 0.1);
+}
+
+TEST(AnalyseCommand, FatalErrorPrintsOnlyTheConsoleLine) {
+  struct Case {
+    const char* arguments;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"analyse data/does-not-exist.txt", "\n\nErrorcode: 1 String: Config file: File not found\n"},
+      {"analyse data/no_frequency.txt --format json",
+       "\n\nErrorcode: 3 String: Config file: Frequency not defined\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProcessResult run = RunCliProcess(fs::current_path(), c.arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.line);
+  }
+}
+
+TEST(Usage, ErrorsGoToStandardErrorWithStatus2) {
+  const char* cases[] = {"",
+                         "analyse",
+                         "analyse a.txt b.txt",
+                         "analyse a.txt --format xml",
+                         "analyse a.txt --verbose",
+                         "frobnicate",
+                         "render a.txt",
+                         "render a.txt -o out.bmp",
+                         "render a.txt -o out.png --size 100",
+                         "render a.txt -o out.png --size 0x100",
+                         "render a.txt -o out.png --mode 3"};
+  for (const char* arguments : cases) {
+    SCOPED_TRACE(arguments);
+    const ProcessResult run = RunCliProcess(fs::current_path(), arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+  }
+  const ProcessResult help = RunCliProcess(fs::current_path(), "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("vizerad-cli analyse FILE"), std::string::npos);
+  EXPECT_TRUE(help.err.empty());
+}
+
+// --- render ---
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t offset) {
+  return (std::uint32_t(std::uint8_t(bytes[offset])) << 24) |
+         (std::uint32_t(std::uint8_t(bytes[offset + 1])) << 16) |
+         (std::uint32_t(std::uint8_t(bytes[offset + 2])) << 8) |
+         std::uint32_t(std::uint8_t(bytes[offset + 3]));
+}
+
+void ExpectPng(const fs::path& path, int width, int height) {
+  const std::string bytes = ReadAll(path);
+  ASSERT_GT(bytes.size(), 33u);
+  EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+  EXPECT_EQ(BigEndian32(bytes, 16), std::uint32_t(width));
+  EXPECT_EQ(BigEndian32(bytes, 20), std::uint32_t(height));
+}
+
+void ExpectSvg(const fs::path& path, int width, int height) {
+  const std::string text = ReadAll(path);
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  EXPECT_NE(text.find("width=\"" + std::to_string(width)), std::string::npos);
+  EXPECT_NE(text.find("height=\"" + std::to_string(height)), std::string::npos);
+  EXPECT_NE(text.find("</svg>"), std::string::npos);
+}
+
+void ExpectPdf(const fs::path& path, int width, int height) {
+  const std::string text = ReadAll(path);
+  EXPECT_EQ(text.substr(0, 5), "%PDF-");
+  EXPECT_NE(text.find("%%EOF"), std::string::npos);
+  const std::string box =
+      "/MediaBox [ 0 0 " + std::to_string(width) + " " + std::to_string(height) + " ]";
+  EXPECT_NE(text.find(box), std::string::npos) << box;
+}
+
+TEST(RenderCommand, ExampleInEveryModeAndFormat) {
+  const fs::path scratch = ScratchDir();
+  for (int mode = 0; mode <= 2; ++mode) {
+    for (const char* extension : {".png", ".svg", ".pdf"}) {
+      const fs::path out = scratch / ("amplifier-" + std::to_string(mode) + extension);
+      SCOPED_TRACE(out.string());
+      fs::remove(out);
+      const ProcessResult run = RunCliProcess(kExamples, "render amplifier.txt -o '" + out.string() +
+                                                   "' --size 800x500 --mode " +
+                                                   std::to_string(mode));
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(run.out.empty());
+      const std::string ext = extension;
+      if (ext == ".png") ExpectPng(out, 800, 500);
+      if (ext == ".svg") ExpectSvg(out, 800, 500);
+      if (ext == ".pdf") ExpectPdf(out, 800, 500);
+    }
+  }
+}
+
+TEST(RenderCommand, DefaultSizeAndStartScreenWithoutFile) {
+  const fs::path out = ScratchDir() / "start.png";
+  const ProcessResult run = RunCliProcess(kExamples, "render -o '" + out.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectPng(out, 1512, 936);
+}
+
+TEST(RenderCommand, ErrorDrawsTheErrorScreenAndExits1) {
+  const fs::path out = ScratchDir() / "error.pdf";
+  const ProcessResult run = RunCliProcess(fs::current_path(),
+                                "render data/no_frequency.txt -o '" + out.string() + "'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\n\nErrorcode: 3 String: Config file: Frequency not defined\n");
+  ExpectPdf(out, 1512, 936);
+}
+
+}  // namespace
