@@ -43,7 +43,7 @@ const std::string kSource = VIZERAD_SOURCE_DIR;
 void BM_AnalyseProcess15Nodes(benchmark::State& state) {
   RunProcess(state, {kCli, "analyse", kSource + "/bench/data/ladder15.txt"});
 }
-BENCHMARK(BM_AnalyseProcess15Nodes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AnalyseProcess15Nodes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_RenderProcessPng(benchmark::State& state) {
   if (chdir((kSource + "/examples").c_str()) != 0) {
@@ -54,7 +54,7 @@ void BM_RenderProcessPng(benchmark::State& state) {
   RunProcess(state, {kCli, "render", "amplifier.txt", "-o", out});
   unlink(out.c_str());
 }
-BENCHMARK(BM_RenderProcessPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderProcessPng)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

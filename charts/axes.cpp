@@ -4,7 +4,9 @@
 
 #include "draw/panels.h"
 
-double AbsValue(double x) { return x >= 0 ? x : -x; }
+double AbsValue(double x) {
+  return x >= 0 ? x : -x;
+}
 
 double IntPower(double x, int n) {
   if (n == 0) return 1.0;
@@ -41,22 +43,18 @@ void WidenEmptyRange(double& lo, double& hi) {
 AxisTicks ComputeAxisTicks(double lo, double hi) {
   // The decade search below never ends for an infinite or undefined range, and a constant
   // value near the largest double widens to infinity: such ranges are drawn as constant 0.
-  auto fallBackToZero = [&]() {
-    lo = 0.0;
-    hi = 0.0;
-    WidenEmptyRange(lo, hi);
-  };
-  if (!std::isfinite(lo) || !std::isfinite(hi)) fallBackToZero();
+  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0.0;
   double d = SignedDistance(lo, hi);
   if (!std::isfinite(d)) {
-    fallBackToZero();
-    d = SignedDistance(lo, hi);
+    lo = hi = 0.0;
+    d = 0.0;
   }
   if (d == 0) {
     WidenEmptyRange(lo, hi);
     d = SignedDistance(lo, hi);
     if (!std::isfinite(d)) {
-      fallBackToZero();
+      lo = hi = 0.0;
+      WidenEmptyRange(lo, hi);
       d = SignedDistance(lo, hi);
     }
   }
@@ -87,12 +85,18 @@ AxisTicks ComputeAxisTicks(double lo, double hi) {
   ticks.step = s;
   if (p != 0) ticks.step = IntPower(10, p) * s;
   ticks.start = IntPower(10, p) * (std::floor(lo * 10) * 0.1);
-  // Near the largest double the scaled bound can overflow; the start can never reach it then.
-  while (std::isfinite(IntPower(10, p) * lo) &&
+  // Near the largest double the start or the scaled bound can overflow, and the start would
+  // never reach the bound.
+  while (std::isfinite(ticks.start) && std::isfinite(IntPower(10, p) * lo) &&
          AbsValue(ticks.start - IntPower(10, p) * lo) > ticks.step) {
     ticks.start += ticks.step;
   }
   ticks.exponent = p;
+  // Ranges at the edges of the double range (a start beyond the largest double, a step below
+  // the smallest) give no usable axis: they are drawn as constant 0 as well.
+  if (!std::isfinite(ticks.start) || !std::isfinite(ticks.step) || !(ticks.step > 0)) {
+    return ComputeAxisTicks(0.0, 0.0);
+  }
   return ticks;
 }
 
@@ -104,8 +108,8 @@ void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& pre
   };
   // The thresholds are not multiples of three: 4 already gives "k", 5 "M".
   const Rule rules[] = {
-      {exponent >= 4, 0.001, "k"},  {exponent >= 5, 0.001, "M"},  {exponent >= 8, 0.001, "G"},
-      {exponent <= -3, 1000, "m"},  {exponent <= -5, 1000, "u"},  {exponent <= -8, 1000, "n"},
+      {exponent >= 4, 0.001, "k"},  {exponent >= 5, 0.001, "M"}, {exponent >= 8, 0.001, "G"},
+      {exponent <= -3, 1000, "m"},  {exponent <= -5, 1000, "u"}, {exponent <= -8, 1000, "n"},
       {exponent <= -11, 1000, "p"},
   };
   const char* chosen = " ";
@@ -170,13 +174,13 @@ ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double
   if (std::string(yUnit) != "\xB0") ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
 
   SelectFont(state, "Arial", static_cast<int>(sy * 12));
-  const int xCaptionWidth = TextWidth(state, xName) + TextWidth(state, xUnit) +
-                            TextWidth(state, xPrefix.c_str()) + 6;
+  const int xCaptionWidth =
+      TextWidth(state, xName) + TextWidth(state, xUnit) + TextWidth(state, xPrefix.c_str()) + 6;
   DrawText(state, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), "%s in [%s%s]", xName,
            xPrefix.c_str(), xUnit);
-  const int yCaptionHalf = (TextWidth(state, yName) + TextWidth(state, yUnit) +
-                            TextWidth(state, yPrefix.c_str()) + 6) /
-                           2;
+  const int yCaptionHalf =
+      (TextWidth(state, yName) + TextWidth(state, yUnit) + TextWidth(state, yPrefix.c_str()) + 6) /
+      2;
   DrawText(state, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), "%s in [%s%s]", yName,
            yPrefix.c_str(), yUnit);
 

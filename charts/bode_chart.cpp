@@ -41,10 +41,10 @@ bool SplineApplies(const CurvePoint* points, int n) {
 }
 }  // namespace
 
-void DrawBodeChart(DrawState& state, const ScreenLayout& layout,
-                   const NetworkDescription& network, double left, double top, double right,
-                   double bottom, const CurvePoint* points, int n, const char* title,
-                   const char* xName, const char* xUnit, const char* yName, const char* yUnit) {
+void DrawBodeChart(DrawState& state, const ScreenLayout& layout, const NetworkDescription& network,
+                   double left, double top, double right, double bottom, const CurvePoint* points,
+                   int n, const char* title, const char* xName, const char* xUnit,
+                   const char* yName, const char* yUnit) {
   const Range xRange = FiniteRange(points, n, &CurvePoint::x);
   const Range yRange = FiniteRange(points, n, &CurvePoint::y);
   const ChartMapping mapping =

@@ -49,10 +49,16 @@ constexpr double kPixelLimit = 1073741824.0;  // 2^30
 
 // A pixel coordinate that can be drawn: finite and within the limit. Non-finite values
 // (a pole of the transfer function, an undefined quotient) are left out of the drawing.
-bool Drawable(double v) { return std::isfinite(v) && v > -kPixelLimit && v < kPixelLimit; }
-bool Drawable(const CurvePoint& p) { return Drawable(p.x) && Drawable(p.y); }
+bool Drawable(double v) {
+  return std::isfinite(v) && v > -kPixelLimit && v < kPixelLimit;
+}
+bool Drawable(const CurvePoint& p) {
+  return Drawable(p.x) && Drawable(p.y);
+}
 
-int Trunc(double v) { return static_cast<int>(v); }
+int Trunc(double v) {
+  return static_cast<int>(v);
+}
 }  // namespace
 
 void DrawCurve(DrawState& state, const ScreenLayout& layout, const CurvePoint* points, int n,
@@ -179,8 +185,8 @@ double SplineValue(double x, const CurvePoint* knots, const double* z, int n) {
   const double h = knots[k + 1].x - knots[k].x;
   const double t = x - knots[k].x;
   const double c = (z[k + 1] - z[k]) * 0.16666666666666666 / h;
-  const double b = (knots[k + 1].y - knots[k].y) / h -
-                   (z[k] * 2 + z[k + 1]) * h * 0.16666666666666666;
+  const double b =
+      (knots[k + 1].y - knots[k].y) / h - (z[k] * 2 + z[k + 1]) * h * 0.16666666666666666;
   return ((c * t + z[k] * 0.5) * t + b) * t + knots[k].y;
 }
 

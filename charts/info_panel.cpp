@@ -105,9 +105,8 @@ struct Panel {
     ClearClipBox(state);
   }
 
-  void Values(int frequencyRow, int phaseRow, int magnitudeRow, int interpolationRow,
-              int pointsRow, const NetworkDescription& network,
-              const SweepResults& results) const {
+  void Values(int frequencyRow, int phaseRow, int magnitudeRow, int interpolationRow, int pointsRow,
+              const NetworkDescription& network, const SweepResults& results) const {
     SelectFont(state, "font", H12());
     const int x = X(x1 + 100);
     const DisplayFrequency frequency = ScaleFrequencyForDisplay(network.specialFrequency);

@@ -36,8 +36,8 @@ void AddFiniteVoltages(Range& range, const std::vector<CurvePoint>& trace) {
 }  // namespace
 
 void DrawOscilloscope(DrawState& state, const ScreenLayout& layout,
-                      const NetworkDescription& network, const SweepResults& results,
-                      double left, double top, double right, double bottom, int periods) {
+                      const NetworkDescription& network, const SweepResults& results, double left,
+                      double top, double right, double bottom, int periods) {
   const int m = static_cast<int>((right - 40) - (left + 40));
   const std::size_t count = m > 0 ? static_cast<std::size_t>(m) : 0;
   std::vector<CurvePoint> inputTrace(count);

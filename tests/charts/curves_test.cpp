@@ -1,0 +1,313 @@
+#include "charts/curves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "chart_test_support.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(CurveScans, MinimaAndMaxima) {
+  const CurvePoint points[] = {{0, 3}, {1, 7}, {2, 5}};
+  EXPECT_EQ(MaxY(points, 3), 7);
+  EXPECT_EQ(MinY(points, 3), 3);
+  EXPECT_EQ(MinX(points, 3), 0);
+  EXPECT_EQ(MaxX(points, 3), 2);
+  const CurvePoint single[] = {{4.5, -1}};
+  EXPECT_EQ(MinX(single, 1), 4.5);
+  EXPECT_EQ(MaxX(single, 1), 4.5);
+  EXPECT_EQ(MinY(single, 1), -1);
+  EXPECT_EQ(MaxY(single, 1), -1);
+  const CurvePoint unordered[] = {{5, 0}, {-2, 9}, {8, -4}, {1, 2}};
+  EXPECT_EQ(MinX(unordered, 4), -2);
+  EXPECT_EQ(MaxX(unordered, 4), 8);
+  EXPECT_EQ(MinY(unordered, 4), -4);
+  EXPECT_EQ(MaxY(unordered, 4), 9);
+}
+
+TEST(CurveScans, CopyCurveCopiesEveryRecord) {
+  const CurvePoint source[] = {{1, 2}, {3, 4}, {5, 6}};
+  CurvePoint destination[3];
+  CopyCurve(source, destination, 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(destination[i].x, source[i].x);
+    EXPECT_EQ(destination[i].y, source[i].y);
+  }
+}
+
+TEST(Spline, SecondDerivatives) {
+  struct Case {
+    const char* label;
+    std::vector<CurvePoint> knots;
+    std::vector<double> z;
+  };
+  const Case cases[] = {
+      {"three knots", {{0, 0}, {1, 1}, {2, 0}}, {0, -3, 0}},
+      {"two knots", {{0, 0}, {2, 4}}, {0, 0}},
+      // [4 1; 1 4] z = [-12, 12] gives z1 = -4, z2 = 4.
+      {"four alternating knots", {{0, 0}, {1, 1}, {2, 0}, {3, 1}}, {0, -4, 4, 0}},
+      {"straight line", {{0, 1}, {1, 3}, {3, 7}, {4, 9}}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<double> z(c.knots.size(), 99.0);
+    SplineSecondDerivatives(c.knots.data(), static_cast<int>(c.knots.size()), z.data());
+    for (std::size_t i = 0; i < z.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(z[i], c.z[i]);
+    }
+  }
+}
+
+TEST(Spline, Values) {
+  struct Case {
+    const char* label;
+    std::vector<CurvePoint> knots;
+    double x, expected;
+  };
+  const Case cases[] = {
+      {"three knots, first piece", {{0, 0}, {1, 1}, {2, 0}}, 0.5, 0.6875},
+      {"three knots, second piece", {{0, 0}, {1, 1}, {2, 0}}, 1.5, 0.6875},
+      {"three knots, at a knot", {{0, 0}, {1, 1}, {2, 0}}, 1.0, 1.0},
+      {"three knots, first knot", {{0, 0}, {1, 1}, {2, 0}}, 0.0, 0.0},
+      {"two knots are a straight line", {{0, 0}, {2, 4}}, 1.0, 2.0},
+      {"two knots, a quarter", {{0, 0}, {2, 4}}, 0.5, 1.0},
+      // z = 0, -4, 4, 0; on [1, 2] with t = 0.5: b = -1 - (-8 + 4) / 6 = -1/3, z1 / 2 = -2,
+      // c = 8 / 6, so y = 1 - 1/6 - 1/2 + 1/6 = 0.5 (also the centre of the point symmetry).
+      {"four knots, middle", {{0, 0}, {1, 1}, {2, 0}, {3, 1}}, 1.5, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const int n = static_cast<int>(c.knots.size());
+    std::vector<double> z(c.knots.size());
+    SplineSecondDerivatives(c.knots.data(), n, z.data());
+    EXPECT_DOUBLE_EQ(SplineValue(c.x, c.knots.data(), z.data(), n), c.expected);
+  }
+}
+
+TEST(Spline, ExactValuesOfTheThreeKnotCase) {
+  const CurvePoint knots[] = {{0, 0}, {1, 1}, {2, 0}};
+  double z[3];
+  SplineSecondDerivatives(knots, 3, z);
+  EXPECT_EQ(SplineValue(0.5, knots, z, 3), 0.6875);
+  EXPECT_EQ(SplineValue(1.5, knots, z, 3), 0.6875);
+}
+
+TEST(Spline, FindInterval) {
+  const CurvePoint knots[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+  struct Case {
+    double x;
+    int expected;
+  };
+  const Case cases[] = {
+      {-5, 0}, {0, 0}, {0.5, 0}, {1, 0}, {1.5, 1}, {2, 1}, {2.5, 2}, {3, 2}, {3.5, 3}, {4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(FindInterval(c.x, 5, knots), c.expected);
+  }
+}
+
+TEST(Spline, ValueBeyondTheLastKnotContinuesTheLastPiece) {
+  // A straight line stays straight when continued.
+  const CurvePoint knots[] = {{0, 0}, {1, 2}, {2, 4}};
+  double z[3];
+  SplineSecondDerivatives(knots, 3, z);
+  EXPECT_DOUBLE_EQ(SplineValue(3.0, knots, z, 3), 6.0);
+}
+
+TEST(Spline, ResampleStopsOneStepShortOfTheLastKnot) {
+  const CurvePoint knots[] = {{10, 0}, {60, 5}, {110, 0}};
+  CurvePoint samples[4];
+  ResampleSpline(samples, knots, 3, 4);
+  const double xs[] = {10, 35, 60, 85};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(samples[i].x, xs[i]);
+  }
+  // Knot values are met exactly.
+  EXPECT_EQ(samples[0].y, 0.0);
+  EXPECT_DOUBLE_EQ(samples[2].y, 5.0);
+  // Symmetric data: 35 and 85 lie the same distance from the peak.
+  EXPECT_DOUBLE_EQ(samples[1].y, samples[3].y);
+}
+
+TEST(Spline, ResampleOfTwoKnotsIsTheStraightSegment) {
+  const CurvePoint knots[] = {{0, 0}, {2, 4}};
+  CurvePoint samples[4];
+  ResampleSpline(samples, knots, 2, 4);
+  const double ys[] = {0, 1, 2, 3};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(samples[i].y, ys[i]);
+  }
+}
+
+// The frame of the mode-0 magnitude chart at the reference size, x and y from 0 to 1:
+// the origin at (50, 189), 273 units per unit across and 119 up.
+ChartMapping UnitFrame(Recorder& r) {
+  return DrawChartFrame(r.state, r.layout, 10, 10, 373, 229, 0, 0, 1, 1, "Magnitude", "f", "Hz",
+                        "|H(jw)|", "");
+}
+
+TEST(DrawCurve, TheOriginLandsOnTheAxisCrossing) {
+  Recorder r;
+  const ChartMapping mapping = UnitFrame(r);
+  r.device.Clear();
+  const CurvePoint points[] = {{mapping.originX, mapping.originY}, {1, 1}};
+  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 0);
+  const std::vector<DrawCall> lines = r.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(SegmentOf(lines[0]), (Segment{50, 189, 323, 70}));
+}
+
+TEST(DrawCurve, PlacesPointsAndKeepsTheCallersArray) {
+  Recorder r;
+  const ChartMapping mapping = UnitFrame(r);
+  r.device.Clear();
+  const CurvePoint points[] = {{0, 0}, {0.5, 1}, {1, 0.5}};
+  const CurvePoint before[] = {{0, 0}, {0.5, 1}, {1, 0.5}};
+  DrawCurve(r.state, r.layout, points, 3, 10, 10, 373, 229, mapping, 1, 0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(points[i].x, before[i].x);
+    EXPECT_EQ(points[i].y, before[i].y);
+  }
+  // Pixels: (50, 189), (186.5, 70), (323, 129.5); each circle spans -2 ... +2, truncated.
+  const Segment boxes[] = {{48, 187, 52, 191}, {184, 68, 188, 72}, {321, 127, 325, 131}};
+  const std::vector<DrawCall> ellipses = r.Ellipses();
+  ASSERT_EQ(ellipses.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(SegmentOf(ellipses[i]), boxes[i]);
+  }
+  EXPECT_TRUE(r.Lines().empty());
+
+  r.device.Clear();
+  DrawCurve(r.state, r.layout, points, 3, 10, 10, 373, 229, mapping, 0, 1, 0.5);
+  const std::vector<DrawCall> lines = r.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(SegmentOf(lines[0]), (Segment{50, 189, 186, 70}));
+  EXPECT_EQ(SegmentOf(lines[1]), (Segment{186, 70, 323, 129}));
+  EXPECT_EQ(lines[0].penStyle, kPenSolid);
+  // The marker at x = 0.5, from the top of the plot frame to 30 units below the x axis.
+  EXPECT_EQ(SegmentOf(lines[2]), (Segment{186, 50, 186, 219}));
+  EXPECT_EQ(lines[2].penStyle, kPenDotted);
+}
+
+TEST(DrawCurve, PolylineUsesTheCallersColour) {
+  Recorder r;
+  const ChartMapping mapping = UnitFrame(r);
+  r.device.Clear();
+  SetLineColor(r.state, kDarkRed);
+  const CurvePoint points[] = {{0, 0}, {1, 1}};
+  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 0);
+  ASSERT_EQ(r.Lines().size(), 1u);
+  EXPECT_EQ(r.Lines()[0].color, kDarkRed);
+}
+
+TEST(DrawCurve, NonFinitePointsBreakThePolylineAndHaveNoCircle) {
+  struct Case {
+    const char* label;
+    std::vector<CurvePoint> points;
+    std::vector<Segment> segments;
+    std::size_t circles;
+  };
+  const Case cases[] = {
+      {"NaN in the middle", {{0, 0}, {0.25, kNaN}, {0.5, 1}, {1, 0.5}}, {{186, 70, 323, 129}}, 3},
+      {"infinity first", {{0, kInf}, {0.5, 1}, {1, 0.5}}, {{186, 70, 323, 129}}, 2},
+      {"minus infinity last", {{0, 0}, {0.5, 1}, {1, -kInf}}, {{50, 189, 186, 70}}, 2},
+      {"NaN x", {{0, 0}, {kNaN, 1}, {1, 0.5}}, {}, 2},
+      {"all undefined", {{kNaN, kNaN}, {kNaN, kNaN}}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Recorder r;
+    const ChartMapping mapping = UnitFrame(r);
+    const int n = static_cast<int>(c.points.size());
+    r.device.Clear();
+    DrawCurve(r.state, r.layout, c.points.data(), n, 10, 10, 373, 229, mapping, 0, 0);
+    std::vector<Segment> segments;
+    for (const DrawCall& line : r.Lines()) segments.push_back(SegmentOf(line));
+    EXPECT_EQ(segments, c.segments);
+    r.device.Clear();
+    DrawCurve(r.state, r.layout, c.points.data(), n, 10, 10, 373, 229, mapping, 1, 0);
+    EXPECT_EQ(r.Ellipses().size(), c.circles);
+  }
+}
+
+TEST(DrawCurve, AnUndefinedMarkerIsLeftOut) {
+  Recorder r;
+  const ChartMapping mapping = UnitFrame(r);
+  r.device.Clear();
+  const CurvePoint points[] = {{0, 0}, {1, 1}};
+  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 1, kNaN);
+  ASSERT_EQ(r.Lines().size(), 1u);
+  EXPECT_EQ(r.state.penStyle, kPenSolid);
+}
+
+TEST(DrawPointSymbols, RedCircleWithWhiteFace) {
+  Recorder r;
+  SetFillColor(r.state, kPanelGrey);
+  SetLineColor(r.state, kLightEdge);
+  const CurvePoint pixel[] = {{100.7, 50.2}};
+  DrawPointSymbols(r.state, pixel, 1);
+  const std::vector<DrawCall> ellipses = r.Ellipses();
+  ASSERT_EQ(ellipses.size(), 1u);
+  EXPECT_EQ(SegmentOf(ellipses[0]), (Segment{98, 48, 102, 52}));
+  EXPECT_EQ(ellipses[0].color, RgbWord(191, 0, 0));
+  EXPECT_EQ(ellipses[0].fill, RgbWord(255, 255, 255));
+  EXPECT_EQ(r.state.lineColor, kBlack);
+  EXPECT_EQ(r.state.fillColor, kWhite);
+}
+
+TEST(DrawPointSymbols, TruncatesTowardZero) {
+  Recorder r;
+  const CurvePoint pixel[] = {{0.5, 1.9}, {-0.5, 3.0}};
+  DrawPointSymbols(r.state, pixel, 2);
+  const std::vector<DrawCall> ellipses = r.Ellipses();
+  ASSERT_EQ(ellipses.size(), 2u);
+  // -1.5 -> -1, 2.5 -> 2, -0.1 -> 0, 3.9 -> 3.
+  EXPECT_EQ(SegmentOf(ellipses[0]), (Segment{-1, 0, 2, 3}));
+  // -2.5 -> -2, 1.5 -> 1, 1 -> 1, 5 -> 5.
+  EXPECT_EQ(SegmentOf(ellipses[1]), (Segment{-2, 1, 1, 5}));
+}
+
+TEST(DrawPolyline, NothingForOnePointOrNone) {
+  Recorder r;
+  const CurvePoint one[] = {{5, 5}};
+  DrawPolyline(r.state, one, 1);
+  DrawPolyline(r.state, one, 0);
+  EXPECT_TRUE(r.device.calls().empty());
+}
+
+TEST(DrawMarkerLine, DottedFromTheFrameTopToBelowTheAxis) {
+  Recorder r;
+  SetLineColor(r.state, kDarkRed);
+  // The anchors DrawCurve computes for (10, 10)-(373, 229): pyTop = 70, py0 = 189.
+  DrawMarkerLine(r.state, r.layout, 70, 189, 123.9);
+  const std::vector<DrawCall> lines = r.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(SegmentOf(lines[0]), (Segment{123, 50, 123, 219}));
+  EXPECT_EQ(lines[0].penStyle, kPenDotted);
+  EXPECT_EQ(lines[0].color, kBlack);
+  EXPECT_EQ(r.state.penStyle, kPenSolid);
+  EXPECT_EQ(r.state.lineColor, kBlack);
+}
+
+TEST(DrawMarkerLine, ScalesItsOffsets) {
+  Recorder r(MakeScreenLayout(1512, 936));
+  DrawMarkerLine(r.state, r.layout, 140, 378, 400);
+  ASSERT_EQ(r.Lines().size(), 1u);
+  EXPECT_EQ(SegmentOf(r.Lines()[0]), (Segment{400, 100, 400, 438}));
+}
+
+}  // namespace

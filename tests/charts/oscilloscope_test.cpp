@@ -1,0 +1,232 @@
+#include "charts/oscilloscope.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "chart_test_support.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Rect {
+  double left, top, right, bottom;
+};
+constexpr Rect kMode0Scope{383, 10, 746, 229};
+constexpr Rect kMode2Scope{11, 10, 746, 307};
+
+TEST(SampleSine, EquallySpacedFromFirstToLastTime) {
+  CurvePoint points[5];
+  SampleSine(points, 5, 0, 1, 2, 0, 0);
+  const double times[] = {0, 0.25, 0.5, 0.75, 1};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(points[i].x, times[i]);
+    EXPECT_EQ(points[i].y, 0.0);  // 2 sin(0)
+  }
+
+  CurvePoint shifted[3];
+  SampleSine(shifted, 3, 0.001, 0.003, 1, 0, 0);
+  EXPECT_EQ(shifted[0].x, 0.001);
+  EXPECT_DOUBLE_EQ(shifted[1].x, 0.002);
+  EXPECT_DOUBLE_EQ(shifted[2].x, 0.003);
+}
+
+TEST(SampleSine, ValuesFollowAmplitudeFrequencyAndPhase) {
+  // 3 sin(2 pi t + pi / 6) at t = 0, 1/4, 1/2, 3/4, 1.
+  constexpr double kPi = 3.141592653589793;
+  CurvePoint points[5];
+  SampleSine(points, 5, 0, 1, 3, 2 * kPi, kPi / 6);
+  const double expected[] = {1.5, 3 * std::sqrt(3.0) / 2, -1.5, -3 * std::sqrt(3.0) / 2, 1.5};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(points[i].y, expected[i], 1e-12);
+  }
+}
+
+TEST(SampleSine, OneSampleSitsAtTheStart) {
+  CurvePoint point[1];
+  SampleSine(point, 1, 0.5, 2, 1, 0, 1.5707963267948966);
+  EXPECT_EQ(point[0].x, 0.5);
+  EXPECT_EQ(point[0].y, 1.0);
+}
+
+NetworkDescription Source(double amplitude, double frequency, double phaseDegrees) {
+  NetworkDescription network;
+  network.amplitude = amplitude;
+  network.specialFrequency = frequency;
+  network.phaseAngle = phaseDegrees;
+  return network;
+}
+
+SweepResults Response(double amplitude, double phaseRad) {
+  SweepResults results;
+  results.outputAmplitude = amplitude;
+  results.outputPhaseRad = phaseRad;
+  return results;
+}
+
+// The oscilloscope's traces: everything after its frame, whose call count does not depend
+// on the ranges, split into the black input and the red output polyline.
+struct Scope {
+  Recorder r;
+  std::vector<DrawCall> input;
+  std::vector<DrawCall> output;
+};
+
+void RecordScope(Scope& scope, const NetworkDescription& network, const SweepResults& results,
+                 Rect rect, int periods) {
+  DrawOscilloscope(scope.r.state, scope.r.layout, network, results, rect.left, rect.top, rect.right,
+                   rect.bottom, periods);
+  Recorder frame;
+  DrawChartFrame(frame.state, frame.layout, rect.left, rect.top, rect.right, rect.bottom, 0, 0, 1,
+                 1, "Oscilloscope", "t", "s", "U", "V");
+  for (const DrawCall& call : scope.r.CallsAfter(frame.device.calls().size())) {
+    ASSERT_EQ(call.kind, DrawCall::Kind::Line);
+    ASSERT_EQ(call.penStyle, kPenSolid);
+    if (call.color == kBlack) {
+      scope.input.push_back(call);
+    } else {
+      ASSERT_EQ(call.color, kDarkRed);
+      scope.output.push_back(call);
+    }
+  }
+  // Black before red.
+  if (!scope.input.empty() && !scope.output.empty()) {
+    const std::vector<DrawCall> after = scope.r.CallsAfter(frame.device.calls().size());
+    EXPECT_EQ(after.front().color, kBlack);
+    EXPECT_EQ(after.back().color, kDarkRed);
+  }
+  EXPECT_EQ(scope.r.state.lineColor, kBlack);
+}
+
+TEST(DrawOscilloscope, SamplesPerTraceFollowThePlotWidth) {
+  struct Case {
+    const char* label;
+    Rect rect;
+    int periods;
+    double frequency;
+    std::size_t samples;
+    int firstX;
+  };
+  const Case cases[] = {
+      {"mode 0, one period at 1 kHz", kMode0Scope, 1, 1000, 283, 423},
+      {"mode 2, three periods at 50 Hz", kMode2Scope, 3, 50, 655, 51},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Scope scope;
+    RecordScope(scope, Source(1, c.frequency, 0), Response(0.5, -0.3), c.rect, c.periods);
+    EXPECT_EQ(scope.input.size(), c.samples - 1);
+    EXPECT_EQ(scope.output.size(), c.samples - 1);
+    ASSERT_FALSE(scope.input.empty());
+    EXPECT_EQ(scope.input.front().x1, c.firstX);
+    EXPECT_EQ(scope.output.front().x1, c.firstX);
+  }
+}
+
+TEST(DrawOscilloscope, OnePeriodAtOneKilohertzIsOneMillisecond) {
+  Scope scope;
+  RecordScope(scope, Source(1, 1000, 0), Response(1, 0), kMode0Scope, 1);
+  EXPECT_NE(scope.r.device.FindText("t in [ms]"), nullptr);
+  const std::vector<std::string> labels = TextsOf(scope.r.TextsInFace("Times New Roman"));
+  ASSERT_EQ(labels.size(), 10u);
+  EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 5),
+            (std::vector<std::string>{"0.100", "0.300", "0.500", "0.700", "0.900"}));
+  // T = 1 ms spans the ten divisions of 27.3 units: from x = 423 to 696.
+  ASSERT_FALSE(scope.input.empty());
+  EXPECT_NEAR(scope.input.back().x2, 696, 1);
+}
+
+TEST(DrawOscilloscope, ThreePeriodsAtFiftyHertzStayInSeconds) {
+  // T = 0.06 s: exponent -2, which keeps the blank prefix.
+  Scope scope;
+  RecordScope(scope, Source(1, 50, 0), Response(1, 0), kMode2Scope, 3);
+  EXPECT_NE(scope.r.device.FindText("t in [ s]"), nullptr);
+  EXPECT_NE(scope.r.device.FindText("U in [ V]"), nullptr);
+}
+
+TEST(DrawOscilloscope, OutputTraceCarriesTheSourcePhase) {
+  // phi = 90 degrees and the phase of H cancels it: U2 starts at 0 while U1 starts at its peak.
+  // The voltage axis runs from -1 to 1 (59.5 units per volt, 0 V at y = 129.5).
+  const double phaseOfH = -(90 * 0.01745);
+  Scope scope;
+  RecordScope(scope, Source(1, 1000, 90), Response(1, phaseOfH), kMode0Scope, 1);
+  ASSERT_FALSE(scope.input.empty());
+  ASSERT_FALSE(scope.output.empty());
+  // sin(1.5705) = 0.99999996: just below the top of the axis at y = 70.
+  EXPECT_EQ(scope.input.front().y1, 70);
+  // Without the source phase the red trace would start at -1, at the bottom (y = 188).
+  EXPECT_EQ(scope.output.front().y1, 129);
+}
+
+TEST(DrawOscilloscope, HalfAmplitudeAQuarterPeriodLate) {
+  // A = 2 V, |H| A = 1 V, phase of H = -pi/2: the axis runs from -2 to 2 at 29.75 units per
+  // volt, so the black peak is at y = 70 and the red one at 189 - 3 * 29.75 = 99.75.
+  Scope scope;
+  RecordScope(scope, Source(2, 1000, 0), Response(1, -1.5707963267948966), kMode0Scope, 1);
+  // The middle of the run of vertices on the topmost pixel row.
+  auto peak = [](const std::vector<DrawCall>& trace) {
+    int top = trace.front().y1;
+    for (const DrawCall& segment : trace) top = std::min(top, segment.y1);
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < static_cast<int>(trace.size()); ++i) {
+      if (trace[i].y1 != top) continue;
+      if (first < 0) first = i;
+      last = i;
+    }
+    return (first + last) / 2;
+  };
+  ASSERT_EQ(scope.input.size(), 282u);
+  ASSERT_EQ(scope.output.size(), 282u);
+  const int inputPeak = peak(scope.input);
+  const int outputPeak = peak(scope.output);
+  EXPECT_EQ(scope.input[inputPeak].y1, 70);
+  EXPECT_NEAR(scope.output[outputPeak].y1, 99.75, 1.0);
+  // A quarter of 282 sample intervals.
+  EXPECT_NEAR(outputPeak - inputPeak, 70.5, 2.0);
+}
+
+TEST(DrawOscilloscope, ZeroAmplitudeSpansMinusPointNineToOnePointOne) {
+  Scope scope;
+  RecordScope(scope, Source(0, 1000, 0), Response(0, 0), kMode0Scope, 1);
+  const std::vector<std::string> labels = TextsOf(scope.r.TextsInFace("Times New Roman"));
+  ASSERT_EQ(labels.size(), 10u);
+  EXPECT_EQ(std::vector<std::string>(labels.begin() + 5, labels.end()),
+            (std::vector<std::string>{"-0.700", "-0.300", "0.100", "0.500", "0.900"}));
+  // Both traces on 0 V, 0.9 of 2 V above the axis: 189 - 0.45 * 119 = 135.45.
+  for (const std::vector<DrawCall>* trace : {&scope.input, &scope.output}) {
+    ASSERT_EQ(trace->size(), 282u);
+    for (const DrawCall& segment : *trace) {
+      EXPECT_EQ(segment.y1, 135);
+      EXPECT_EQ(segment.y2, 135);
+    }
+  }
+}
+
+TEST(DrawOscilloscope, UndefinedOutputLeavesOnlyTheInputTrace) {
+  // An undefined |H| at the special frequency: the red trace is left out, and so are its
+  // values from the voltage range, which comes from the input trace alone (-1 ... 1).
+  Scope scope;
+  RecordScope(scope, Source(1, 1000, 90), Response(kNaN, 0.2), kMode0Scope, 1);
+  EXPECT_EQ(scope.input.size(), 282u);
+  EXPECT_TRUE(scope.output.empty());
+  ASSERT_FALSE(scope.input.empty());
+  EXPECT_EQ(scope.input.front().y1, 70);
+}
+
+TEST(DrawOscilloscope, UndefinedPhaseOfHLeavesOnlyTheInputTrace) {
+  Scope scope;
+  RecordScope(scope, Source(1, 1000, 0), Response(1, kNaN), kMode0Scope, 1);
+  EXPECT_EQ(scope.input.size(), 282u);
+  EXPECT_TRUE(scope.output.empty());
+}
+
+}  // namespace
