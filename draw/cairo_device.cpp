@@ -1,4 +1,5 @@
 #include "draw/cairo_device.h"
+#include "draw/cairo_png.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -31,6 +32,13 @@ int ClampToInt(double value) {
 
 // Writes straight into the pixels of an image surface the device owns.
 class MemorySink final : public raster::PixelSink {
+  // Both image formats take 0xAARRGGBB words; RGB24 ignores the top byte.
+  static std::uint32_t Word(ColorWord color) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(color)) << 16) |
+           (static_cast<std::uint32_t>(GreenOf(color)) << 8) |
+           static_cast<std::uint32_t>(BlueOf(color));
+  }
+
  public:
   explicit MemorySink(cairo_surface_t* image)
       : data_(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image))),
@@ -45,13 +53,23 @@ class MemorySink final : public raster::PixelSink {
   void FillBox(int x, int y, int width, int height, ColorWord color) override {
     const raster::PixelBox box = raster::Intersect({x, y, x + width, y + height}, bounds_);
     if (box.Empty() || data_ == nullptr) return;
-    // Both image formats take 0xAARRGGBB words; RGB24 ignores the top byte.
-    const std::uint32_t word = 0xFF000000u | (static_cast<std::uint32_t>(RedOf(color)) << 16) |
-                               (static_cast<std::uint32_t>(GreenOf(color)) << 8) |
-                               static_cast<std::uint32_t>(BlueOf(color));
+    const std::uint32_t word = Word(color);
     for (int row = box.y0; row < box.y1; ++row) {
       std::uint32_t* line = data_ + static_cast<std::ptrdiff_t>(row) * stride_;
       std::fill(line + box.x0, line + box.x1, word);
+    }
+  }
+
+  void FillBoxes(const raster::PixelBox* boxes, int count, ColorWord color) override {
+    if (data_ == nullptr) return;
+    const std::uint32_t word = Word(color);
+    for (int i = 0; i < count; ++i) {
+      const raster::PixelBox box = raster::Intersect(boxes[i], bounds_);
+      if (box.Empty()) continue;
+      for (int row = box.y0; row < box.y1; ++row) {
+        std::uint32_t* line = data_ + static_cast<std::ptrdiff_t>(row) * stride_;
+        for (int x = box.x0; x < box.x1; ++x) line[x] = word;
+      }
     }
   }
 
@@ -72,8 +90,10 @@ class MemorySink final : public raster::PixelSink {
   raster::PixelBox bounds_;
 };
 
-// Paints whole-pixel boxes as cairo rectangles, one fill per run of equal colour; used for
-// vector surfaces and for contexts the device does not own.
+// Paints whole-pixel boxes as cairo rectangles; used for vector surfaces and for contexts the
+// device does not own. Boxes of one colour collect into one path across primitives (opaque
+// boxes of one colour give the same pixels filled together or apart); the path is filled
+// when the colour changes, before text, when the clip changes and at Sync.
 class PathSink final : public raster::PixelSink {
  public:
   explicit PathSink(cairo_t* cr) : cr_(cr) {}
@@ -111,7 +131,7 @@ class PathSink final : public raster::PixelSink {
   ColorWord color_ = 0;
 };
 
-cairo_matrix_t FontMatrixOf(cairo_t* cr) {
+cairo_matrix_t CurrentMatrixOf(cairo_t* cr) {
   cairo_matrix_t matrix;
   cairo_get_matrix(cr, &matrix);
   return matrix;
@@ -124,7 +144,7 @@ class CairoDevice final : public GdiDeviceBase {
  public:
   // `image` is an image surface behind `cr` that the device may write directly, or nullptr.
   CairoDevice(cairo_t* cr, cairo_surface_t* image)
-      : cr_(cairo_reference(cr)), image_(image), path_(cr_), fonts_(FontMatrixOf(cr_)) {
+      : cr_(cairo_reference(cr)), image_(image), path_(cr_), fonts_(CurrentMatrixOf(cr_)) {
     // Outer level: the caller's state comes back when the device goes. Inner level: the
     // clip box, replaced whenever it changes.
     cairo_save(cr_);
@@ -151,22 +171,19 @@ class CairoDevice final : public GdiDeviceBase {
   CairoDevice& operator=(const CairoDevice&) = delete;
 
   void Ellipse(int left, int top, int right, int bottom) override {
-    DrawShape([&](raster::PixelSink& sink, const raster::PenPaint& pen, bool outline,
-                  ColorWord brush) {
-      if (!outline) {
-        // Without an outline the figure is one pixel smaller, as on the platform.
-        NullPenBox(left, top, right, bottom);
-      }
-      raster::Ellipse(sink, left, top, right, bottom, pen, outline, brush);
-    });
+    DrawShape(
+        [&](raster::PixelSink& sink, const raster::PenPaint& pen, bool outline, ColorWord brush) {
+          if (!outline) NullPenBox(left, top, right, bottom);
+          raster::Ellipse(sink, left, top, right, bottom, pen, outline, brush);
+        });
   }
 
   void Rectangle(int left, int top, int right, int bottom) override {
-    DrawShape([&](raster::PixelSink& sink, const raster::PenPaint& pen, bool outline,
-                  ColorWord brush) {
-      if (!outline) NullPenBox(left, top, right, bottom);
-      raster::Rectangle(sink, left, top, right, bottom, pen, outline, brush);
-    });
+    DrawShape(
+        [&](raster::PixelSink& sink, const raster::PenPaint& pen, bool outline, ColorWord brush) {
+          if (!outline) NullPenBox(left, top, right, bottom);
+          raster::Rectangle(sink, left, top, right, bottom, pen, outline, brush);
+        });
   }
 
   void TextOut(int x, int y, const char* text, int count) override {
@@ -189,7 +206,6 @@ class CairoDevice final : public GdiDeviceBase {
       raster::PixelSink& sink = BeginShape();
       sink.FillBox(x, y, static_cast<int>(std::lround(extents.x_advance)), font->cellHeight,
                    kDefaultBackground);
-      sink.Commit();
     }
     BeginCairo();
     cairo_set_scaled_font(cr_, font->scaled);
@@ -230,7 +246,6 @@ class CairoDevice final : public GdiDeviceBase {
     if (!pen.visible) return;
     raster::PixelSink& sink = BeginShape();
     raster::Line(sink, x1, y1, x2, y2, pen.paint);
-    sink.Commit();
   }
 
   void ClipChanged() override {
@@ -267,11 +282,12 @@ class CairoDevice final : public GdiDeviceBase {
     return pen;
   }
 
+  // Without an outline the figure is one pixel smaller; a one-pixel figure vanishes.
   static void NullPenBox(int& left, int& top, int& right, int& bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    --right;
-    --bottom;
+    if (right > left) --right;
+    if (bottom > top) --bottom;
   }
 
   template <typename Draw>
@@ -279,7 +295,6 @@ class CairoDevice final : public GdiDeviceBase {
     const PenPaint pen = Pen();
     raster::PixelSink& sink = BeginShape();
     draw(sink, pen.paint, pen.visible, CurrentBrush().color);
-    sink.Commit();
   }
 
   // The sink for the next shape; direct pixel writes wait for cairo's pending drawing.
@@ -331,7 +346,7 @@ class ImageRenderSurface final : public RenderSurface {
   bool Finish() override {
     device_->Sync();
     if (path_.empty()) return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
-    return cairo_surface_write_to_png(surface_, path_.c_str()) == CAIRO_STATUS_SUCCESS;
+    return WriteImageSurfacePng(surface_, path_);
   }
 
   std::uint32_t PixelAt(int x, int y) override { return device_->PixelAt(x, y); }
@@ -346,7 +361,8 @@ class ImageRenderSurface final : public RenderSurface {
 class VectorRenderSurface final : public RenderSurface {
  public:
   explicit VectorRenderSurface(cairo_surface_t* surface)
-      : surface_(surface), cr_(cairo_create(surface)),
+      : surface_(surface),
+        cr_(cairo_create(surface)),
         device_(std::make_unique<CairoDevice>(cr_, nullptr)) {}
   ~VectorRenderSurface() override {
     device_.reset();

@@ -27,6 +27,7 @@ bool SameName(const std::string& a, const char* b) {
   return i == a.size() && b[i] == '\0';
 }
 
+// clang-format off
 // Windows-1252 0x80..0x9F; the five undefined codes stay the C1 controls of the same number.
 constexpr char16_t kWindows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -66,6 +67,7 @@ constexpr char16_t kSymbolHigh[96] = {
     0x003F, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F,  // F0
     0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0x003F,  // F8
 };
+// clang-format on
 
 void AppendUtf8(std::string& out, char32_t code) {
   if (code < 0x80) {
@@ -206,10 +208,12 @@ FontCache::FontCache(const cairo_matrix_t& ctm) : ctm_(ctm), options_(cairo_font
   ctm_.x0 = 0;
   ctm_.y0 = 0;
   // Glyph advances are whole device pixels (hinted metrics), so a measured width is exactly
-  // the width drawn; outlines are hinted lightly and anti-aliased in grey.
+  // the width drawn. Outlines are hinted fully, which keeps stems and the baseline on whole
+  // pixels at every size (light hinting lets a glyph spill half a pixel below its baseline
+  // at some sizes), and anti-aliased in grey.
   cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_GRAY);
   cairo_font_options_set_subpixel_order(options_, CAIRO_SUBPIXEL_ORDER_DEFAULT);
-  cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_FULL);
   cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_ON);
 }
 
@@ -245,9 +249,9 @@ void FontCache::Load(FaceKind kind, Face& face) {
   }
   if (face.face == nullptr) {
     // No fontconfig match at all: cairo's own choice, with a nominal cell.
-    face.face = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                                           kind == FaceKind::Heavy ? CAIRO_FONT_WEIGHT_BOLD
-                                                                   : CAIRO_FONT_WEIGHT_NORMAL);
+    face.face = cairo_toy_font_face_create(
+        "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+        kind == FaceKind::Heavy ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     face.family.clear();
     if (kind == FaceKind::Symbol) face.encoding = Encoding::SymbolToUnicode;
     if (cairo_font_face_status(face.face) != CAIRO_STATUS_SUCCESS) {
@@ -294,7 +298,9 @@ FontCache::Face& FontCache::FaceFor(FaceKind kind) {
   return face;
 }
 
-std::string FontCache::FamilyOf(FaceKind kind) { return FaceFor(kind).family; }
+std::string FontCache::FamilyOf(FaceKind kind) {
+  return FaceFor(kind).family;
+}
 
 const DeviceFont* FontCache::Find(const FontParams& params) {
   if (last_ != nullptr && params.height == lastHeight_ && params.face == lastFace_) return last_;

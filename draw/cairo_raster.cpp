@@ -7,11 +7,6 @@
 
 namespace raster {
 
-PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
-          std::min(a.y1, b.y1)};
-}
-
 namespace {
 
 // Merges single pixels that continue a row or a column into one box, so a sink sees a
@@ -77,9 +72,8 @@ inline void PenPixel(RunBuilder& runs, const PenPaint& pen, std::int64_t index, 
 }
 
 // The steps i of 0..count-1 whose major coordinate start + step * i lies in lo..hi-1.
-std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step,
-                                                  std::int64_t count, std::int64_t lo,
-                                                  std::int64_t hi) {
+std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, std::int64_t count,
+                                                  std::int64_t lo, std::int64_t hi) {
   std::int64_t first = 0;
   std::int64_t last = count;  // exclusive
   if (step > 0) {
@@ -124,34 +118,127 @@ void Line(PixelSink& sink, int x1, int y1, int x2, int y2, const PenPaint& pen) 
   }
 
   // Step i paints the major coordinate start + i and the minor coordinate rounded from the
-  // exact line, halves rounding away from the start: minor = start + (2 i m + M) / (2 M).
-  const auto [first, last] =
-      xMajor ? StepsInside(x1, sx, count, bounds.x0, bounds.x1)
-             : StepsInside(y1, sy, count, bounds.y0, bounds.y1);
+  // exact line, halves rounding away from the start: minor = start + (2 i m + M) / (2 M),
+  // kept incrementally as a quotient and a remainder.
+  const auto [first, last] = xMajor ? StepsInside(x1, sx, count, bounds.x0, bounds.x1)
+                                    : StepsInside(y1, sy, count, bounds.y0, bounds.y1);
+  if (first >= last) return;
   const std::int64_t major = xMajor ? adx : ady;
   const std::int64_t minor = xMajor ? ady : adx;
-  RunBuilder runs(sink);
-  for (std::int64_t i = first; i < last; ++i) {
-    const std::int64_t offset = (2 * i * minor + major) / (2 * major);
-    const std::int64_t x = xMajor ? x1 + sx * i : x1 + sx * offset;
-    const std::int64_t y = xMajor ? y1 + sy * offset : y1 + sy * i;
-    if (x < bounds.x0 || x >= bounds.x1 || y < bounds.y0 || y >= bounds.y1) continue;
-    PenPixel(runs, pen, i, static_cast<int>(x), static_cast<int>(y));
+  const std::int64_t twiceMajor = 2 * major;
+  const std::int64_t twiceMinor = 2 * minor;
+  // first * minor can exceed the signed range for coordinates near the int limits; the
+  // product of two values below 2^32 always fits unsigned.
+  const std::uint64_t product =
+      static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(minor);
+  std::int64_t numerator =
+      2 * static_cast<std::int64_t>(product % static_cast<std::uint64_t>(major)) + major;
+  std::int64_t offset = static_cast<std::int64_t>(product / static_cast<std::uint64_t>(major)) +
+                        numerator / twiceMajor;
+  numerator %= twiceMajor;
+  const int majorStart = xMajor ? x1 : y1;
+  const int minorStart = xMajor ? y1 : x1;
+  const int majorStep = xMajor ? sx : sy;
+  const int minorStep = xMajor ? sy : sx;
+  const int minorLo = xMajor ? bounds.y0 : bounds.x0;
+  const int minorHi = xMajor ? bounds.y1 : bounds.x1;
+
+  if (pen.dotted) {
+    RunBuilder runs(sink);
+    for (std::int64_t i = first; i < last; ++i) {
+      const std::int64_t m = minorStart + minorStep * offset;
+      if (m >= minorLo && m < minorHi) {
+        const std::int64_t a = majorStart + majorStep * i;
+        PenPixel(runs, pen, i, static_cast<int>(xMajor ? a : m), static_cast<int>(xMajor ? m : a));
+      }
+      numerator += twiceMinor;
+      if (numerator >= twiceMajor) {
+        numerator -= twiceMajor;
+        ++offset;
+      }
+    }
+    return;
   }
+
+  // Solid: runs of equal minor coordinate, handed to the sink in batches.
+  constexpr int kBatch = 256;
+  PixelBox batch[kBatch];
+  int batched = 0;
+  auto emit = [&](std::int64_t runFirst, std::int64_t runEnd, std::int64_t runOffset) {
+    const std::int64_t m = minorStart + minorStep * runOffset;
+    if (m < minorLo || m >= minorHi) return;
+    std::int64_t a0 = majorStart + majorStep * runFirst;
+    std::int64_t a1 = majorStart + majorStep * (runEnd - 1);
+    if (a0 > a1) std::swap(a0, a1);
+    const int mm = static_cast<int>(m);
+    batch[batched++] = xMajor
+                           ? PixelBox{static_cast<int>(a0), mm, static_cast<int>(a1) + 1, mm + 1}
+                           : PixelBox{mm, static_cast<int>(a0), mm + 1, static_cast<int>(a1) + 1};
+    if (batched == kBatch) {
+      sink.FillBoxes(batch, batched, pen.color);
+      batched = 0;
+    }
+  };
+  std::int64_t runFirst = first;
+  std::int64_t runOffset = offset;
+  for (std::int64_t i = first; i < last; ++i) {
+    if (offset != runOffset) {
+      emit(runFirst, i, runOffset);
+      runFirst = i;
+      runOffset = offset;
+    }
+    numerator += twiceMinor;
+    if (numerator >= twiceMajor) {
+      numerator -= twiceMajor;
+      ++offset;
+    }
+  }
+  emit(runFirst, last, runOffset);
+  if (batched > 0) sink.FillBoxes(batch, batched, pen.color);
 }
 
 namespace {
 
-// Walks the one-pixel rim of the box clockwise from its top-left pixel.
+// Visits the pixels of the box's one-pixel rim that lie inside `bounds`, each with its number
+// in a clockwise walk from the top-left pixel, without walking the parts outside.
 template <typename Visit>
-void WalkBoxRim(int l, int t, int r, int b, Visit visit) {
-  std::int64_t index = 0;
-  for (int x = l; x < r; ++x) visit(index++, x, t);
-  if (b - t == 1) return;
-  for (int y = t + 1; y < b; ++y) visit(index++, r - 1, y);
-  if (r - l == 1) return;
-  for (int x = r - 2; x >= l; --x) visit(index++, x, b - 1);
-  for (int y = b - 2; y > t; --y) visit(index++, l, y);
+void WalkBoxRim(int l, int t, int r, int b, const PixelBox& bounds, Visit visit) {
+  const std::int64_t width = static_cast<std::int64_t>(r) - l;
+  const std::int64_t height = static_cast<std::int64_t>(b) - t;
+  auto inRows = [&](std::int64_t y) { return y >= bounds.y0 && y < bounds.y1; };
+  auto inColumns = [&](std::int64_t x) { return x >= bounds.x0 && x < bounds.x1; };
+  const std::int64_t x0 = std::max<std::int64_t>(l, bounds.x0);
+  const std::int64_t x1 = std::min<std::int64_t>(r, bounds.x1);  // exclusive
+  // Top row, left to right: numbers 0 .. width - 1.
+  if (inRows(t)) {
+    for (std::int64_t x = x0; x < x1; ++x) visit(x - l, static_cast<int>(x), t);
+  }
+  if (height == 1) return;
+  const std::int64_t y0 = std::max<std::int64_t>(static_cast<std::int64_t>(t) + 1, bounds.y0);
+  const std::int64_t y1 = std::min<std::int64_t>(b, bounds.y1);  // exclusive
+  // Right column, top to bottom, from t + 1 to b - 1.
+  if (inColumns(static_cast<std::int64_t>(r) - 1)) {
+    for (std::int64_t y = y0; y < y1; ++y) {
+      visit(width + (y - t - 1), r - 1, static_cast<int>(y));
+    }
+  }
+  if (width == 1) return;
+  // Bottom row, right to left, from r - 2 to l.
+  if (inRows(static_cast<std::int64_t>(b) - 1)) {
+    const std::int64_t base = width + height - 1;
+    for (std::int64_t x = std::min<std::int64_t>(x1, static_cast<std::int64_t>(r) - 1) - 1; x >= x0;
+         --x) {
+      visit(base + (r - 2 - x), static_cast<int>(x), b - 1);
+    }
+  }
+  // Left column, bottom to top, from b - 2 to t + 1.
+  if (inColumns(l)) {
+    const std::int64_t base = width + height - 1 + width - 1;
+    for (std::int64_t y = std::min<std::int64_t>(y1, static_cast<std::int64_t>(b) - 1) - 1; y >= y0;
+         --y) {
+      visit(base + (b - 2 - y), l, static_cast<int>(y));
+    }
+  }
 }
 
 void Normalize(int& left, int& top, int& right, int& bottom) {
@@ -178,22 +265,25 @@ void Rectangle(PixelSink& sink, int left, int top, int right, int bottom, const 
     sink.FillBox(inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0, brush);
   }
   if (!pen.dotted) {
-    // Four boxes; FillBox clips them to the sink.
-    const int width = right - left;
-    const int height = bottom - top;
-    sink.FillBox(left, top, width, 1, pen.color);
-    if (height > 1) sink.FillBox(left, bottom - 1, width, 1, pen.color);
-    if (height > 2) {
-      sink.FillBox(left, top + 1, 1, height - 2, pen.color);
-      if (width > 1) sink.FillBox(right - 1, top + 1, 1, height - 2, pen.color);
+    // Four edges, clipped before any width is formed.
+    PixelBox edges[4];
+    int count = 0;
+    auto add = [&](const PixelBox& edge) {
+      const PixelBox clipped = Intersect(edge, bounds);
+      if (!clipped.Empty()) edges[count++] = clipped;
+    };
+    add({left, top, right, top + 1});
+    if (bottom - 1 > top) add({left, bottom - 1, right, bottom});
+    if (bottom - 1 > top + 1) {
+      add({left, top + 1, left + 1, bottom - 1});
+      if (right - 1 > left) add({right - 1, top + 1, right, bottom - 1});
     }
+    sink.FillBoxes(edges, count, pen.color);
     return;
   }
   RunBuilder runs(sink);
-  WalkBoxRim(left, top, right, bottom, [&](std::int64_t index, int x, int y) {
-    if (x < bounds.x0 || x >= bounds.x1 || y < bounds.y0 || y >= bounds.y1) return;
-    PenPixel(runs, pen, index, x, y);
-  });
+  WalkBoxRim(left, top, right, bottom, bounds,
+             [&](std::int64_t index, int x, int y) { PenPixel(runs, pen, index, x, y); });
 }
 
 namespace {
@@ -204,7 +294,10 @@ namespace {
 class EllipseRows {
  public:
   EllipseRows(int left, int top, int right, int bottom)
-      : left_(left), top_(top), right_(right), bottom_(bottom),
+      : left_(left),
+        top_(top),
+        right_(right),
+        bottom_(bottom),
         rx_((static_cast<double>(right) - left) / 2.0),
         ry_((static_cast<double>(bottom) - top) / 2.0),
         cx_((static_cast<double>(left) + right - 1) / 2.0),
@@ -220,7 +313,7 @@ class EllipseRows {
     if (q < 0.0) return false;
     const double halfWidth = rx_ * std::sqrt(q);
     xl = std::max(left_, static_cast<int>(std::ceil(cx_ - halfWidth)));
-    xr = left_ + right_ - 1 - xl;
+    xr = static_cast<int>(static_cast<std::int64_t>(left_) + right_ - 1 - xl);
     return xl <= xr;
   }
 
@@ -254,9 +347,13 @@ void Ellipse(PixelSink& sink, int left, int top, int right, int bottom, const Pe
   };
   std::vector<RimPixel> rim;  // dotted outlines only
   // A dotted rim needs the whole figure to count its pixels in order; a solid one only the
-  // visible rows.
-  const int firstRow = pen.dotted && outline ? top : visible.y0;
-  const int endRow = pen.dotted && outline ? bottom : visible.y1;
+  // visible rows. Figures far larger than any surface count only their visible rows.
+  constexpr int kLargestCountedRim = 1 << 15;
+  const bool countWholeRim = pen.dotted && outline &&
+                             static_cast<std::int64_t>(bottom) - top <= kLargestCountedRim &&
+                             static_cast<std::int64_t>(right) - left <= kLargestCountedRim;
+  const int firstRow = countWholeRim ? top : visible.y0;
+  const int endRow = countWholeRim ? bottom : visible.y1;
   for (int y = firstRow; y < endRow; ++y) {
     int xl = 0, xr = 0;
     if (!rows.Span(y, xl, xr)) continue;
@@ -291,7 +388,9 @@ void Ellipse(PixelSink& sink, int left, int top, int right, int bottom, const Pe
         }
       }
     } else {
-      for (int x = xl; x <= xr; ++x) {
+      const int from = countWholeRim ? xl : std::max(xl, bounds.x0);
+      const int to = countWholeRim ? xr : std::min(xr, bounds.x1 - 1);
+      for (int x = from; x <= to; ++x) {
         if (x < il || x > ir) rim.push_back({x, y});
       }
     }

@@ -16,7 +16,10 @@ struct PixelBox {
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-PixelBox Intersect(const PixelBox& a, const PixelBox& b);
+inline PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+  return {a.x0 > b.x0 ? a.x0 : b.x0, a.y0 > b.y0 ? a.y0 : b.y0, a.x1 < b.x1 ? a.x1 : b.x1,
+          a.y1 < b.y1 ? a.y1 : b.y1};
+}
 
 // Receives solid runs of pixels. A sink clips to its own box; the rasteriser only uses the
 // box to skip work far outside it.
@@ -24,6 +27,14 @@ class PixelSink {
  public:
   virtual ~PixelSink() = default;
   virtual void FillBox(int x, int y, int width, int height, ColorWord color) = 0;
+  // Many boxes of one colour, each given as x0, y0, x1, y1 (half-open).
+  virtual void FillBoxes(const PixelBox* boxes, int count, ColorWord color) {
+    const PixelBox bounds = Bounds();
+    for (int i = 0; i < count; ++i) {
+      const PixelBox box = Intersect(boxes[i], bounds);
+      if (!box.Empty()) FillBox(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, color);
+    }
+  }
   // Everything painted so far is final (batched output is flushed).
   virtual void Commit() {}
   virtual PixelBox Bounds() const = 0;
@@ -41,7 +52,9 @@ struct PenPaint {
 // Cosmetic dotted pen: three pixels on, three off, counted from a figure's first pixel.
 inline constexpr int kDotOn = 3;
 inline constexpr int kDotPeriod = 6;
-inline bool DotIsOn(std::int64_t index) { return index % kDotPeriod < kDotOn; }
+inline bool DotIsOn(std::int64_t index) {
+  return index % kDotPeriod < kDotOn;
+}
 
 // Line from (x1, y1) towards (x2, y2): the start pixel is painted, the end pixel is not; one
 // pixel per step along the major axis. A zero-length line paints nothing.

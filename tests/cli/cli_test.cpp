@@ -54,6 +54,7 @@ ProcessResult RunCliProcess(const fs::path& directory, const std::string& argume
 }
 
 const fs::path kExamples = fs::path(VIZERAD_SOURCE_DIR) / "examples";
+const fs::path kTestDir = fs::path(VIZERAD_SOURCE_DIR) / "tests" / "cli";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -170,7 +171,7 @@ TEST(AnalyseCommand, FatalErrorPrintsOnlyTheConsoleLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const ProcessResult run = RunCliProcess(fs::current_path(), c.arguments);
+    const ProcessResult run = RunCliProcess(kTestDir, c.arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, c.line);
   }
@@ -190,12 +191,12 @@ TEST(Usage, ErrorsGoToStandardErrorWithStatus2) {
                          "render a.txt -o out.png --mode 3"};
   for (const char* arguments : cases) {
     SCOPED_TRACE(arguments);
-    const ProcessResult run = RunCliProcess(fs::current_path(), arguments);
+    const ProcessResult run = RunCliProcess(kTestDir, arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
     EXPECT_NE(run.err.find("Usage:"), std::string::npos);
   }
-  const ProcessResult help = RunCliProcess(fs::current_path(), "--help");
+  const ProcessResult help = RunCliProcess(kTestDir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("vizerad-cli analyse FILE"), std::string::npos);
   EXPECT_TRUE(help.err.empty());
@@ -265,7 +266,7 @@ TEST(RenderCommand, DefaultSizeAndStartScreenWithoutFile) {
 
 TEST(RenderCommand, ErrorDrawsTheErrorScreenAndExits1) {
   const fs::path out = ScratchDir() / "error.pdf";
-  const ProcessResult run = RunCliProcess(fs::current_path(),
+  const ProcessResult run = RunCliProcess(kTestDir,
                                 "render data/no_frequency.txt -o '" + out.string() + "'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\n\nErrorcode: 3 String: Config file: Frequency not defined\n");

@@ -1,0 +1,175 @@
+// The device on a cairo context owned by the caller (window paint context, printed page).
+// Such a context goes through cairo rectangles instead of direct pixel writes; the pixels
+// must come out the same as on the owned image surface.
+
+#include <cairo/cairo.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "draw/cairo_device.h"
+#include "draw/draw_state.h"
+#include "draw/panels.h"
+
+namespace {
+
+void DrawScene(DeviceContext& device, int width, int height) {
+  DrawState state;
+  SetDrawTarget(state, device);
+  SetDrawArea(state, 0, 0, width, height);
+  ClearBackground(state, MakeScreenLayout(width, height));
+  DrawSunkenBox(state, 5, 5, 150, 90);
+  DrawGradientBar(state, 160, 5, 300, 25, 0);
+  DrawGradientBar(state, 160, 30, 300, 90, 1);
+  SetLineColor(state, kBlack);
+  for (int i = 0; i < 12; ++i) DrawLine(state, 8, 8, 8 + i * 12, 88);
+  DrawLine(state, 140, 8, 10, 60);
+  SetLineStyle(state, 2);
+  DrawLine(state, 100, 10, 100, 88);
+  DrawLine(state, 10, 70, 140, 20);
+  SetFillColor(state, RgbWord(255, 255, 0));
+  DrawEllipse(state, 20, 100, 90, 150);
+  DrawRectangle(state, 100, 100, 150, 150);
+  SetLineStyle(state, 0);
+  SetLineColor(state, RgbWord(191, 0, 0));
+  SetFillColor(state, kWhite);
+  for (int i = 0; i < 8; ++i) DrawEllipse(state, 160 + i * 12, 100, 164 + i * 12, 104 + i);
+  SetClipBox(state, 160, 120, 220, 160);
+  DrawEllipse(state, 150, 110, 260, 170);
+  SelectFont(state, "Arial", 17);
+  SetLineColor(state, kBlack);
+  DrawText(state, 150, 140, "%s", "Clipped text");
+  ClearClipBox(state);
+  SelectFont(state, "Symbol", 20);
+  DrawText(state, 240, 130, "j:");
+  SelectFont(state, "Times New Roman", 15);
+  DrawText(state, 230, 155, "-90.00\xB0");
+}
+
+std::vector<std::uint32_t> ImagePixels(cairo_surface_t* image) {
+  cairo_surface_flush(image);
+  const int width = cairo_image_surface_get_width(image);
+  const int height = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image) / 4;
+  const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels.push_back(data[y * stride + x] & 0x00FFFFFFu);
+  }
+  return pixels;
+}
+
+struct OwnedContext {
+  cairo_surface_t* surface;
+  cairo_t* cr;
+  OwnedContext(int width, int height)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+        cr(cairo_create(surface)) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
+  ~OwnedContext() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  std::uint32_t At(int x, int y) {
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface) / 4;
+    return reinterpret_cast<const std::uint32_t*>(
+               cairo_image_surface_get_data(surface))[y * stride + x] &
+           0x00FFFFFFu;
+  }
+};
+
+TEST(CairoContext, ForeignContextDrawsTheSamePixelsAsTheImageSurface) {
+  constexpr int kWidth = 320, kHeight = 170;
+  auto surface = RenderSurface::Create(RenderFormat::Png, kWidth, kHeight, "");
+  ASSERT_NE(surface, nullptr);
+  DrawScene(surface->Device(), kWidth, kHeight);
+  std::vector<std::uint32_t> owned;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) owned.push_back(surface->PixelAt(x, y));
+  }
+
+  OwnedContext context(kWidth, kHeight);
+  {
+    std::unique_ptr<DeviceContext> device = CreateCairoDevice(context.cr);
+    ASSERT_NE(device, nullptr);
+    DrawScene(*device, kWidth, kHeight);
+  }
+  const std::vector<std::uint32_t> foreign = ImagePixels(context.surface);
+  ASSERT_EQ(foreign.size(), owned.size());
+  int differing = 0;
+  int firstX = -1, firstY = -1;
+  for (std::size_t i = 0; i < owned.size(); ++i) {
+    if (owned[i] == foreign[i]) continue;
+    if (differing++ == 0) {
+      firstX = static_cast<int>(i % kWidth);
+      firstY = static_cast<int>(i / kWidth);
+    }
+  }
+  EXPECT_EQ(differing, 0) << "first at " << firstX << "," << firstY;
+}
+
+TEST(CairoContext, CallerStateComesBack) {
+  OwnedContext context(60, 60);
+  cairo_set_antialias(context.cr, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_source_rgb(context.cr, 0, 1, 0);
+  cairo_rectangle(context.cr, 0, 0, 30, 60);
+  cairo_clip(context.cr);
+  {
+    std::unique_ptr<DeviceContext> device = CreateCairoDevice(context.cr);
+    DrawState state;
+    SetDrawTarget(state, *device);
+    SetFillColor(state, RgbWord(0, 0, 255));
+    DrawRectangle(state, 0, 0, 60, 60);  // the caller's clip holds
+    SetClipBox(state, 0, 0, 60, 10);
+    ClearClipBox(state);
+    DrawLine(state, 0, 50, 60, 50);
+  }
+  EXPECT_EQ(context.At(10, 10), 0x0000FFu);
+  EXPECT_EQ(context.At(40, 10), 0xFFFFFFu);
+  EXPECT_EQ(context.At(20, 50), 0x000000u);
+  EXPECT_EQ(context.At(40, 50), 0xFFFFFFu);
+  EXPECT_EQ(cairo_get_antialias(context.cr), CAIRO_ANTIALIAS_DEFAULT);
+  double r = 0, g = 0, b = 0, a = 0;
+  ASSERT_EQ(cairo_pattern_get_rgba(cairo_get_source(context.cr), &r, &g, &b, &a),
+            CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(g, 1.0);
+  EXPECT_EQ(r, 0.0);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(context.cr, &x1, &y1, &x2, &y2);
+  EXPECT_EQ(x2, 30.0);
+  EXPECT_EQ(cairo_status(context.cr), CAIRO_STATUS_SUCCESS);
+}
+
+TEST(CairoContext, TranslatedContextKeepsWholePixels) {
+  OwnedContext context(40, 40);
+  cairo_translate(context.cr, 10, 5);
+  {
+    std::unique_ptr<DeviceContext> device = CreateCairoDevice(context.cr);
+    DrawState state;
+    SetDrawTarget(state, *device);
+    DrawLine(state, 0, 0, 0, 4);
+    DrawLine(state, 5, 0, 9, 4);
+  }
+  EXPECT_EQ(context.At(10, 5), 0u);
+  EXPECT_EQ(context.At(10, 8), 0u);
+  EXPECT_EQ(context.At(10, 9), 0xFFFFFFu);
+  EXPECT_EQ(context.At(10, 4), 0xFFFFFFu);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(context.At(15 + i, 5 + i), 0u) << i;
+  EXPECT_EQ(context.At(19, 9), 0xFFFFFFu);
+}
+
+TEST(CairoContext, NullContextDrawsNothingAndDoesNotCrash) {
+  std::unique_ptr<DeviceContext> device = CreateCairoDevice(nullptr);
+  ASSERT_NE(device, nullptr);
+  DrawScene(*device, 320, 170);
+  DrawState state;
+  SetDrawTarget(state, *device);
+  SelectFont(state, "Arial", 17);
+  EXPECT_GE(TextWidth(state, "abc"), 0);
+}
+
+}  // namespace
