@@ -9,7 +9,7 @@
 #include "app/error_report.h"
 #include "app/redraw.h"
 #include "draw/cairo_device.h"
-#include "netlist/text_encoding.h"
+#include "draw/text_encoding.h"
 
 const char* UsageText() {
   return "Usage:\n"

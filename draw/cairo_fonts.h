@@ -10,15 +10,11 @@
 #include <utility>
 
 #include "draw/device_context.h"
+#include "draw/text_encoding.h"
 
 namespace cairo_text {
 
-// How the bytes of a text become characters of the face.
-enum class Encoding {
-  Windows1252,      // the usual case: Windows-1252 to Unicode
-  SymbolFontBytes,  // a Symbol face whose character map is indexed by the Symbol codes
-  SymbolToUnicode,  // Symbol codes translated to Unicode (Greek etc.) for a normal face
-};
+using Encoding = TextEncoding;
 
 // The faces the device can draw with; every face name maps to one of them.
 enum class FaceKind { Sans, Serif, Heavy, Symbol, Count };
