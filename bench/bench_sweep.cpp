@@ -106,53 +106,6 @@ void BM_RunSweepFifteenNodes(benchmark::State& state) {
 }
 BENCHMARK(BM_RunSweepFifteenNodes)->Unit(benchmark::kMillisecond);
 
-// The same circuit as a network data file (source and load as the file's impedances).
-std::string WriteFifteenNodeFile() {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "vizerad_bench_fifteen_nodes.txt";
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) return {};
-  std::fputs(
-      "/Schaltungsbezeichnung\nFifteen-node ladder\n/Amplitude\n0.5\n/Frequenz\n1k\n"
-      "/Innenwiderstand\n50\n/Lastwiderstand\n10k\n/Anfangsfrequenz\n10\n/Endfrequenz\n1M\n"
-      "/Anzahl_Stuetzwerte\n798\n/unabhaengige_Knoten\n15\n/Widerstaende\n1 3 1000\n",
-      file);
-  for (int node = 3; node < 15; ++node) {
-    if (node % 3 != 0) std::fprintf(file, "%d %d %d\n", node, node + 1, 220 * node);
-    std::fprintf(file, "%d 0 %d\n", node, 10000 + 1000 * node);
-  }
-  std::fputs("15 0 3300\n10 0 470\nNULL\n/Kapazitaeten\n", file);
-  for (int node = 3; node < 15; ++node) std::fprintf(file, "%d 0 %dn\n", node, node);
-  std::fputs("15 0 4.7n\n3 12 22n\nNULL\n/Induktivitaeten\n", file);
-  for (int node = 3; node < 15; node += 3) std::fprintf(file, "%d %d %dm\n", node, node + 1, node);
-  std::fputs(
-      "NULL\n/Transistoren\nT1\n0\n2.7k 1.5e-4 220 18u\n8 9 10\nNULL\n"
-      "/Operationsverstaerker\nOP1\n0\n1M 75 200k\n15 2 2\nNULL\n",
-      file);
-  std::fclose(file);
-  return path.string();
-}
-
-void BM_ReadAndRunSweepFifteenNodes(benchmark::State& state) {
-  const std::string path = WriteFifteenNodeFile();
-  NetworkDescription network;
-  ElementMatrices matrices;
-  ComplexNodeMatrix nodeMatrix;
-  TwoPortY twoPort;
-  SweepResults results;
-  SweepContext context{network, matrices, nodeMatrix, twoPort, results};
-  for (auto _ : state) {
-    ClearNodeMatrix(nodeMatrix);
-    ReadNetworkFile(path, network, matrices);
-    RunSweep(context);
-    benchmark::DoNotOptimize(results.magnitude.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["points"] = static_cast<double>(results.frequencies.size());
-  std::filesystem::remove(path);
-}
-BENCHMARK(BM_ReadAndRunSweepFifteenNodes)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 BENCHMARK_MAIN();

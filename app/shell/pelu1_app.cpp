@@ -1,0 +1,148 @@
+#include "app/shell/pelu1_app.h"
+
+#include <wx/display.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+#include <cstdlib>
+
+#include "app/shell/info_dialog.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/pelu1_doc.h"
+#include "app/shell/pelu1_view.h"
+#include "app/shell/shell_resources.h"
+
+namespace {
+constexpr int kRecentFileCount = 4;
+}  // namespace
+
+// Initialised here rather than by the base, so that the history it creates is this class's.
+Pelu1DocManager::Pelu1DocManager() : wxDocManager(0, false) {
+  SetMaxDocsOpen(1);
+  Initialize();
+}
+
+wxFileHistory* Pelu1DocManager::OnCreateFileHistory() {
+  return new wxFileHistory(kRecentFileCount);
+}
+
+wxString Pelu1DocManager::MakeNewDocumentName() { return FromWindows1252(kUntitledName); }
+
+CPelu1App::CPelu1App() {
+  SetAppName(FromWindows1252(kAppName));
+  Bind(wxEVT_MENU, &CPelu1App::OnAppAbout, this, wxID_ABOUT);
+}
+
+bool CPelu1App::OnInit() {
+  // The first argument that is not a switch names the document.
+  for (int i = 1; i < argc; ++i) {
+    const wxString argument = argv[i];
+    if (!argument.empty() && argument[0] != '-') {
+      commandLineFile = argument;
+      break;
+    }
+  }
+  const char* trace = std::getenv("VIZERAD_TRACE");
+  context_.trace = trace != nullptr && *trace != '\0' && std::string(trace) != "0";
+  if (const char* autoOpen = std::getenv("VIZERAD_AUTO_OPEN"); autoOpen && *autoOpen) {
+    context_.autoOpenPath = wxString::FromUTF8(autoOpen);
+  }
+  TraceLine(context_, "init");
+  return InitInstance();
+}
+
+int CPelu1App::OnExit() {
+  ExitInstance();
+  return wxApp::OnExit();
+}
+
+wxString CPelu1App::ProfilePath() {
+  wxStandardPaths& paths = wxStandardPaths::Get();
+  paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+  return wxFileName(paths.GetUserConfigDir() + "/vizerad", "vizerad.conf").GetFullPath();
+}
+
+void CPelu1App::LoadStdProfileSettings() {
+  const wxString path = ProfilePath();
+  wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  profile_ = std::make_unique<wxFileConfig>(GetAppName(), wxEmptyString, path, wxEmptyString,
+                                            wxCONFIG_USE_LOCAL_FILE);
+  docManager_->FileHistoryLoad(*profile_);
+}
+
+bool CPelu1App::InitInstance() {
+  // The toolkit's dialogs are themed three-dimensional already; nothing to enable.
+  docManager_ = std::make_unique<Pelu1DocManager>();
+  InstallErrorReporting(context_);
+  if (context_.autoOpenPath) {
+    // The Open dialog answers once with the given path, later ones are the real dialog.
+    auto dialog = context_.seams.chooseFile;
+    auto pending = std::make_shared<std::optional<wxString>>(context_.autoOpenPath);
+    context_.seams.chooseFile = [dialog, pending](wxWindow* owner) {
+      if (*pending) return std::exchange(*pending, std::nullopt);
+      return dialog(owner);
+    };
+  }
+  LoadStdProfileSettings();
+
+  docTemplate_ = new wxDocTemplate(docManager_.get(), FromWindows1252(kNewDocumentName),
+                                   wxEmptyString, wxEmptyString, wxEmptyString,
+                                   FromWindows1252(kDocumentTypeId),
+                                   FromWindows1252(kDocumentTypeName), CLASSINFO(CPelu1Doc),
+                                   CLASSINFO(CPelu1View));
+
+  frame_ = new CMainFrame(docManager_.get(), context_);
+  if (!frame_->IsCreated()) {
+    frame_->Destroy();
+    frame_ = nullptr;
+    return false;
+  }
+  SetTopWindow(frame_);
+
+  if (!ProcessShellCommand()) {
+    frame_->Destroy();
+    frame_ = nullptr;
+    return false;
+  }
+
+  // Shown maximised; a display without a window manager ignores the request, so the window
+  // is given the whole work area first.
+  frame_->SetSize(wxDisplay(frame_).GetClientArea());
+  frame_->Show();
+  frame_->Maximize();
+  frame_->Update();
+  return true;
+}
+
+bool CPelu1App::ProcessShellCommand() {
+  if (!commandLineFile) return docManager_->CreateNewDocument() != nullptr;
+  // The template has no filter to match the name against, so it is asked directly.
+  const wxString& path = *commandLineFile;
+  wxDocument* document = docTemplate_->CreateDocument(path, wxDOC_SILENT);
+  if (document == nullptr) return false;
+  document->SetDocumentName(docTemplate_->GetDocumentName());
+  if (!document->OnOpenDocument(path)) {
+    document->DeleteAllViews();
+    return false;
+  }
+  docManager_->AddFileToHistory(path);
+  return true;
+}
+
+int CPelu1App::ExitInstance() {
+  if (docManager_ && profile_) {
+    docManager_->FileHistorySave(*profile_);
+    profile_->Flush();
+  }
+  docManager_.reset();
+  profile_.reset();
+  docTemplate_ = nullptr;
+  frame_ = nullptr;
+  return 0;
+}
+
+void CPelu1App::OnAppAbout(wxCommandEvent&) {
+  CInfoDialog dialog(frame_);
+  context_.seams.showModal(dialog);
+}

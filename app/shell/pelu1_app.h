@@ -1,0 +1,62 @@
+#pragma once
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/fileconf.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/shell/shell_context.h"
+
+class CMainFrame;
+
+// The document manager of the one single-document template: a recent-file list of four
+// entries and the German untitled name.
+class Pelu1DocManager : public wxDocManager {
+ public:
+  Pelu1DocManager();
+  wxFileHistory* OnCreateFileHistory() override;
+  wxString MakeNewDocumentName() override;
+};
+
+// The application object. It owns the program's one state (`Context()`), the document manager
+// and the profile; `InitInstance` is its start-up.
+class CPelu1App : public wxApp {
+ public:
+  CPelu1App();
+
+  // Takes the file named on the command line and the hidden test switches, then InitInstance.
+  bool OnInit() override;
+  int OnExit() override;
+
+  // Start-up: profile, template, main window, command line, the window shown maximised and
+  // painted. False ends the program.
+  bool InitInstance();
+  // Saves the recent-file list and releases the document manager; the main window must be
+  // gone already.
+  int ExitInstance();
+
+  // The file named on the command line, opened as the document by InitInstance.
+  std::optional<wxString> commandLineFile;
+
+  ShellContext& Context() { return context_; }
+  CMainFrame* MainFrame() const { return frame_; }
+  wxDocManager* DocManager() const { return docManager_.get(); }
+  wxDocTemplate* DocTemplate() const { return docTemplate_; }
+  // Where the profile (the recent-file list) is kept.
+  static wxString ProfilePath();
+
+ private:
+  // The standard profile settings: the recent-file list (four entries, see Pelu1DocManager).
+  void LoadStdProfileSettings();
+  // Without a file a new empty document, else the named file as the document.
+  bool ProcessShellCommand();
+  void OnAppAbout(wxCommandEvent& event);
+
+  ShellContext context_;
+  std::unique_ptr<Pelu1DocManager> docManager_;
+  std::unique_ptr<wxFileConfig> profile_;
+  wxDocTemplate* docTemplate_ = nullptr;  // owned by the document manager
+  CMainFrame* frame_ = nullptr;           // owned by the toolkit
+};

@@ -1,0 +1,138 @@
+#include "app/shell/pelu1_view.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+
+#include <memory>
+
+#include "app/redraw.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/shell_context.h"
+#include "app/shell/shell_resources.h"
+
+void* NativeCairoContext(wxDC& dc) {
+  if (wxGraphicsContext* graphics = dc.GetGraphicsContext()) {
+    return graphics->GetNativeContext();
+  }
+  return dc.GetImpl() != nullptr ? dc.GetImpl()->GetCairoContext() : nullptr;
+}
+
+ViewCanvas::ViewCanvas(wxWindow* parent, ShellContext& context)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+               wxFULL_REPAINT_ON_RESIZE | wxBORDER_NONE),
+      context_(context) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &ViewCanvas::OnPaint, this);
+}
+
+void ViewCanvas::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  ++paintCount_;
+  const ViewSession& session = context_.state.view;
+  const int runsBefore = session.runCount;
+  TraceLine(context_, "paint-begin n=%d", paintCount_);
+  if (view_ != nullptr) {
+    view_->OnPrepareDC();
+    view_->OnDraw(&dc);
+  }
+  const wxPoint origin = ClientToScreen(wxPoint(0, 0));
+  const wxSize client = GetClientSize();
+  TraceLine(context_, "paint-end n=%d ran=%d loaded=%d mode=%d client=%dx%d origin=%d,%d",
+            paintCount_, session.runCount != runsBefore ? 1 : 0, session.loaded ? 1 : 0,
+            static_cast<int>(context_.state.network.displayMode), client.x, client.y, origin.x,
+            origin.y);
+  if (paintCount_ == 1 && context_.autoOpenPath) {
+    // The Open command through the frame's own routing, once the first screen is up.
+    if (wxWindow* frame = wxGetTopLevelParent(this)) {
+      wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
+      open.SetEventObject(frame);
+      frame->GetEventHandler()->AddPendingEvent(open);
+    }
+  }
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(CPelu1View, wxView);
+
+bool CPelu1View::OnCreate(wxDocument* doc, long flags) {
+  if (!wxView::OnCreate(doc, flags)) return false;
+  frame_ = wxDynamicCast(wxTheApp->GetTopWindow(), CMainFrame);
+  if (frame_ == nullptr) return false;
+  SetFrame(frame_);
+  frame_->Canvas()->SetView(this);
+  Activate(true);
+  frame_->Canvas()->Refresh();
+  return true;
+}
+
+bool CPelu1View::OnClose(bool deleteWindow) {
+  if (!wxView::OnClose(deleteWindow)) return false;
+  Activate(false);
+  if (frame_ != nullptr && frame_->Canvas()->View() == this) frame_->Canvas()->SetView(nullptr);
+  return true;
+}
+
+ShellContext& CPelu1View::Context() const { return frame_->Context(); }
+
+void CPelu1View::OnPrepareDC() {
+  const wxSize client = frame_->Canvas()->GetClientSize();
+  SetDrawArea(Context().state.draw, 0, 0, client.x, client.y);
+}
+
+void CPelu1View::OnDraw(wxDC* dc) {
+  ShellContext& context = Context();
+  void* cairoContext = NativeCairoContext(*dc);
+  if (cairoContext == nullptr) return;
+  const std::unique_ptr<DeviceContext> device = context.seams.createDevice(cairoContext);
+  if (!device) return;
+  DrawState& draw = context.state.draw;
+  SetDrawTarget(draw, *device);
+  try {
+    RedrawView(context.state);
+  } catch (const FatalErrorException& error) {
+    ReportFatalError(context, error.code());
+  }
+  // The device lives only for this paint or page.
+  draw.target = nullptr;
+}
+
+void CPelu1View::OnUpdate(wxView*, wxObject*) {
+  if (frame_ != nullptr) frame_->Canvas()->Refresh();
+}
+
+void CPelu1View::OnChangeFilename() {
+  if (frame_ == nullptr || GetDocument() == nullptr) return;
+  frame_->SetTitle(GetDocument()->GetUserReadableName() + " - " + FromWindows1252(kAppName));
+}
+
+wxPrintout* CPelu1View::OnCreatePrintout() { return new ViewPrintout(*this); }
+
+ViewPrintout::ViewPrintout(CPelu1View& view)
+    : wxPrintout(FromWindows1252(kAppName)), view_(view) {}
+
+void ViewPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
+  *minPage = 1;
+  *maxPage = 1;
+  *pageFrom = 1;
+  *pageTo = 1;
+}
+
+bool ViewPrintout::OnPrintPage(int page) {
+  wxDC* dc = GetDC();
+  if (dc == nullptr || !HasPage(page)) return false;
+  int pageWidth = 0;
+  int pageHeight = 0;
+  GetPageSizePixels(&pageWidth, &pageHeight);
+  int dcWidth = 0;
+  int dcHeight = 0;
+  dc->GetSize(&dcWidth, &dcHeight);
+  // A printer draws in its own pixels; a preview page stands for the same page at a smaller size.
+  if (pageWidth > 0 && dcWidth > 0 && dcWidth != pageWidth) {
+    const double scale = static_cast<double>(dcWidth) / pageWidth;
+    dc->SetUserScale(scale, scale);
+  }
+  dc->SetDeviceOrigin(0, 0);
+  view_.OnPrepareDC();
+  view_.OnDraw(dc);
+  return true;
+}

@@ -1,0 +1,99 @@
+#include "app/shell/shell_context.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "app/shell/shell_resources.h"
+#include "draw/cairo_device.h"
+
+namespace {
+
+std::optional<wxString> ShowOpenDialog(wxWindow* owner) {
+  wxFileDialog dialog(owner, FromWindows1252("\xD6" "ffnen"), wxEmptyString, wxEmptyString,
+                      FromWindows1252("Textdateien (*.txt)|*.txt|All Files (*.*)|*.*"),
+                      wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  wxString path = dialog.GetPath();
+  // The default extension: a typed name without one means the .txt file of that name.
+  const wxFileName name(path);
+  if (!name.FileExists() && !name.HasExt() && wxFileName::FileExists(path + ".txt")) {
+    path += ".txt";
+  }
+  return path;
+}
+
+int ShowMessageBox(unsigned type, const char* caption, const char* text) {
+  // The program only asks for the plain OK box: one button, no icon.
+  (void)type;
+  wxMessageDialog box(nullptr, FromWindows1252(text), FromWindows1252(caption),
+                      wxOK | wxICON_NONE | wxCENTRE);
+  return box.ShowModal() == wxID_OK ? 1 : 0;
+}
+
+[[noreturn]] void EndProcess(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Not std::exit: the toolkit's own objects are still in use further up the stack.
+  std::_Exit(status);
+}
+
+}  // namespace
+
+ShellSeams DefaultShellSeams() {
+  ShellSeams seams;
+  seams.chooseFile = ShowOpenDialog;
+  seams.messageBox = ShowMessageBox;
+  seams.showModal = [](wxDialog& dialog) { return dialog.ShowModal(); };
+  seams.createDevice = [](void* cairoContext) { return CreateCairoDevice(cairoContext); };
+  seams.exitProcess = EndProcess;
+  return seams;
+}
+
+void TraceLine(const ShellContext& context, const char* format, ...) {
+  if (!context.trace) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  std::fprintf(stderr, "vizerad-trace %.3f %s\n", now.tv_sec * 1e3 + now.tv_nsec / 1e6, text);
+  std::fflush(stderr);
+}
+
+void InstallErrorReporting(ShellContext& context) {
+  // Inside the repaint the box is only asked for; it opens when the repaint is done.
+  context.state.errors.messageBox = [&context](unsigned type, const char* caption,
+                                               const char* text) {
+    TraceLine(context, "box caption=%s text=%s", caption, text);
+    wxTheApp->CallAfter([&context, type, caption = std::string(caption),
+                         text = std::string(text)] {
+      context.seams.messageBox(type, caption.c_str(), text.c_str());
+      TraceLine(context, "box closed");
+      context.seams.exitProcess(1);
+    });
+    // The box has one button; it is answered with it after the repaint.
+    return 1;
+  };
+}
+
+void ReportFatalError(ShellContext& context, ErrorCode code) {
+  WriteConsoleLine(code);
+  ProgramState& state = context.state;
+  TraceLine(context, "fatal code=%d", static_cast<int>(code));
+  const bool boxAsked = ShowErrorScreen(state.draw, state.view, state.errors, ErrorMessage(code));
+  if (!boxAsked) {
+    // The box is already open (a repaint behind it) or cannot be shown: end at once.
+    context.seams.exitProcess(1);
+  }
+}

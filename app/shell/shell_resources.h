@@ -1,0 +1,77 @@
+#pragma once
+
+#include <wx/accel.h>
+#include <wx/defs.h>
+#include <wx/string.h>
+
+#include <string_view>
+#include <vector>
+
+// The window program's resources: command numbers, menus, accelerators and status-bar texts.
+// Texts are kept as the Windows-1252 bytes the program was written with and converted only
+// where they reach the toolkit.
+
+// The program's own command numbers and the framework's pane commands.
+inline constexpr int kCommandRefresh = 32771;
+inline constexpr int kCommandSwitchDisplayMode = 32772;
+inline constexpr int kCommandNextPane = 57680;
+inline constexpr int kCommandPreviousPane = 57681;
+// Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
+// their own above the stock range.
+inline constexpr int kIdRefresh = wxID_HIGHEST + 1;
+inline constexpr int kIdSwitchDisplayMode = wxID_HIGHEST + 2;
+inline constexpr int kIdNextPane = wxID_HIGHEST + 3;
+inline constexpr int kIdPreviousPane = wxID_HIGHEST + 4;
+// The Exit menu item's own identifier: GTK gives an item with the stock exit identifier the
+// stock key Ctrl+Q, which the program does not have. The frame passes it on as wxID_EXIT.
+inline constexpr int kIdExitMenuItem = wxID_HIGHEST + 5;
+
+// A command number as the toolkit's identifier: the framework's standard numbers are the
+// stock identifiers, the others the identifiers above. 0 for a number the program does not
+// know.
+int WxIdForCommand(int commandNumber);
+
+// Windows-1252 bytes as a toolkit string.
+wxString FromWindows1252(std::string_view text);
+
+inline constexpr const char* kAppName = "pelu1";               // string 57344
+inline constexpr const char* kNewDocumentName = "Pelu1";       // template string 128
+inline constexpr const char* kDocumentTypeId = "Pelu1.Document";
+inline constexpr const char* kDocumentTypeName = "Pelu1 Document";
+inline constexpr const char* kUntitledName = "Unbenannt";       // the framework's untitled form
+inline constexpr const char* kOpenedTitleSuffix = " - Vizerad";
+inline constexpr const char* kIdleText = "Bereit";              // string 57345
+inline constexpr const char* kCapsLockText = "UF";               // 59137
+inline constexpr const char* kNumLockText = "NUM";               // 59138
+inline constexpr const char* kScrollLockText = "RF";             // 59139
+
+// One item of a popup menu; `text` is 0 for a separator. The prompt is the status-bar prompt
+// and the short name, separated by "\n".
+struct MenuItemResource {
+  int command = 0;
+  const char* text = nullptr;
+  const char* prompt = nullptr;
+};
+struct PopupResource {
+  const char* title;
+  std::vector<MenuItemResource> items;
+};
+// Menu 128.
+const std::vector<PopupResource>& MainMenuResource();
+
+// Accelerator table 128: key, modifiers and command number (not yet mapped to wx identifiers).
+struct AcceleratorResource {
+  int flags;  // wxACCEL_CTRL, wxACCEL_SHIFT, wxACCEL_ALT or wxACCEL_NORMAL
+  int keyCode;
+  int command;
+};
+const std::vector<AcceleratorResource>& AcceleratorTableResource();
+
+// The key of a menu text's accelerator part ("\tStrg+O"): the resource language names the
+// Control key "Strg", which the toolkit does not parse. false when the text has no part after
+// a tab or the part is not understood.
+bool ParseMenuAccelerator(std::string_view text, wxAcceleratorEntry& entry);
+// The text before the tab, mnemonic ampersand kept.
+std::string_view MenuLabelPart(std::string_view text);
+// The status-bar prompt of a prompt text: the part before "\n".
+std::string_view PromptPart(std::string_view prompt);

@@ -1,0 +1,556 @@
+// The window program driven through the toolkit's own event routing, with the Open dialog,
+// the boxes and the end of the process replaced, and every paint recorded.
+#include <wx/button.h>
+#include <wx/filehistory.h>
+#include <wx/menu.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/error_report.h"
+#include "app/shell/info_dialog.h"
+#include "app/shell/pelu1_doc.h"
+#include "app/shell/shell_resources.h"
+#include "app/start_screen.h"
+#include "netlist/errors.h"
+#include "shell_test_support.h"
+
+namespace shell_test {
+namespace {
+
+// Which screen a recorded paint shows, told by the texts only that screen draws.
+std::string ScreenOf(const PaintLog& log, std::size_t paint) {
+  const bool magnitude = log.HasText(paint, "Magnitude");
+  const bool oscilloscope = log.HasText(paint, "Oscilloscope");
+  const bool info = log.HasText(paint, "Network Informations");
+  if (log.HasText(paint, kWelcomeNotice)) return "welcome";
+  if (log.HasText(paint, kErrorNotice)) return "error";
+  if (log.HasText(paint, "Window size is too small")) return "too small";
+  if (magnitude && oscilloscope && info) return "mode 0";
+  if (magnitude && !oscilloscope && info) return "mode 1";
+  if (!magnitude && oscilloscope && info) return "mode 2";
+  return "unknown";
+}
+
+std::string WithDisplayMode(const std::string& path, int mode) {
+  std::string text = ReadFile(path);
+  const std::string key = "/Darstellungsmodus\n";
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return text + key + std::to_string(mode) + "\n";
+  return text.substr(0, at) + key + std::to_string(mode) + "\n";
+}
+
+wxString Title(CMainFrame& frame) { return frame.GetTitle(); }
+
+class ShellCommands : public ShellFixture {
+ protected:
+  // Opens `path` through the Open command and waits for the repaint that analyses it.
+  void OpenAndPaint(const std::string& path) {
+    fake.fileAnswers.push_back(wxString(path));
+    const int before = PaintCount();
+    ASSERT_TRUE(SendCommand(57601));
+    ASSERT_TRUE(WaitForPaint(before));
+    ASSERT_TRUE(PumpUntil([&] { return !State().view.pendingPath.has_value(); }));
+  }
+  std::size_t LastPaint() const { return fake.paints->paints.size() - 1; }
+
+  TempDir dir;
+};
+
+TEST_F(ShellCommands, StartsWithTheWelcomeScreenAndTheFrameworkTitle) {
+  ASSERT_TRUE(StartApp());
+  EXPECT_TRUE(Frame().IsShown());
+  EXPECT_EQ(Title(Frame()), "Unbenannt - pelu1");
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "welcome");
+  EXPECT_EQ(State().view.runCount, 0);
+  EXPECT_FALSE(State().view.loaded);
+  EXPECT_FALSE(State().view.pendingPath.has_value());
+  // The view fills the frame's client area, and the draw area is the view's client size.
+  const wxSize client = Frame().Canvas()->GetClientSize();
+  EXPECT_EQ(client, Frame().GetClientSize());
+  EXPECT_EQ(State().view.width, client.x);
+  EXPECT_EQ(State().view.height, client.y);
+}
+
+TEST_F(ShellCommands, StatusBarHasTheMessagePaneAndThreeIndicators) {
+  ASSERT_TRUE(StartApp());
+  wxStatusBar* bar = Frame().StatusBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(Frame().GetStatusBar(), bar);
+  ASSERT_EQ(bar->GetFieldsCount(), 4);
+  EXPECT_EQ(bar->GetStatusText(0), "Bereit");
+  // Each indicator pane is wide enough for its text; the message pane takes the rest.
+  const char* indicators[] = {"UF", "NUM", "RF"};
+  for (int pane = 1; pane < 4; ++pane) {
+    SCOPED_TRACE(indicators[pane - 1]);
+    wxRect rect;
+    ASSERT_TRUE(bar->GetFieldRect(pane, rect));
+    EXPECT_GE(rect.width, bar->GetTextExtent(indicators[pane - 1]).x);
+  }
+  wxRect message;
+  ASSERT_TRUE(bar->GetFieldRect(0, message));
+  EXPECT_GT(message.width, Frame().GetClientSize().x / 2);
+}
+
+TEST_F(ShellCommands, MenuPromptShowsInTheMessagePaneWhileHighlighted) {
+  ASSERT_TRUE(StartApp());
+  struct Case {
+    int command;
+    wxString prompt;
+  };
+  const Case cases[] = {
+      {57601, wxString(L"\u00D6ffnet ein bestehendes Dokument.")},
+      {32771, "Aktualisiert die Anzeige"},
+      {32772, "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+      // -1: the Exit item, which has an identifier of its own.
+      {-1, wxString(L"Verl\u00E4\u00DFt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int id = c.command == -1 ? kIdExitMenuItem : WxIdForCommand(c.command);
+    wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, id);
+    highlight.SetEventObject(&Frame());
+    Frame().GetEventHandler()->ProcessEvent(highlight);
+    EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), c.prompt);
+  }
+}
+
+TEST_F(ShellCommands, MenuBarIsMenu128) {
+  ASSERT_TRUE(StartApp());
+  wxMenuBar* bar = Frame().GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->GetMenuCount(), 3u);
+  EXPECT_EQ(bar->GetMenuLabel(0), "&Datei");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&Ansicht");
+  EXPECT_EQ(bar->GetMenuLabel(2), "&?");
+
+  struct Item {
+    int menu;
+    std::size_t position;
+    int id;
+    wxString label;  // mnemonic kept, key part left out
+    int accelFlags;  // 0 and key 0: no accelerator
+    int accelKey;
+  };
+  const Item items[] = {
+      {0, 0, wxID_OPEN, wxString(L"\u00D6&ffnen..."), wxACCEL_CTRL, 'O'},
+      {0, 1, WxIdForCommand(32771), "&Refresh  ", wxACCEL_CTRL, 'R'},
+      {0, 3, kIdExitMenuItem, "&Beenden", 0, 0},
+      {1, 0, WxIdForCommand(32772), "Darstellungmodus umschalten ", wxACCEL_CTRL, 'M'},
+      {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
+  };
+  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 4u);
+  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(2)->IsSeparator());
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 1u);
+  EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.label.utf8_string());
+    wxMenuItem* menuItem = bar->GetMenu(item.menu)->FindItemByPosition(item.position);
+    ASSERT_NE(menuItem, nullptr);
+    EXPECT_EQ(menuItem->GetId(), item.id);
+    EXPECT_EQ(menuItem->GetItemLabel().BeforeFirst('\t'), item.label);
+    std::unique_ptr<wxAcceleratorEntry> accel(menuItem->GetAccel());
+    if (item.accelKey == 0) {
+      EXPECT_EQ(accel, nullptr);
+    } else {
+      ASSERT_NE(accel, nullptr);
+      EXPECT_EQ(accel->GetFlags(), item.accelFlags);
+      EXPECT_EQ(accel->GetKeyCode(), item.accelKey);
+    }
+  }
+}
+
+TEST_F(ShellCommands, FrameAcceleratorTableHoldsEveryKey) {
+  ASSERT_TRUE(StartApp());
+  const wxAcceleratorTable* table = Frame().GetAcceleratorTable();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->IsOk());
+  struct Key {
+    const char* name;
+    int key;
+    bool control, shift, alt;
+    int id;
+  };
+  const Key keys[] = {
+      {"Ctrl+O", 'O', true, false, false, wxID_OPEN},
+      {"Ctrl+R", 'R', true, false, false, WxIdForCommand(32771)},
+      {"Ctrl+M", 'M', true, false, false, WxIdForCommand(32772)},
+      {"Ctrl+N", 'N', true, false, false, wxID_NEW},
+      {"Ctrl+S", 'S', true, false, false, wxID_SAVE},
+      {"Ctrl+P", 'P', true, false, false, wxID_PRINT},
+      {"Ctrl+Z", 'Z', true, false, false, wxID_UNDO},
+      {"Alt+Back", WXK_BACK, false, false, true, wxID_UNDO},
+      {"Ctrl+X", 'X', true, false, false, wxID_CUT},
+      {"Shift+Delete", WXK_DELETE, false, true, false, wxID_CUT},
+      {"Ctrl+C", 'C', true, false, false, wxID_COPY},
+      {"Ctrl+Insert", WXK_INSERT, true, false, false, wxID_COPY},
+      {"Ctrl+V", 'V', true, false, false, wxID_PASTE},
+      {"Shift+Insert", WXK_INSERT, false, true, false, wxID_PASTE},
+      {"F6", WXK_F6, false, false, false, WxIdForCommand(57680)},
+      {"Shift+F6", WXK_F6, false, true, false, WxIdForCommand(57681)},
+      {"O alone", 'O', false, false, false, -1},
+      {"Ctrl+Q", 'Q', true, false, false, -1},
+  };
+  for (const Key& key : keys) {
+    SCOPED_TRACE(key.name);
+    wxKeyEvent press(wxEVT_KEY_DOWN);
+    press.m_keyCode = key.key;
+    press.m_controlDown = key.control;
+    press.m_shiftDown = key.shift;
+    press.m_altDown = key.alt;
+    EXPECT_EQ(table->GetCommand(press), key.id);
+  }
+}
+
+TEST_F(ShellCommands, UnhandledKeysReachNobody) {
+  ASSERT_TRUE(StartApp());
+  const ViewSession before = State().view;
+  for (int command : {57680, 57681, 57634, 57635, 57637}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(SendCommand(command));
+  }
+  EXPECT_EQ(State().view.pendingPath, before.pendingPath);
+  EXPECT_EQ(State().view.runCount, before.runCount);
+}
+
+TEST_F(ShellCommands, OpenSetsTitleAndPendingPathAndTheNextPaintAnalyses) {
+  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  ASSERT_TRUE(StartApp());
+  fake.fileAnswers.push_back(wxString(path));
+  const int paintsBefore = PaintCount();
+  ASSERT_TRUE(SendCommand(57601));
+  EXPECT_EQ(fake.fileDialogs, 1);
+  // The command itself neither reads nor computes.
+  EXPECT_EQ(State().view.pendingPath, path);
+  EXPECT_EQ(State().view.runCount, 0);
+  EXPECT_EQ(Title(Frame()), "filter.txt - Vizerad");
+
+  ASSERT_TRUE(WaitForPaint(paintsBefore));
+  EXPECT_EQ(State().view.runCount, 1);
+  EXPECT_TRUE(State().view.loaded);
+  EXPECT_FALSE(State().view.pendingPath.has_value());
+  EXPECT_EQ(State().view.lastLoadedPath, path);
+  // rc-lowpass sweeps 400 interior points: 403 results with the special frequency.
+  EXPECT_EQ(State().results.frequencies.size(), 403u);
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
+  // The run counter is written at (0, 0) before the screen covers it.
+  const DrawCall* counter = fake.paints->paints[LastPaint()].empty()
+                                ? nullptr
+                                : &fake.paints->paints[LastPaint()].front();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->kind, DrawCall::Kind::Text);
+  EXPECT_EQ(counter->text, "1");
+  EXPECT_EQ(counter->x1, 0);
+  EXPECT_EQ(counter->y1, 0);
+  EXPECT_TRUE(fake.boxes.empty());
+  EXPECT_TRUE(fake.exitStatuses.empty());
+}
+
+TEST_F(ShellCommands, CancellingOpenChangesNothing) {
+  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  const wxString title = Title(Frame());
+  const ViewSession before = State().view;
+  const std::size_t paintsBefore = fake.paints->paints.size();
+
+  ASSERT_TRUE(SendCommand(57601));  // nothing queued: the dialog is cancelled
+  EXPECT_EQ(fake.fileDialogs, 2);
+  PumpFor(150);
+  EXPECT_EQ(Title(Frame()), title);
+  EXPECT_EQ(State().view.pendingPath, before.pendingPath);
+  EXPECT_EQ(State().view.lastLoadedPath, before.lastLoadedPath);
+  EXPECT_EQ(State().view.runCount, before.runCount);
+  // Nothing asked for a repaint.
+  EXPECT_EQ(fake.paints->paints.size(), paintsBefore);
+}
+
+TEST_F(ShellCommands, ThreeModeSwitchesShowOneTwoZeroWithoutReading) {
+  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  ASSERT_EQ(State().network.displayMode, 0);
+  const char* expected[] = {"mode 1", "mode 2", "mode 0"};
+  for (int press = 0; press < 3; ++press) {
+    SCOPED_TRACE(expected[press]);
+    const int before = PaintCount();
+    ASSERT_TRUE(SendCommand(32772));
+    EXPECT_EQ(State().network.displayMode, (press + 1) % 3);
+    ASSERT_TRUE(WaitForPaint(before));
+    EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), expected[press]);
+    EXPECT_EQ(State().view.runCount, 1);
+  }
+}
+
+TEST_F(ShellCommands, ModeSwitchFromValuesOutsideTheCycle) {
+  ASSERT_TRUE(StartApp());
+  struct Case {
+    int from, to;
+  };
+  const Case cases[] = {{0, 1}, {1, 2}, {2, 0}, {5, 0}, {3, 0}, {-1, 0}, {-3, -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    State().network.displayMode = c.from;
+    ASSERT_TRUE(SendCommand(32772));
+    EXPECT_EQ(State().network.displayMode, c.to);
+  }
+}
+
+TEST_F(ShellCommands, RefreshReadsTheFileAgainAndRestoresItsMode) {
+  const std::string path = dir.Write("mode1.txt", WithDisplayMode(ExampleFile("rc-lowpass.txt"), 1));
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  ASSERT_EQ(State().network.displayMode, 1);
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 1");
+  const wxString title = Title(Frame());
+  ASSERT_TRUE(SendCommand(32772));
+  ASSERT_TRUE(SendCommand(32772));
+  ASSERT_EQ(State().network.displayMode, 0);
+
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(32771));
+  EXPECT_EQ(State().view.pendingPath, path);
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return State().view.runCount == 2; }));
+  EXPECT_EQ(State().network.displayMode, 1);
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 1");
+  EXPECT_EQ(Title(Frame()), title);
+}
+
+TEST_F(ShellCommands, CommandLineFileIsTheDocumentButNeitherReadNorAnalysed) {
+  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  ASSERT_TRUE(StartApp(wxString(path)));
+  EXPECT_EQ(Title(Frame()), "filter.txt - pelu1");
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "welcome");
+  EXPECT_EQ(State().view.runCount, 0);
+  EXPECT_FALSE(State().view.loaded);
+  EXPECT_FALSE(State().view.pendingPath.has_value());
+  EXPECT_TRUE(State().results.frequencies.empty());
+  // The opened document goes to the recent-file list.
+  wxFileHistory* history = App().DocManager()->GetFileHistory();
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->GetMaxFiles(), 4);
+  ASSERT_GE(history->GetCount(), 1u);
+  EXPECT_EQ(history->GetHistoryFile(0), wxString(path));
+}
+
+TEST_F(ShellCommands, RecentFileListIsKeptInTheUsersProfile) {
+  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  ASSERT_TRUE(StartApp(wxString(path)));
+  StopApp();
+  const std::string profile = CPelu1App::ProfilePath().utf8_string();
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(configHome, nullptr);
+  EXPECT_EQ(profile, std::string(configHome) + "/vizerad/vizerad.conf");
+  EXPECT_NE(ReadFile(profile).find(path), std::string::npos) << ReadFile(profile);
+
+  ASSERT_TRUE(StartApp());
+  wxFileHistory* history = App().DocManager()->GetFileHistory();
+  ASSERT_GE(history->GetCount(), 1u);
+  EXPECT_EQ(history->GetHistoryFile(0), wxString(path));
+  // No menu lists the recent files.
+  for (std::size_t menu = 0; menu < Frame().GetMenuBar()->GetMenuCount(); ++menu) {
+    for (wxMenuItem* item : Frame().GetMenuBar()->GetMenu(menu)->GetMenuItems()) {
+      EXPECT_FALSE(item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9);
+    }
+  }
+}
+
+TEST_F(ShellCommands, MissingCommandLineFileEndsTheStartUp) {
+  EXPECT_FALSE(StartApp(wxString(dir.path() + "/missing.txt")));
+  EXPECT_EQ(App().MainFrame(), nullptr);
+}
+
+TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {
+  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  ASSERT_TRUE(SendCommand(32772));
+  const ViewSession before = State().view;
+  const std::vector<double> magnitude = State().results.magnitude;
+  const int before_paints = PaintCount();
+
+  ASSERT_TRUE(SendCommand(57600));
+  EXPECT_EQ(Title(Frame()), "Unbenannt - pelu1");
+  ASSERT_TRUE(WaitForPaint(before_paints));
+  EXPECT_EQ(State().view.pendingPath, before.pendingPath);
+  EXPECT_EQ(State().view.lastLoadedPath, before.lastLoadedPath);
+  EXPECT_EQ(State().view.loaded, before.loaded);
+  EXPECT_EQ(State().view.runCount, before.runCount);
+  EXPECT_EQ(State().network.displayMode, 1);
+  EXPECT_EQ(State().results.magnitude, magnitude);
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 1");
+  // Still exactly one document, drawn by a view of the new one.
+  ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
+  EXPECT_NE(Frame().Canvas()->View(), nullptr);
+}
+
+TEST_F(ShellCommands, SaveWritesAnEmptyFileAndKeepsTheSession) {
+  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  const ViewSession before = State().view;
+  wxDocument* document = App().DocManager()->GetCurrentDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_NE(wxDynamicCast(document, CPelu1Doc), nullptr);
+  EXPECT_FALSE(document->IsModified());
+  const std::string saved = dir.Write("saved.pelu1", "old contents");
+  ASSERT_TRUE(document->OnSaveDocument(wxString(saved)));
+  EXPECT_EQ(std::filesystem::file_size(saved), 0u);
+  EXPECT_FALSE(document->IsModified());
+  EXPECT_EQ(State().view.lastLoadedPath, before.lastLoadedPath);
+  EXPECT_EQ(State().view.runCount, before.runCount);
+}
+
+TEST_F(ShellCommands, ResizingRedrawsTheWholeViewAtTheNewSize) {
+  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  struct Case {
+    int width, height;
+    const char* screen;
+  };
+  const Case cases[] = {{900, 700, "mode 0"}, {420, 260, "too small"}, {1000, 640, "mode 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const int before = PaintCount();
+    Frame().SetSize(c.width, c.height);
+    ASSERT_TRUE(PumpUntil([&] {
+      return PaintCount() > before && State().view.width == Frame().Canvas()->GetClientSize().x &&
+             State().view.height == Frame().Canvas()->GetClientSize().y;
+    }));
+    const wxSize client = Frame().Canvas()->GetClientSize();
+    EXPECT_LT(client.x, c.width + 1);
+    EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), c.screen);
+    // The background box spans the whole new client area: (0, 0)-(W - 1, H - 1).
+    bool background = false;
+    for (const DrawCall& call : fake.paints->paints[LastPaint()]) {
+      if (call.kind == DrawCall::Kind::Rectangle && call.x1 == 0 && call.y1 == 0 &&
+          call.x2 == client.x - 1 && call.y2 == client.y - 1) {
+        background = true;
+      }
+    }
+    EXPECT_TRUE(background);
+    EXPECT_EQ(State().view.runCount, 1);
+  }
+}
+
+TEST_F(ShellCommands, AboutShowsTheInfoDialog) {
+  ASSERT_TRUE(StartApp());
+  wxString version;
+  bool iconOk = false;
+  int okId = 0;
+  bool okDefault = false;
+  fake.inspectDialog = [&](wxDialog& dialog) {
+    auto& info = dynamic_cast<CInfoDialog&>(dialog);
+    version = info.VersionText()->GetLabel();
+    iconOk = info.Icon()->GetBitmap().IsOk();
+    okId = info.OkButton()->GetId();
+    okDefault = info.GetDefaultItem() == info.OkButton();
+    EXPECT_EQ(info.OkButton()->GetLabel(), "OK");
+    // The OK button sits right of the text, the icon left of it.
+    EXPECT_LT(info.Icon()->GetPosition().x, info.VersionText()->GetPosition().x);
+    EXPECT_LT(info.VersionText()->GetPosition().x, info.OkButton()->GetPosition().x);
+  };
+  EXPECT_TRUE(SendCommand(57664));
+  ASSERT_EQ(fake.dialogTitles.size(), 1u);
+  EXPECT_EQ(fake.dialogTitles[0], wxString(L"Info \u00FCber pelu1"));
+  EXPECT_EQ(version, "QELMO v 1.0");
+  EXPECT_TRUE(iconOk);
+  EXPECT_EQ(okId, wxID_OK);
+  EXPECT_TRUE(okDefault);
+}
+
+TEST_F(ShellCommands, ExitClosesTheMainWindow) {
+  ASSERT_TRUE(StartApp());
+  CMainFrame* frame = App().MainFrame();
+  EXPECT_TRUE(SendCommand(57665));
+  EXPECT_TRUE(PumpUntil([&] {
+    return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
+           wxTopLevelWindows.end();
+  }));
+  EXPECT_TRUE(App().DocManager()->GetDocumentsVector().empty());
+}
+
+TEST_F(ShellCommands, ExitMenuItemClosesTheMainWindowToo) {
+  ASSERT_TRUE(StartApp());
+  CMainFrame* frame = App().MainFrame();
+  wxCommandEvent command(wxEVT_MENU, kIdExitMenuItem);
+  command.SetEventObject(frame);
+  EXPECT_TRUE(frame->GetEventHandler()->ProcessEvent(command));
+  EXPECT_TRUE(PumpUntil([&] {
+    return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
+           wxTopLevelWindows.end();
+  }));
+}
+
+TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
+  ASSERT_TRUE(StartApp());
+  // Refresh before anything was loaded: the empty path is pending and cannot be read.
+  testing::internal::CaptureStdout();
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(32771));
+  EXPECT_EQ(State().view.pendingPath, std::string());
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "\n\nErrorcode: 1 String: Config file: File not found\n");
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "error");
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.boxes[0].type, kMessageBoxOk);
+  EXPECT_EQ(fake.boxes[0].caption, "Error");
+  EXPECT_EQ(fake.boxes[0].text, "Config file: File not found");
+  EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
+  EXPECT_TRUE(State().errors.errorBoxShown);
+}
+
+TEST_F(ShellCommands, RepaintWhileTheBoxIsOpenEndsTheProcessAtOnce) {
+  ASSERT_TRUE(StartApp());
+  fake.whileBoxOpen = [&] {
+    // The window is uncovered behind the box: the repaint meets the same error again.
+    const int before = PaintCount();
+    Frame().Canvas()->Refresh();
+    EXPECT_TRUE(WaitForPaint(before));
+  };
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(SendCommand(32771));
+  ASSERT_TRUE(PumpUntil([&] { return fake.events.size() >= 4; }));
+  const std::string out = testing::internal::GetCapturedStdout();
+  // Both repaints write the console line; the second ends the process before the box returns.
+  EXPECT_EQ(out, "\n\nErrorcode: 1 String: Config file: File not found\n"
+                 "\n\nErrorcode: 1 String: Config file: File not found\n");
+  EXPECT_EQ(fake.events,
+            (std::vector<std::string>{"box", "exit 1", "box answered", "exit 1"}));
+  EXPECT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "error");
+}
+
+TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {
+  // Three nodes, the third connected to nothing: its block cannot be inverted (code 20).
+  std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));
+  const std::string key = "/unabhaengige_Knoten\n2\n";
+  ASSERT_NE(text.find(key), std::string::npos);
+  text.replace(text.find(key), key.size(), "/unabhaengige_Knoten\n3\n");
+  const std::string path = dir.Write("singular.txt", text);
+  ASSERT_TRUE(StartApp());
+  testing::internal::CaptureStdout();
+  fake.fileAnswers.push_back(wxString(path));
+  ASSERT_TRUE(SendCommand(57601));
+  ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string message =
+      "Matrix-Multiplication: Unable to create inverse. Possible cause: too many independend "
+      "nodes";
+  ASSERT_EQ(message.size(), 91u);
+  EXPECT_EQ(out, "\n\nErrorcode: 20 String: " + message + "\n");
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.boxes[0].text, message);
+  EXPECT_EQ(fake.exitStatuses, std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace shell_test

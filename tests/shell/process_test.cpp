@@ -1,0 +1,249 @@
+// The real program as a child process under the test's display: real key presses, the real
+// message box, screenshots compared with vizerad-cli's picture of the same file.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/error_report.h"
+#include "app/start_screen.h"
+#include "draw/cairo_device.h"
+#include "draw/draw_state.h"
+#include "shell_test_support.h"
+
+namespace shell_test {
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+// The first window of the process whose name matches `pattern`, waiting for it to appear.
+std::string FindWindow(int pid, const std::string& pattern) {
+  std::string ids;
+  RunCommand("timeout 10 xdotool search --sync --all --pid " + std::to_string(pid) +
+                 " --name " + Quote(pattern) + " 2>/dev/null",
+             &ids);
+  const std::size_t end = ids.find('\n');
+  return ids.substr(0, end);
+}
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Contains(int px, int py) const {
+    return px >= x && px < x + width && py >= y && py < y + height;
+  }
+};
+
+std::optional<Rect> WindowRect(const std::string& window) {
+  std::string text;
+  if (RunCommand("xdotool getwindowgeometry --shell " + window, &text) != 0) return std::nullopt;
+  Rect rect;
+  const auto value = [&](const std::string& key) {
+    const std::size_t at = text.find(key + "=");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+  };
+  rect.x = value("X");
+  rect.y = value("Y");
+  rect.width = value("WIDTH");
+  rect.height = value("HEIGHT");
+  return rect;
+}
+
+// A screen as the product device draws it into a picture of the view's size.
+std::optional<Picture> Render(const std::function<void(DrawState&, const ScreenLayout&)>& draw,
+                              int width, int height, const std::string& pngPath) {
+  std::unique_ptr<RenderSurface> surface =
+      RenderSurface::Create(RenderFormat::Png, width, height, pngPath);
+  if (!surface) return std::nullopt;
+  DrawState state;
+  SetDrawTarget(state, surface->Device());
+  SetDrawArea(state, 0, 0, width, height);
+  draw(state, MakeScreenLayout(width, height));
+  if (!surface->Finish()) return std::nullopt;
+  return Picture::Load(pngPath);
+}
+
+// Pixels of the view in the screenshot that differ from `expected`, leaving out `hidden`.
+struct Difference {
+  long compared = 0;
+  long differing = 0;
+};
+Difference Compare(const Picture& screen, const ViewGeometry& view, const Picture& expected,
+                   const Rect& hidden, const Rect& region) {
+  Difference result;
+  for (int y = region.y; y < region.y + region.height; ++y) {
+    for (int x = region.x; x < region.x + region.width; ++x) {
+      const int sx = view.x + x;
+      const int sy = view.y + y;
+      if (sx >= screen.width() || sy >= screen.height() || hidden.Contains(sx, sy)) continue;
+      ++result.compared;
+      if (screen.At(sx, sy) != expected.At(x, y)) ++result.differing;
+    }
+  }
+  return result;
+}
+
+class ShellProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_DISPLAY();
+    for (const char* tool : {"xdotool", "import"}) {
+      if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+  }
+  std::map<std::string, std::string> Environment(const std::string& autoOpen = "") {
+    std::map<std::string, std::string> environment = {{"VIZERAD_TRACE", "1"},
+                                                      {"GSETTINGS_BACKEND", "memory"}};
+    if (!autoOpen.empty()) environment["VIZERAD_AUTO_OPEN"] = autoOpen;
+    return environment;
+  }
+  TempDir dir;
+};
+
+const char* kMissingLine = "\n\nErrorcode: 1 String: Config file: File not found\n";
+
+TEST_F(ShellProcess, BadFileShowsTheErrorScreenAndOneBoxThenEndsWithStatusOne) {
+  ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment(dir.path() + "/missing.txt"));
+  ASSERT_TRUE(child.WaitForErr("box caption=Error text=Config file: File not found", kTimeoutMs))
+      << child.Err();
+  const std::string box = FindWindow(child.pid(), "^Error$");
+  ASSERT_FALSE(box.empty()) << child.Err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+  ASSERT_TRUE(view.has_value()) << child.Err();
+  const std::optional<Rect> boxRect = WindowRect(box);
+  ASSERT_TRUE(boxRect.has_value());
+  const std::optional<Picture> screen = TakeScreenshot(dir.path());
+  ASSERT_TRUE(screen.has_value());
+
+  // The window behind the box shows the error screen, not the welcome screen.
+  const auto errorScreen = [](DrawState& state, const ScreenLayout& layout) {
+    ErrorReporting noBox;
+    ShowErrorScreen(state, layout, noBox, "unused");
+  };
+  const auto welcome = [](DrawState& state, const ScreenLayout& layout) {
+    ShowNotice(state, layout, kWelcomeNotice);
+  };
+  const std::optional<Picture> expected =
+      Render(errorScreen, view->width, view->height, dir.path() + "/error.png");
+  const std::optional<Picture> other =
+      Render(welcome, view->width, view->height, dir.path() + "/welcome.png");
+  ASSERT_TRUE(expected && other);
+  const Rect whole{0, 0, view->width, view->height};
+  const Difference all = Compare(*screen, *view, *expected, *boxRect, whole);
+  ASSERT_GT(all.compared, 100000);
+  EXPECT_LE(all.differing, all.compared / 200) << all.differing << " of " << all.compared;
+  // Where the two notices differ and the box leaves the window visible, it is the error one.
+  long noticePixels = 0;
+  long noticeMatches = 0;
+  for (int y = 0; y < view->height; ++y) {
+    for (int x = 0; x < view->width; ++x) {
+      if (expected->At(x, y) == other->At(x, y)) continue;
+      const int sx = view->x + x;
+      const int sy = view->y + y;
+      if (boxRect->Contains(sx, sy)) continue;
+      ++noticePixels;
+      if (screen->At(sx, sy) == expected->At(x, y)) ++noticeMatches;
+    }
+  }
+  ASSERT_GT(noticePixels, 50) << "the box hides the whole notice";
+  EXPECT_GE(noticeMatches * 10, noticePixels * 9) << noticeMatches << " of " << noticePixels;
+
+  // OK ends the process with status 1.
+  RunCommand("xdotool windowfocus --sync " + box + " key Return");
+  const std::optional<int> status = child.Wait(kTimeoutMs);
+  ASSERT_TRUE(status.has_value()) << child.Err();
+  EXPECT_EQ(*status, 1);
+  EXPECT_EQ(child.Out(), kMissingLine);
+  EXPECT_EQ(CountOccurrences(child.Err(), "box caption="), 1);
+  EXPECT_EQ(CountOccurrences(child.Err(), "box closed"), 1);
+}
+
+TEST_F(ShellProcess, RepaintWhileTheBoxIsOpenEndsAtOnceWithStatusOne) {
+  ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment(dir.path() + "/missing.txt"));
+  ASSERT_TRUE(child.WaitForErr("box caption=Error", kTimeoutMs)) << child.Err();
+  ASSERT_FALSE(FindWindow(child.pid(), "^Error$").empty());
+  const std::string main = FindWindow(child.pid(), "missing.txt - Vizerad$");
+  ASSERT_FALSE(main.empty()) << child.Err();
+  // A new size repaints the view behind the open box.
+  RunCommand("xdotool windowsize " + main + " 900 700");
+  const std::optional<int> status = child.Wait(kTimeoutMs);
+  ASSERT_TRUE(status.has_value()) << child.Err();
+  EXPECT_EQ(*status, 1);
+  EXPECT_EQ(child.Out(), std::string(kMissingLine) + kMissingLine);
+  EXPECT_EQ(CountOccurrences(child.Err(), "box caption="), 1);
+  EXPECT_EQ(CountOccurrences(child.Err(), "box closed"), 0);
+}
+
+// The window after real key presses shows the pixels vizerad-cli draws for the same file at the
+// same client size.
+TEST_F(ShellProcess, KeysOpenAFileAndTheWindowMatchesTheCliPicture) {
+  const std::string examples = std::string(VIZERAD_SOURCE_DIR) + "/examples";
+  const std::string file = examples + "/amplifier.txt";
+  ChildProcess child({VIZERAD_GUI_PATH}, examples, Environment());
+  ASSERT_TRUE(child.WaitForErr("paint-end n=1", kTimeoutMs)) << child.Err();
+  const std::string main = FindWindow(child.pid(), "pelu1$");
+  ASSERT_FALSE(main.empty());
+  RunCommand("xdotool windowfocus --sync " + main + " key ctrl+o");
+  const std::string dialog = FindWindow(child.pid(), "^\xC3\x96" "ffnen$");
+  ASSERT_FALSE(dialog.empty()) << "no Open dialog";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Slowly: the dialog completes folder names while the path is typed.
+  RunCommand("xdotool windowfocus --sync " + dialog + " type --delay 80 " + Quote(file));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  RunCommand("xdotool key Return");
+  ASSERT_TRUE(child.WaitForErr("ran=1", kTimeoutMs)) << child.Err();
+  ASSERT_EQ(FindWindow(child.pid(), "^amplifier.txt - Vizerad$"), main);
+
+  struct Step {
+    const char* name;
+    const char* keys;  // pressed before the picture; empty for none
+    int mode;
+  };
+  const Step steps[] = {{"after Open", "", 0}, {"after Ctrl+M", "ctrl+m", 1}};
+  int paints = CountOccurrences(child.Err(), "paint-end");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (*step.keys != '\0') {
+      RunCommand(std::string("xdotool windowfocus --sync ") + main + " key " + step.keys);
+      const std::string marker = "mode=" + std::to_string(step.mode);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (CountOccurrences(child.Err(), "paint-end") == paints &&
+             std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_NE(child.Err().rfind(marker), std::string::npos) << child.Err();
+    }
+    paints = CountOccurrences(child.Err(), "paint-end");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+    ASSERT_TRUE(view.has_value());
+    const std::optional<Picture> screen = TakeScreenshot(dir.path());
+    ASSERT_TRUE(screen.has_value());
+    const std::string png = dir.path() + "/cli.png";
+    const std::string command = "cd " + Quote(examples) + " && " + VIZERAD_CLI_PATH + " render " +
+                                Quote(file) + " -o " + Quote(png) + " --size " +
+                                std::to_string(view->width) + "x" + std::to_string(view->height) +
+                                " --mode " + std::to_string(step.mode) + " >/dev/null";
+    ASSERT_EQ(RunCommand(command), 0) << command;
+    const std::optional<Picture> expected = Picture::Load(png);
+    ASSERT_TRUE(expected.has_value());
+    ASSERT_EQ(expected->width(), view->width);
+    // A few places of the layout first: background, chart areas, the info panel.
+    const int w = view->width;
+    const int h = view->height;
+    const std::pair<int, int> probes[] = {{3, 3},         {w / 4, h / 4},     {w / 2, h / 2},
+                                          {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4},
+                                          {w - 3, h - 3}, {w / 10, h / 20}};
+    for (const auto& [x, y] : probes) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(screen->At(view->x + x, view->y + y), expected->At(x, y));
+    }
+    const Difference all = Compare(*screen, *view, *expected, Rect{}, Rect{0, 0, w, h});
+    EXPECT_LE(all.differing, all.compared / 200) << all.differing << " of " << all.compared;
+  }
+  child.Kill();
+}
+
+}  // namespace
+}  // namespace shell_test

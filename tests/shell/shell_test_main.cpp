@@ -1,0 +1,126 @@
+// The shell tests' main: a display for the toolkit (the caller's, or a private Xvfb started
+// for this run and stopped after it), then the toolkit once for the whole program.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/shell/pelu1_app.h"
+#include "shell_test_support.h"
+
+extern char** environ;
+
+namespace shell_test {
+namespace {
+bool toolkitReady = false;
+
+// Xvfb on the first free display number; it writes the number to the pipe once it accepts
+// connections, so there is no waiting on a guess.
+class PrivateXvfb {
+ public:
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24",
+                          "-nolisten", "tcp", "-noreset", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1 /* O_WRONLY */, 0);
+    const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
+                                    const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (failed != 0) {
+      close(fds[0]);
+      pid_ = -1;
+      return false;
+    }
+    std::string number;
+    pollfd readable{fds[0], POLLIN, 0};
+    while (poll(&readable, 1, 10000) > 0) {
+      char c = 0;
+      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    close(fds[0]);
+    if (number.empty()) {
+      Stop();
+      return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return true;
+  }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A failed toolkit assertion fails the test instead of opening a dialog that waits.
+void FailOnAssert(const wxString& file, int line, const wxString& function,
+                  const wxString& condition, const wxString& message) {
+  ADD_FAILURE_AT(file.utf8_str().data(), line)
+      << "toolkit assertion " << condition.utf8_string() << " in " << function.utf8_string()
+      << ": " << message.utf8_string();
+}
+
+bool Listing(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]).rfind("--gtest_list_tests", 0) == 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool ToolkitReady() { return toolkitReady; }
+bool DisplayAvailable() { return toolkitReady; }
+
+}  // namespace shell_test
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  if (shell_test::Listing(argc, argv)) return RUN_ALL_TESTS();
+
+  shell_test::PrivateXvfb xvfb;
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') xvfb.Start();
+  // No D-Bus here: GTK's settings stay in memory. The profile goes to a folder of this run.
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  char configPattern[] = "/tmp/vizerad-shell-config-XXXXXX";
+  const char* configDir = mkdtemp(configPattern);
+  if (configDir != nullptr) setenv("XDG_CONFIG_HOME", configDir, 1);
+
+  display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0') {
+    wxSetAssertHandler(shell_test::FailOnAssert);
+    wxApp::SetInstance(new CPelu1App);
+    int wxArgc = 1;
+    char* wxArgv[] = {argv[0], nullptr};
+    shell_test::toolkitReady = wxEntryStart(wxArgc, wxArgv) && wxTheApp->OnInitGui();
+  }
+  const int result = RUN_ALL_TESTS();
+  if (shell_test::toolkitReady) wxEntryCleanup();
+  if (configDir != nullptr) {
+    std::error_code ignored;
+    std::filesystem::remove_all(configDir, ignored);
+  }
+  xvfb.Stop();
+  return result;
+}

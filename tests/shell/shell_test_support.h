@@ -1,0 +1,178 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell/main_frame.h"
+#include "app/shell/pelu1_app.h"
+#include "app/shell/pelu1_view.h"
+#include "draw/recording_device.h"
+
+namespace shell_test {
+
+// Set by the test program's main: the toolkit is up on a display (the caller's or a private
+// Xvfb started for this run).
+bool ToolkitReady();
+bool DisplayAvailable();
+
+#define REQUIRE_DISPLAY()                                                         \
+  do {                                                                            \
+    if (!shell_test::DisplayAvailable()) GTEST_SKIP() << "no display and no Xvfb"; \
+  } while (false)
+
+// Runs the toolkit's events until `done` holds or `timeoutMs` has passed; the final value.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the toolkit's events for a while, for things that should not happen.
+void PumpFor(int milliseconds);
+
+// A fresh directory, removed with its contents when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes `content` to the file `name` in the directory; its full path.
+  std::string Write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+std::string ExampleFile(const std::string& name);
+
+// What the tests' devices saw of one paint: every primitive, as the recording device keeps it.
+struct PaintLog {
+  std::vector<std::vector<DrawCall>> paints;
+  std::vector<std::string> TextsOf(std::size_t paint) const;
+  bool HasText(std::size_t paint, const std::string& text) const;
+};
+
+// The seams replaced: the Open dialog answers from a queue (nothing queued is a cancel),
+// message boxes and modal dialogs are recorded and answered with OK, the end of the process is
+// recorded, and every paint is recorded instead of drawn.
+struct FakeShell {
+  std::vector<std::optional<wxString>> fileAnswers;
+  int fileDialogs = 0;
+  struct Box {
+    unsigned type;
+    std::string caption;
+    std::string text;
+  };
+  std::vector<Box> boxes;
+  // Called while a recorded box is "open", before it is answered.
+  std::function<void()> whileBoxOpen;
+  std::vector<wxString> dialogTitles;
+  std::function<void(wxDialog&)> inspectDialog;
+  std::vector<int> exitStatuses;
+  // Events in order: "box", "box answered", "exit 1".
+  std::vector<std::string> events;
+  std::shared_ptr<PaintLog> paints = std::make_shared<PaintLog>();
+  // Draw onto the toolkit's cairo context with the product device instead of recording.
+  bool realDevice = false;
+
+  void Install(ShellSeams& seams);
+};
+
+// Each test gets the application's start-up anew on a fresh state, with the fake seams, and
+// the main window is closed and the framework released after it.
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // InitInstance with the fake seams; false when the start-up failed.
+  bool StartApp(std::optional<wxString> commandLineFile = std::nullopt);
+  // Closes the main window as Exit does and runs the application's end (ExitInstance).
+  void StopApp();
+  CPelu1App& App();
+  ProgramState& State();
+  CMainFrame& Frame();
+  // A menu command of the given command number through the frame's event routing; true when
+  // someone handled it.
+  bool SendCommand(int commandNumber);
+  // Waits for the next paint of the view after `paintsBefore` paints.
+  bool WaitForPaint(int paintsBefore, int timeoutMs = 5000);
+  int PaintCount();
+  // Asks for a repaint and waits for it; the index of that paint in the log.
+  std::size_t RepaintNow();
+
+  FakeShell fake;
+  bool started = false;
+};
+
+// Child processes and pictures, for the tests that run the real program.
+struct ChildResult {
+  int status = -1;  // exit status, or 128 + signal
+  bool exited = false;
+  std::string out;
+  std::string err;
+};
+
+class ChildProcess {
+ public:
+  // Starts `argv` in `workingDir` with the extra environment; standard output and error go to
+  // files read back by Out() and Err().
+  ChildProcess(const std::vector<std::string>& argv, const std::string& workingDir,
+               const std::map<std::string, std::string>& environment);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  int pid() const { return pid_; }
+  std::string Out() const;
+  std::string Err() const;
+  // Waits until standard error holds `text` or the process has ended; true for the text.
+  bool WaitForErr(const std::string& text, int timeoutMs);
+  // Waits for the end; nullopt when it did not end in time.
+  std::optional<int> Wait(int timeoutMs);
+  bool Running();
+  void Kill();
+
+ private:
+  int pid_ = -1;
+  bool reaped_ = false;
+  int status_ = -1;
+  TempDir files_;
+};
+
+// Runs a shell command line; its exit status and standard output.
+int RunCommand(const std::string& commandLine, std::string* output = nullptr);
+bool HaveTool(const std::string& name);
+
+// An RGB picture read from a PNG file.
+class Picture {
+ public:
+  static std::optional<Picture> Load(const std::string& pngPath);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // 0xRRGGBB.
+  std::uint32_t At(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// The whole screen of the current display as a picture.
+std::optional<Picture> TakeScreenshot(const std::string& directory);
+
+// The view's geometry from a trace line "paint-end ... client=WxH origin=X,Y" of the n-th
+// matching paint (counting from 1, 0 for the last one).
+struct ViewGeometry {
+  int width = 0, height = 0, x = 0, y = 0;
+};
+std::optional<ViewGeometry> LastPaintGeometry(const std::string& trace);
+int CountOccurrences(const std::string& text, const std::string& part);
+
+}  // namespace shell_test
