@@ -270,13 +270,13 @@ class CairoDevice final : public GdiDeviceBase {
   };
 
   PenPaint Pen() const {
-    const PenSpec& spec = CurrentPen();
+    const PenSpec& current = CurrentPen();
     PenPaint pen;
-    pen.visible = spec.style != kPenNull;
-    pen.paint.color = spec.color;
+    pen.visible = current.style != kPenNull;
+    pen.paint.color = current.color;
     // Every styled pen draws with the dot pattern; only solid and dotted are in use.
-    pen.paint.dotted = spec.style == kPenDotted || spec.style == kPenDash ||
-                       spec.style == kPenDashDot || spec.style == kPenDashDotDot;
+    pen.paint.dotted = current.style == kPenDotted || current.style == kPenDash ||
+                       current.style == kPenDashDot || current.style == kPenDashDotDot;
     pen.paint.opaqueGaps = BkMode() != kBackgroundTransparent;
     pen.paint.gapColor = kDefaultBackground;
     return pen;
