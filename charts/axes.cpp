@@ -52,7 +52,8 @@ AxisTicks ComputeAxisTicks(double lo, double hi) {
   if (d == 0) {
     WidenEmptyRange(lo, hi);
     d = SignedDistance(lo, hi);
-    if (!std::isfinite(d)) {
+    // A constant among the smallest subnormals stays constant when widened by 10 %.
+    if (!std::isfinite(d) || d == 0) {
       lo = hi = 0.0;
       WidenEmptyRange(lo, hi);
       d = SignedDistance(lo, hi);
@@ -86,9 +87,13 @@ AxisTicks ComputeAxisTicks(double lo, double hi) {
   if (p != 0) ticks.step = IntPower(10, p) * s;
   ticks.start = IntPower(10, p) * (std::floor(lo * 10) * 0.1);
   // Near the largest double the start or the scaled bound can overflow, and the start would
-  // never reach the bound.
+  // never reach the bound. A range only a few units in the last place wide normalises to
+  // bounds so large that the rounded power of ten can put the start above the bound, from
+  // where the steps only run away, or that the step is 0 or too small to move the start: the
+  // start then stays where it is.
   while (std::isfinite(ticks.start) && std::isfinite(IntPower(10, p) * lo) &&
-         AbsValue(ticks.start - IntPower(10, p) * lo) > ticks.step) {
+         AbsValue(ticks.start - IntPower(10, p) * lo) > ticks.step &&
+         ticks.start < IntPower(10, p) * lo && ticks.start + ticks.step != ticks.start) {
     ticks.start += ticks.step;
   }
   ticks.exponent = p;

@@ -151,6 +151,43 @@ TEST(ComputeAxisTicks, HugeFiniteRangesEnd) {
   }
 }
 
+TEST(ComputeAxisTicks, RangesAFewUnitsInTheLastPlaceWideEnd) {
+  // Each of these used to loop for ever. A constant at the smallest subnormal stays constant
+  // when widened by 10 % (v * 0.1 rounds to 0, v * 1.1 back to v). The two ranges near
+  // 1.32e-68 normalise to bounds near 1.32e16, where floor(lo * 10) and ceil(hi * 10) meet:
+  // the rounded span and the step are 0. All three fall back to the empty range at 0.
+  struct Case {
+    const char* label;
+    double lo, hi;
+  };
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const Case zeroStep[] = {
+      {"constant smallest subnormal", tiny, tiny},
+      {"negative constant smallest subnormal", -tiny, -tiny},
+      {"three units wide near 1.32e-68", 1.320477389644722e-68, 1.3204773896447226e-68},
+      {"negative, three units wide", -1.3204773896447226e-68, -1.320477389644722e-68},
+  };
+  for (const Case& c : zeroStep) {
+    SCOPED_TRACE(c.label);
+    const AxisTicks ticks = ComputeAxisTicks(c.lo, c.hi);
+    EXPECT_DOUBLE_EQ(ticks.start, -0.9);
+    EXPECT_DOUBLE_EQ(ticks.step, 0.2);
+    EXPECT_EQ(ticks.exponent, 0);
+  }
+}
+
+TEST(ComputeAxisTicks, AStartAboveTheBoundIsNotSteppedAway) {
+  // d = 1.9e110 gives p = 110; 10^110 by 109 rounded multiplications puts the start above
+  // 10^110 * lo by more than one step, and adding steps would only run away from the data.
+  const double lo = 1.5239191037327825e+125;
+  const double hi = 1.5239191037327844e+125;
+  const AxisTicks ticks = ComputeAxisTicks(lo, hi);
+  EXPECT_EQ(ticks.exponent, 110);
+  EXPECT_TRUE(std::isfinite(ticks.start));
+  EXPECT_GT(ticks.step, 0.0);
+  EXPECT_LT(AbsValue(ticks.start - lo), 1e-13 * lo);
+}
+
 TEST(ApplyUnitPrefix, ThresholdsAreFourFiveEightAndMinusThreeFiveEightEleven) {
   struct Case {
     int exponent;
