@@ -123,6 +123,26 @@ TEST(AnalyseCommand, CsvOfTheExample) {
   EXPECT_TRUE(run.err.empty());
 }
 
+// First-order low-pass: |H| = 1 / sqrt(1 + (wRC)^2), phase = -atan(wRC), with w = 2 pi f.
+TEST(AnalyseCommand, CsvValuesOfTheLowPassFollowTheClosedForm) {
+  const ProcessResult run = RunCliProcess(kExamples, "analyse rc-lowpass.txt");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 404u);  // header and N + 3 = 403 points
+  const double rc = 1e3 * 1e-6;
+  for (const std::size_t row : {1u, 200u, 402u, 403u}) {
+    SCOPED_TRACE(lines[row]);
+    std::istringstream cells(lines[row]);
+    std::string cell;
+    std::vector<double> values;
+    while (std::getline(cells, cell, ',')) values.push_back(std::strtod(cell.c_str(), nullptr));
+    ASSERT_EQ(values.size(), 4u);
+    const double wrc = 2 * M_PI * values[1] * rc;
+    EXPECT_NEAR(values[2], 1 / std::sqrt(1 + wrc * wrc), 1e-6);
+    EXPECT_NEAR(values[3], -std::atan(wrc) * 180 / M_PI, 1e-5);
+  }
+}
+
 TEST(AnalyseCommand, JsonOfTheExampleMatchesTheCsv) {
   const ProcessResult csv = RunCliProcess(kExamples, "analyse amplifier.txt --format csv");
   const ProcessResult json = RunCliProcess(kExamples, "analyse --format json amplifier.txt");
