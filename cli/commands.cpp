@@ -242,8 +242,8 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
       }
     }
     if (!haveOutput || options.outputPath.empty()) return UsageError(err, "no output file given (-o OUT)");
-    options.inputPath = file.value_or(std::string());
     if (file && file->empty()) return UsageError(err, "FILE is empty");
+    options.inputPath = file.value_or(std::string());
     return RunRenderCommand(options, out, err);
   }
   return UsageError(err, "unknown command '" + command + "'");
