@@ -96,22 +96,20 @@ bool CMainFrame::TryBefore(wxEvent& event) {
 void CMainFrame::OnFileOpen() {
   const std::optional<wxString> chosen = context_.seams.chooseFile(this);
   if (!chosen) return;
-  context_.state.view.pendingPath = std::string(chosen->fn_str());
+  context_.session.pendingPath = std::string(chosen->fn_str());
   SetTitle(wxFileName(*chosen).GetFullName() + FromWindows1252(kOpenedTitleSuffix));
   InvalidateView();
 }
 
 void CMainFrame::OnRefresh() {
-  ViewSession& session = context_.state.view;
+  ViewSession& session = context_.session;
   // Pending even when nothing has been loaded yet: the next repaint then reads the empty path.
   session.pendingPath = session.lastLoadedPath;
   InvalidateView();
 }
 
 void CMainFrame::OnSwitchDisplayMode() {
-  std::int32_t& mode = context_.state.network.displayMode;
-  mode += 1;
-  if (mode > 2) mode = 0;
+  SwitchDisplayMode(context_.settings);
   InvalidateView();
 }
 

@@ -29,7 +29,7 @@ ViewCanvas::ViewCanvas(wxWindow* parent, ShellContext& context)
 void ViewCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   ++paintCount_;
-  const ViewSession& session = context_.state.view;
+  const ViewSession& session = context_.session;
   const int runsBefore = session.runCount;
   TraceLine(context_, "paint-begin n=%d", paintCount_);
   if (view_ != nullptr) {
@@ -40,7 +40,7 @@ void ViewCanvas::OnPaint(wxPaintEvent&) {
   const wxSize client = GetClientSize();
   TraceLine(context_, "paint-end n=%d ran=%d loaded=%d mode=%d client=%dx%d origin=%d,%d",
             paintCount_, session.runCount != runsBefore ? 1 : 0, session.loaded ? 1 : 0,
-            static_cast<int>(context_.state.network.displayMode), client.x, client.y, origin.x,
+            static_cast<int>(context_.settings.displayMode), client.x, client.y, origin.x,
             origin.y);
   if (paintCount_ == 1 && context_.autoOpenPath) {
     // The Open command through the frame's own routing, once the first screen is up.
@@ -76,7 +76,7 @@ ShellContext& CPelu1View::Context() const { return frame_->Context(); }
 
 void CPelu1View::OnPrepareDC() {
   const wxSize client = frame_->Canvas()->GetClientSize();
-  SetDrawArea(Context().state.draw, 0, 0, client.x, client.y);
+  SetDrawArea(Context().draw, 0, 0, client.x, client.y);
 }
 
 void CPelu1View::OnDraw(wxDC* dc) {
@@ -85,10 +85,10 @@ void CPelu1View::OnDraw(wxDC* dc) {
   if (cairoContext == nullptr) return;
   const std::unique_ptr<DeviceContext> device = context.seams.createDevice(cairoContext);
   if (!device) return;
-  DrawState& draw = context.state.draw;
+  DrawState& draw = context.draw;
   SetDrawTarget(draw, *device);
   try {
-    RedrawView(context.state);
+    RedrawView(draw, context.session, context.model, context.settings);
   } catch (const FatalErrorException& error) {
     ReportFatalError(context, error.code());
   }

@@ -73,7 +73,7 @@ void TraceLine(const ShellContext& context, const char* format, ...) {
 
 void InstallErrorReporting(ShellContext& context) {
   // Inside the repaint the box is only asked for; it opens when the repaint is done.
-  context.state.errors.messageBox = [&context](unsigned type, const char* caption,
+  context.errors.messageBox = [&context](unsigned type, const char* caption,
                                                const char* text) {
     TraceLine(context, "box caption=%s text=%s", caption, text);
     wxTheApp->CallAfter([&context, type, caption = std::string(caption),
@@ -89,9 +89,9 @@ void InstallErrorReporting(ShellContext& context) {
 
 void ReportFatalError(ShellContext& context, ErrorCode code) {
   WriteConsoleLine(code);
-  ProgramState& state = context.state;
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
-  const bool boxAsked = ShowErrorScreen(state.draw, state.view, state.errors, ErrorMessage(code));
+  const bool boxAsked =
+      ShowErrorScreen(context.draw, context.session, context.errors, ErrorMessage(code));
   if (!boxAsked) {
     // The box is already open (a repaint behind it) or cannot be shown: end at once.
     context.seams.exitProcess(1);

@@ -6,8 +6,12 @@
 #include <memory>
 #include <optional>
 
-#include "app/program_state.h"
+#include "app/analysis_model.h"
+#include "app/error_report.h"
+#include "app/view_session.h"
+#include "app/view_settings.h"
 #include "draw/device_context.h"
+#include "draw/draw_state.h"
 
 class wxDialog;
 class wxWindow;
@@ -35,7 +39,11 @@ ShellSeams DefaultShellSeams();
 
 // The one process-wide state of the window program, owned by the application object.
 struct ShellContext {
-  ProgramState state;
+  AnalysisModel model;
+  ViewSettings settings;
+  ViewSession session;
+  DrawState draw;
+  ErrorReporting errors;
   ShellSeams seams = DefaultShellSeams();
   // VIZERAD_TRACE set: paints, boxes and the view's geometry are written to standard error
   // with monotonic timestamps (for the start-up benchmark and the process tests).

@@ -162,7 +162,10 @@ void ShellFixture::StopApp() {
 }
 
 CPelu1App& ShellFixture::App() { return *static_cast<CPelu1App*>(wxTheApp); }
-ProgramState& ShellFixture::State() { return App().Context().state; }
+ViewSession& ShellFixture::Session() { return App().Context().session; }
+ViewSettings& ShellFixture::Settings() { return App().Context().settings; }
+const AnalysisModel& ShellFixture::Model() { return App().Context().model; }
+ErrorReporting& ShellFixture::Errors() { return App().Context().errors; }
 CMainFrame& ShellFixture::Frame() { return *App().MainFrame(); }
 
 bool ShellFixture::StartApp(std::optional<wxString> commandLineFile) {

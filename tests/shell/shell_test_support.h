@@ -95,7 +95,11 @@ class ShellFixture : public ::testing::Test {
   // Closes the main window as Exit does and runs the application's end (ExitInstance).
   void StopApp();
   CPelu1App& App();
-  ProgramState& State();
+  // The program's state as the window keeps it.
+  ViewSession& Session();
+  ViewSettings& Settings();
+  const AnalysisModel& Model();
+  ErrorReporting& Errors();
   CMainFrame& Frame();
   // A menu command of the given command number through the frame's event routing; true when
   // someone handled it.
