@@ -29,6 +29,17 @@ wxFileHistory* Pelu1DocManager::OnCreateFileHistory() {
 
 wxString Pelu1DocManager::MakeNewDocumentName() { return FromWindows1252(kUntitledName); }
 
+wxDocument* Pelu1DocManager::CreateDocument(const wxString& path, long flags) {
+  wxDocument* const document = GetCurrentDocument();
+  if (document == nullptr) return wxDocManager::CreateDocument(path, flags);
+  // compat: New keeps the analysis, the session and the view settings; only the document's
+  // name returns to the untitled one.
+  if ((flags & wxDOC_NEW) != 0) return document->OnNewDocument() ? document : nullptr;
+  auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
+  if (view == nullptr || !view->OpenFile(FileRequest::DocumentName(path))) return nullptr;
+  return document;
+}
+
 CPelu1App::CPelu1App() {
   SetAppName(FromWindows1252(kAppName));
   Bind(wxEVT_MENU, &CPelu1App::OnAppAbout, this, wxID_ABOUT);
@@ -116,18 +127,13 @@ bool CPelu1App::InitInstance() {
 }
 
 bool CPelu1App::ProcessShellCommand() {
-  if (!commandLineFile) return docManager_->CreateNewDocument() != nullptr;
-  // The template has no filter to match the name against, so it is asked directly.
-  const wxString& path = *commandLineFile;
-  wxDocument* document = docTemplate_->CreateDocument(path, wxDOC_SILENT);
+  wxDocument* document = docManager_->CreateNewDocument();
   if (document == nullptr) return false;
-  document->SetDocumentName(docTemplate_->GetDocumentName());
-  if (!document->OnOpenDocument(path)) {
-    document->DeleteAllViews();
-    return false;
-  }
-  docManager_->AddFileToHistory(path);
-  return true;
+  if (!commandLineFile) return true;
+  auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
+  if (view != nullptr && view->OpenFile(FileRequest::DocumentName(*commandLineFile))) return true;
+  document->DeleteAllViews();
+  return false;
 }
 
 int CPelu1App::ExitInstance() {

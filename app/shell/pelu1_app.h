@@ -12,12 +12,16 @@
 class CMainFrame;
 
 // The document manager of the one single-document template: a recent-file list of four
-// entries and the German untitled name.
+// entries and the German untitled name. The program keeps one document and one view for its
+// whole life: the first request creates them, later ones renew the same document.
 class Pelu1DocManager : public wxDocManager {
  public:
   Pelu1DocManager();
   wxFileHistory* OnCreateFileHistory() override;
   wxString MakeNewDocumentName() override;
+  // New (wxDOC_NEW) renews the open document; a file (the recent-file list) is taken through
+  // the view's OpenFile as the document's name.
+  wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
 };
 
 // The application object. It owns the program's one state (`Context()`), the document manager
@@ -50,7 +54,7 @@ class CPelu1App : public wxApp {
  private:
   // The standard profile settings: the recent-file list (four entries, see Pelu1DocManager).
   void LoadStdProfileSettings();
-  // Without a file a new empty document, else the named file as the document.
+  // The one document and its view; a file named on the command line becomes its name.
   bool ProcessShellCommand();
   void OnAppAbout(wxCommandEvent& event);
 

@@ -87,11 +87,11 @@ void InstallErrorReporting(ShellContext& context) {
   };
 }
 
-void ReportFatalError(ShellContext& context, ErrorCode code) {
+void ReportFatalError(ShellContext& context, DrawState& draw, const ScreenLayout& layout,
+                      ErrorCode code) {
   WriteConsoleLine(code);
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
-  const bool boxAsked =
-      ShowErrorScreen(context.draw, context.session, context.errors, ErrorMessage(code));
+  const bool boxAsked = ShowErrorScreen(draw, layout, context.errors, ErrorMessage(code));
   if (!boxAsked) {
     // The box is already open (a repaint behind it) or cannot be shown: end at once.
     context.seams.exitProcess(1);

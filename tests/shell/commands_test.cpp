@@ -373,6 +373,8 @@ TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {
   const ViewSession before = Session();
   const std::vector<double> magnitude = Model().results().magnitude;
   const int before_paints = PaintCount();
+  const CPelu1Doc* documentBefore = &Document();
+  const CPelu1View* viewBefore = &View();
 
   ASSERT_TRUE(SendCommand(57600));
   EXPECT_EQ(Title(Frame()), "Unbenannt - pelu1");
@@ -384,9 +386,40 @@ TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {
   EXPECT_EQ(Settings().displayMode, 1);
   EXPECT_EQ(Model().results().magnitude, magnitude);
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 1");
-  // Still exactly one document, drawn by a view of the new one.
+  // Still exactly one document: the same one, drawn by the same view, which keep the model
+  // and the view's state.
   ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
-  EXPECT_NE(Frame().Canvas()->View(), nullptr);
+  ASSERT_NE(Frame().Canvas()->View(), nullptr);
+  EXPECT_EQ(&Document(), documentBefore);
+  EXPECT_EQ(&View(), viewBefore);
+}
+
+TEST_F(ShellCommands, RecentFileNamesTheDocumentAsTheCommandLineDoes) {
+  const std::string analysed = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  const std::string recent = dir.Write("recent.txt", ReadFile(ExampleFile("amplifier.txt")));
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(analysed);
+  wxFileHistory* history = App().DocManager()->GetFileHistory();
+  ASSERT_NE(history, nullptr);
+  history->AddFileToHistory(wxString(recent));
+  const ViewSession before = Session();
+  const std::vector<double> magnitude = Model().results().magnitude;
+
+  // The first entry of the list, as its menu item would send it.
+  wxCommandEvent command(wxEVT_MENU, history->GetBaseId());
+  command.SetEventObject(&Frame());
+  ASSERT_TRUE(Frame().GetEventHandler()->ProcessEvent(command));
+  EXPECT_EQ(Title(Frame()), "recent.txt - pelu1");
+  EXPECT_EQ(history->GetHistoryFile(0), wxString(recent));
+  ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
+  // The file only names the document: nothing is pending and the results stay.
+  EXPECT_EQ(Session().pendingPath, before.pendingPath);
+  EXPECT_EQ(Session().lastLoadedPath, analysed);
+  EXPECT_EQ(Session().runCount, 1);
+  EXPECT_EQ(Model().results().magnitude, magnitude);
+  const std::size_t paint = RepaintNow();
+  EXPECT_EQ(ScreenOf(*fake.paints, paint), "mode 0");
+  EXPECT_EQ(Session().runCount, 1);
 }
 
 TEST_F(ShellCommands, SaveWritesAnEmptyFileAndKeepsTheSession) {

@@ -162,9 +162,11 @@ void ShellFixture::StopApp() {
 }
 
 CPelu1App& ShellFixture::App() { return *static_cast<CPelu1App*>(wxTheApp); }
-ViewSession& ShellFixture::Session() { return App().Context().session; }
-ViewSettings& ShellFixture::Settings() { return App().Context().settings; }
-const AnalysisModel& ShellFixture::Model() { return App().Context().model; }
+CPelu1View& ShellFixture::View() { return *Frame().Canvas()->View(); }
+CPelu1Doc& ShellFixture::Document() { return View().Document(); }
+ViewSession& ShellFixture::Session() { return View().Session(); }
+ViewSettings& ShellFixture::Settings() { return View().Settings(); }
+const AnalysisModel& ShellFixture::Model() { return Document().Model(); }
 ErrorReporting& ShellFixture::Errors() { return App().Context().errors; }
 CMainFrame& ShellFixture::Frame() { return *App().MainFrame(); }
 
