@@ -5,9 +5,9 @@
 #include <wx/fileconf.h>
 
 #include <memory>
-#include <optional>
 
 #include "app/shell/shell_context.h"
+#include "app/shell/shell_options.h"
 
 class CMainFrame;
 
@@ -30,19 +30,16 @@ class CPelu1App : public wxApp {
  public:
   CPelu1App();
 
-  // Takes the file named on the command line and the hidden test switches, then InitInstance.
+  // Reads the command line and the test switches of the environment, then InitInstance.
   bool OnInit() override;
   int OnExit() override;
 
-  // Start-up: profile, template, main window, command line, the window shown maximised and
-  // painted. False ends the program.
-  bool InitInstance();
+  // Start-up with the given options: profile, template, main window, the document with the
+  // command line's file, the window shown maximised and painted. False ends the program.
+  bool InitInstance(const ShellOptions& options);
   // Saves the recent-file list and releases the document manager; the main window must be
   // gone already.
   int ExitInstance();
-
-  // The file named on the command line, opened as the document by InitInstance.
-  std::optional<wxString> commandLineFile;
 
   ShellContext& Context() { return context_; }
   CMainFrame* MainFrame() const { return frame_; }
@@ -54,7 +51,7 @@ class CPelu1App : public wxApp {
  private:
   // The standard profile settings: the recent-file list (four entries, see Pelu1DocManager).
   void LoadStdProfileSettings();
-  // The one document and its view; a file named on the command line becomes its name.
+  // The one document and its view; the command line's file becomes its name.
   bool ProcessShellCommand();
   void OnAppAbout(wxCommandEvent& event);
 

@@ -44,7 +44,7 @@ void ViewCanvas::OnPaint(wxPaintEvent&) {
   TraceLine(context_, "paint-end n=%d ran=%d loaded=%d mode=%d client=%dx%d origin=%d,%d",
             paintCount_, session.runCount != runsBefore ? 1 : 0, session.loaded ? 1 : 0,
             static_cast<int>(settings.displayMode), client.x, client.y, origin.x, origin.y);
-  if (paintCount_ == 1 && context_.autoOpenPath) {
+  if (paintCount_ == 1 && context_.options.autoOpenPath) {
     // The Open command through the frame's own routing, once the first screen is up.
     if (wxWindow* frame = wxGetTopLevelParent(this)) {
       wxCommandEvent open(wxEVT_MENU, wxID_OPEN);

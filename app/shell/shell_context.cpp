@@ -59,7 +59,7 @@ ShellSeams DefaultShellSeams() {
 }
 
 void TraceLine(const ShellContext& context, const char* format, ...) {
-  if (!context.trace) return;
+  if (!context.options.trace) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   char text[512];

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/error_report.h"
+#include "app/shell/shell_options.h"
 #include "draw/device_context.h"
 #include "draw/draw_state.h"
 #include "draw/layout.h"
@@ -41,12 +42,8 @@ ShellSeams DefaultShellSeams();
 struct ShellContext {
   ShellSeams seams = DefaultShellSeams();
   ErrorReporting errors;
-  // VIZERAD_TRACE set: paints, boxes and the view's geometry are written to standard error
-  // with monotonic timestamps (for the start-up benchmark and the process tests).
-  bool trace = false;
-  // VIZERAD_AUTO_OPEN: after the first paint, the Open command runs once and its dialog
-  // answers with this path (for the benchmark and the process tests).
-  std::optional<wxString> autoOpenPath;
+  // As the program was started; set by InitInstance.
+  ShellOptions options;
 };
 
 // One trace line "vizerad-trace <monotonic ms> <text>" on standard error, when tracing.

@@ -174,9 +174,10 @@ bool ShellFixture::StartApp(std::optional<wxString> commandLineFile) {
   CPelu1App& app = App();
   app.Context() = ShellContext{};
   fake.Install(app.Context().seams);
-  app.commandLineFile = std::move(commandLineFile);
+  ShellOptions options;
+  options.file = std::move(commandLineFile);
   started = true;
-  if (!app.InitInstance()) return false;
+  if (!app.InitInstance(options)) return false;
   // The start-up shows the window and paints it.
   return WaitForPaint(0);
 }
