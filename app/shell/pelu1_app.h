@@ -24,8 +24,8 @@ class Pelu1DocManager : public wxDocManager {
   wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
 };
 
-// The application object. It owns the program's one state (`Context()`), the document manager
-// and the profile; `InitInstance` is its start-up.
+// The application object. It owns what the program has once per process (`Context()`), the
+// document manager and the profile; `InitInstance` is its start-up.
 class CPelu1App : public wxApp {
  public:
   CPelu1App();

@@ -310,6 +310,8 @@ TEST_F(ShellCommands, RefreshReadsTheFileAgainAndRestoresItsMode) {
   ASSERT_TRUE(SendCommand(32772));
   ASSERT_TRUE(SendCommand(32772));
   ASSERT_EQ(Settings().displayMode, 0);
+  // The switch changes the view's mode; the model keeps the file's.
+  EXPECT_EQ(Model().network().displayMode, 1);
 
   const int before = PaintCount();
   ASSERT_TRUE(SendCommand(32771));
