@@ -1,21 +1,24 @@
 #include "app/analysis_run.h"
 
-#include "netlist/reader.h"
+#include <string>
 
-void AnalyseFile(const std::string& path, ProgramState& state) {
-  ClearNodeMatrix(state.nodeMatrix);
-  ReadNetworkFile(path, state.network, state.matrices);
-  SweepContext context = state.Sweep();
+void SweepNetwork(const NetworkDescription& network, const ElementMatrices& matrices,
+                  SweepResults& results) {
+  ComplexNodeMatrix nodeMatrix;
+  TwoPortY twoPort;
+  ClearNodeMatrix(nodeMatrix);
+  SweepContext context{network, matrices, nodeMatrix, twoPort, results};
   RunSweep(context);
 }
 
-void RunAnalysis(ProgramState& state) {
-  ViewSession& view = state.view;
-  view.runCount += 1;
-  DrawText(state.draw, 0, 0, "%d", view.runCount);
-  const std::string path = view.pendingPath.value_or(std::string());
-  AnalyseFile(path, state);
-  view.lastLoadedPath = path;
-  view.pendingPath.reset();
-  view.loaded = true;
+void RunAnalysis(DrawState& draw, ViewSession& session, AnalysisModel& model,
+                 ViewSettings& settings) {
+  session.runCount += 1;
+  DrawText(draw, 0, 0, "%d", session.runCount);
+  const std::string path = session.pendingPath.value_or(std::string());
+  model.Analyse(path);
+  settings = ViewSettingsFromFile(model.network());
+  session.lastLoadedPath = path;
+  session.pendingPath.reset();
+  session.loaded = true;
 }

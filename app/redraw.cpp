@@ -22,40 +22,44 @@ struct ChartTexts {
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
 
-void DrawChart(ProgramState& state, const std::vector<CurvePoint>& curve, const ChartTexts& texts,
-               double x1, double y1, double x2, double y2) {
-  DrawBodeChart(state.draw, state.view, state.network, x1, y1, x2, y2, curve.data(),
-                static_cast<int>(curve.size()), texts.title, texts.xName, texts.xUnit,
-                texts.yName, texts.yUnit);
+void DrawChart(DrawState& draw, const ScreenLayout& layout, const NetworkDescription& network,
+               const std::vector<CurvePoint>& curve, const ChartTexts& texts, double x1, double y1,
+               double x2, double y2) {
+  DrawBodeChart(draw, layout, network, x1, y1, x2, y2, curve.data(), static_cast<int>(curve.size()),
+                texts.title, texts.xName, texts.xUnit, texts.yName, texts.yUnit);
 }
 }  // namespace
 
-void RedrawView(ProgramState& state) {
-  ViewSession& view = state.view;
+void RedrawView(DrawState& draw, ViewSession& session, AnalysisModel& model,
+                ViewSettings& settings) {
   int width = 0;
   int height = 0;
-  GetDrawAreaSize(state.draw, width, height);
-  static_cast<ScreenLayout&>(view) = MakeScreenLayout(width, height);
+  GetDrawAreaSize(draw, width, height);
+  static_cast<ScreenLayout&>(session) = MakeScreenLayout(width, height);
 
   // A window that is too small still consumes the pending file.
-  if (view.pendingPath) RunAnalysis(state);
+  if (session.pendingPath) RunAnalysis(draw, session, model, settings);
 
-  if (width < kMinimumWidth || height < kMinimumHeight) {
-    DrawTooSmallScreen(state);
-  } else if (!view.loaded) {
-    ShowNotice(state.draw, view, kWelcomeNotice);
-  } else if (state.network.displayMode == 1) {
-    DrawScreenMode1(state);
-  } else if (state.network.displayMode == 2) {
-    DrawScreenMode2(state);
+  DrawScreen(draw, session, model, settings);
+}
+
+void DrawScreen(DrawState& draw, const ViewSession& session, const AnalysisModel& model,
+                const ViewSettings& settings) {
+  if (session.width < kMinimumWidth || session.height < kMinimumHeight) {
+    DrawTooSmallScreen(draw, session);
+  } else if (!session.loaded) {
+    ShowNotice(draw, session, kWelcomeNotice);
+  } else if (settings.displayMode == 1) {
+    DrawScreenMode1(draw, session, model);
+  } else if (settings.displayMode == 2) {
+    DrawScreenMode2(draw, session, model);
   } else {
-    DrawScreenMode0(state);
+    DrawScreenMode0(draw, session, model);
   }
 }
 
-BodeCurves BuildCurves(const ProgramState& state) {
+BodeCurves BuildCurves(const SweepResults& results) {
   BodeCurves curves;
-  const SweepResults& results = state.results;
   // The arrays hold N + 3 points; the last is the special frequency and is not plotted.
   const std::size_t count = results.frequencies.size() >= 1 ? results.frequencies.size() - 1 : 0;
   curves.magnitudeCurve.resize(count);
@@ -67,39 +71,43 @@ BodeCurves BuildCurves(const ProgramState& state) {
   return curves;
 }
 
-void DrawScreenMode0(ProgramState& state) {
-  const BodeCurves curves = BuildCurves(state);
-  ClearBackground(state.draw, state.view);
-  DrawChart(state, curves.magnitudeCurve, kMagnitudeTexts, 10, 10, Wr / 2 - 5, Hr / 2 - 5);
-  DrawChart(state, curves.phaseCurve, kPhaseTexts, 10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10);
-  DrawOscilloscope(state.draw, state.view, state.network, state.results, Wr / 2 + 5, 10, Wr - 10,
-                   Hr / 2 - 5, 1);
-  DrawInfoPanelMode0(state.draw, state.view, state.network, state.results, Wr / 2 + 5,
-                     Hr / 2 + 5, Wr - 10, Hr - 10);
+void DrawScreenMode0(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model) {
+  const NetworkDescription& network = model.network();
+  const SweepResults& results = model.results();
+  const BodeCurves curves = BuildCurves(results);
+  ClearBackground(draw, layout);
+  DrawChart(draw, layout, network, curves.magnitudeCurve, kMagnitudeTexts, 10, 10, Wr / 2 - 5,
+            Hr / 2 - 5);
+  DrawChart(draw, layout, network, curves.phaseCurve, kPhaseTexts, 10, Hr / 2 + 5, Wr / 2 - 5,
+            Hr - 10);
+  DrawOscilloscope(draw, layout, network, results, Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5, 1);
+  DrawInfoPanelMode0(draw, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10);
 }
 
-void DrawScreenMode1(ProgramState& state) {
-  const BodeCurves curves = BuildCurves(state);
-  ClearBackground(state.draw, state.view);
-  DrawChart(state, curves.magnitudeCurve, kMagnitudeTexts, 10, 10, Wr - 257, Hr / 2 - 5);
-  DrawChart(state, curves.phaseCurve, kPhaseTexts, 10, Hr / 2 + 5, Wr - 257, Hr - 10);
-  DrawInfoPanelMode1(state.draw, state.view, state.network, state.results, Wr - 247, 10, Wr - 10,
-                     Hr - 10);
+void DrawScreenMode1(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model) {
+  const NetworkDescription& network = model.network();
+  const SweepResults& results = model.results();
+  const BodeCurves curves = BuildCurves(results);
+  ClearBackground(draw, layout);
+  DrawChart(draw, layout, network, curves.magnitudeCurve, kMagnitudeTexts, 10, 10, Wr - 257,
+            Hr / 2 - 5);
+  DrawChart(draw, layout, network, curves.phaseCurve, kPhaseTexts, 10, Hr / 2 + 5, Wr - 257,
+            Hr - 10);
+  DrawInfoPanelMode1(draw, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10);
 }
 
-void DrawScreenMode2(ProgramState& state) {
-  ClearBackground(state.draw, state.view);
-  DrawOscilloscope(state.draw, state.view, state.network, state.results, Wr - 745, 10, Wr - 10,
-                   Hr - 161, 3);
-  DrawInfoPanelMode2(state.draw, state.view, state.network, state.results, Wr - 745, Hr - 151,
-                     Wr - 10, Hr - 10);
+void DrawScreenMode2(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model) {
+  const NetworkDescription& network = model.network();
+  const SweepResults& results = model.results();
+  ClearBackground(draw, layout);
+  DrawOscilloscope(draw, layout, network, results, Wr - 745, 10, Wr - 10, Hr - 161, 3);
+  DrawInfoPanelMode2(draw, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10);
 }
 
-void DrawTooSmallScreen(ProgramState& state) {
-  DrawState& draw = state.draw;
-  const int halfWidth = state.view.width / 2;
-  const int halfHeight = state.view.height / 2;
-  ClearBackground(draw, state.view);
+void DrawTooSmallScreen(DrawState& draw, const ScreenLayout& layout) {
+  const int halfWidth = layout.width / 2;
+  const int halfHeight = layout.height / 2;
+  ClearBackground(draw, layout);
   DrawRaisedBox(draw, halfWidth - 100, halfHeight - 40, halfWidth + 100, halfHeight + 40);
   DrawGradientBar(draw, halfWidth - 98, halfHeight - 38, halfWidth + 98, halfHeight - 22, 0);
   SetLineColor(draw, kWhite);

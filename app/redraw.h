@@ -2,24 +2,38 @@
 
 #include <vector>
 
-#include "app/program_state.h"
+#include "analysis/sweep.h"
+#include "app/analysis_model.h"
+#include "app/view_session.h"
+#include "app/view_settings.h"
 #include "charts/curves.h"
+#include "draw/draw_state.h"
+#include "draw/layout.h"
 
 inline constexpr int kMinimumWidth = 480;
 inline constexpr int kMinimumHeight = 300;
 
-// Every repaint: takes the client size from the recorded draw area, runs the analysis when a
-// file is pending, then draws exactly one screen. Throws FatalErrorException from the run.
-void RedrawView(ProgramState& state);
+// Every repaint, in two steps: takes the client size from the recorded draw area and, when a
+// file is pending, runs the analysis (RunAnalysis) into `model` and `settings`; then draws
+// exactly one screen with DrawScreen. Throws FatalErrorException from the run, before
+// anything but the run count is drawn.
+void RedrawView(DrawState& draw, ViewSession& session, AnalysisModel& model,
+                ViewSettings& settings);
+
+// The one screen for the session's client size: the too-small screen, the start screen before
+// the first completed run, else the screen of the display mode. Draws from the model and the
+// settings only; reads no file and changes neither.
+void DrawScreen(DrawState& draw, const ViewSession& session, const AnalysisModel& model,
+                const ViewSettings& settings);
 
 struct BodeCurves {
   std::vector<CurvePoint> magnitudeCurve;
   std::vector<CurvePoint> phaseCurve;
 };
-// The N + 2 sweep points of the last run; the special-frequency point is left out.
-BodeCurves BuildCurves(const ProgramState& state);
+// The N + 2 sweep points of the results; the special-frequency point is left out.
+BodeCurves BuildCurves(const SweepResults& results);
 
-void DrawScreenMode0(ProgramState& state);
-void DrawScreenMode1(ProgramState& state);
-void DrawScreenMode2(ProgramState& state);
-void DrawTooSmallScreen(ProgramState& state);
+void DrawScreenMode0(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawScreenMode1(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawScreenMode2(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawTooSmallScreen(DrawState& draw, const ScreenLayout& layout);

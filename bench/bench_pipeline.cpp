@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/analysis_run.h"
+#include "app/analysis_model.h"
 #include "app/redraw.h"
 #include "draw/cairo_device.h"
 
@@ -14,11 +14,11 @@ namespace {
 const std::string kSource = VIZERAD_SOURCE_DIR;
 
 void BM_ReadAndSweep15Nodes(benchmark::State& state) {
-  auto program = std::make_unique<ProgramState>();
+  AnalysisModel model;
   const std::string path = kSource + "/bench/data/ladder15.txt";
   for (auto _ : state) {
-    AnalyseFile(path, *program);
-    benchmark::DoNotOptimize(program->results.magnitude.data());
+    model.Analyse(path);
+    benchmark::DoNotOptimize(model.results().magnitude.data());
   }
 }
 BENCHMARK(BM_ReadAndSweep15Nodes)->Unit(benchmark::kMillisecond);
@@ -29,15 +29,18 @@ void BM_Repaint1920x1080(benchmark::State& state) {
     state.SkipWithError("no examples folder");
     return;
   }
-  auto program = std::make_unique<ProgramState>();
+  AnalysisModel model;
+  ViewSettings settings;
+  ViewSession session;
+  DrawState draw;
   std::unique_ptr<RenderSurface> surface = RenderSurface::Create(RenderFormat::Png, 1920, 1080, "");
-  SetDrawArea(program->draw, 0, 0, 1920, 1080);
-  SetDrawTarget(program->draw, surface->Device());
-  program->view.pendingPath = "amplifier.txt";
-  RedrawView(*program);
-  program->network.displayMode = static_cast<int>(state.range(0));
+  SetDrawArea(draw, 0, 0, 1920, 1080);
+  SetDrawTarget(draw, surface->Device());
+  session.pendingPath = "amplifier.txt";
+  RedrawView(draw, session, model, settings);
+  settings.displayMode = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    RedrawView(*program);
+    RedrawView(draw, session, model, settings);
     benchmark::DoNotOptimize(surface->PixelAt(960, 540));
   }
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/analysis_model.h"
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/redraw.h"
@@ -85,15 +86,16 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
 }
 
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out) {
-  auto state = std::make_unique<ProgramState>();
+  AnalysisModel model;
   try {
-    AnalyseFile(path, *state);
+    model.Analyse(path);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     return kExitFatalError;
   }
-  const std::string text =
-      format == OutputFormat::Csv ? FormatCsv(state->results) : FormatJson(state->network, state->results);
+  const std::string text = format == OutputFormat::Csv
+                               ? FormatCsv(model.results())
+                               : FormatJson(model.network(), model.results());
   std::fwrite(text.data(), 1, text.size(), out);
   std::fflush(out);
   return kExitOk;
@@ -123,22 +125,28 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     return kExitOutputFailed;
   }
 
-  auto state = std::make_unique<ProgramState>();
-  SetDrawArea(state->draw, 0, 0, options.width, options.height);
-  SetDrawTarget(state->draw, surface->Device());
+  // The window's state for one repaint, owned by this run: the model, the view's settings and
+  // session, the drawing state, and error reporting without a box.
+  AnalysisModel model;
+  ViewSettings settings;
+  ViewSession session;
+  DrawState draw;
+  ErrorReporting errors;
+  SetDrawArea(draw, 0, 0, options.width, options.height);
+  SetDrawTarget(draw, surface->Device());
   // The error screen may be needed before the first repaint has taken the size.
-  static_cast<ScreenLayout&>(state->view) = MakeScreenLayout(options.width, options.height);
+  static_cast<ScreenLayout&>(session) = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
   try {
     if (!options.inputPath.empty()) {
-      state->view.pendingPath = options.inputPath;
-      RunAnalysis(*state);
-      if (options.mode >= 0) state->network.displayMode = options.mode;
+      session.pendingPath = options.inputPath;
+      RunAnalysis(draw, session, model, settings);
+      if (options.mode >= 0) settings.displayMode = options.mode;
     }
-    RedrawView(*state);
+    RedrawView(draw, session, model, settings);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
-    ShowErrorScreen(state->draw, state->view, state->errors, ErrorMessage(error.code()));
+    ShowErrorScreen(draw, session, errors, ErrorMessage(error.code()));
     status = kExitFatalError;
   }
   if (!surface->Finish()) {

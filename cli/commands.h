@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "analysis/sweep.h"
+#include "netlist/network.h"
 
 // Exit statuses of vizerad-cli.
 inline constexpr int kExitOk = 0;
@@ -32,7 +33,7 @@ struct RenderOptions {
   std::string outputPath;
   int width = 1512;
   int height = 936;
-  int mode = -1;  // -1: the file's own display mode
+  int mode = -1;  // -1: the file's own display mode; else the view's, the file's stays
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

@@ -1,6 +1,5 @@
 #include "app/shell/main_frame.h"
 
-#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
@@ -96,22 +95,15 @@ bool CMainFrame::TryBefore(wxEvent& event) {
 void CMainFrame::OnFileOpen() {
   const std::optional<wxString> chosen = context_.seams.chooseFile(this);
   if (!chosen) return;
-  context_.state.view.pendingPath = std::string(chosen->fn_str());
-  SetTitle(wxFileName(*chosen).GetFullName() + FromWindows1252(kOpenedTitleSuffix));
-  InvalidateView();
+  if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Open(*chosen));
 }
 
 void CMainFrame::OnRefresh() {
-  ViewSession& session = context_.state.view;
-  // Pending even when nothing has been loaded yet: the next repaint then reads the empty path.
-  session.pendingPath = session.lastLoadedPath;
-  InvalidateView();
+  if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Refresh(view->Session()));
 }
 
 void CMainFrame::OnSwitchDisplayMode() {
-  std::int32_t& mode = context_.state.network.displayMode;
-  mode += 1;
-  if (mode > 2) mode = 0;
+  if (CPelu1View* view = canvas_->View()) SwitchDisplayMode(view->Settings());
   InvalidateView();
 }
 

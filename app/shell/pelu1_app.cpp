@@ -6,6 +6,7 @@
 #include <wx/stdpaths.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/shell/info_dialog.h"
 #include "app/shell/main_frame.h"
@@ -29,27 +30,27 @@ wxFileHistory* Pelu1DocManager::OnCreateFileHistory() {
 
 wxString Pelu1DocManager::MakeNewDocumentName() { return FromWindows1252(kUntitledName); }
 
+wxDocument* Pelu1DocManager::CreateDocument(const wxString& path, long flags) {
+  wxDocument* const document = GetCurrentDocument();
+  if (document == nullptr) return wxDocManager::CreateDocument(path, flags);
+  // compat: New keeps the analysis, the session and the view settings; only the document's
+  // name returns to the untitled one.
+  if ((flags & wxDOC_NEW) != 0) return document->OnNewDocument() ? document : nullptr;
+  auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
+  if (view == nullptr || !view->OpenFile(FileRequest::DocumentName(path))) return nullptr;
+  return document;
+}
+
 CPelu1App::CPelu1App() {
   SetAppName(FromWindows1252(kAppName));
   Bind(wxEVT_MENU, &CPelu1App::OnAppAbout, this, wxID_ABOUT);
 }
 
 bool CPelu1App::OnInit() {
-  // The first argument that is not a switch names the document.
-  for (int i = 1; i < argc; ++i) {
-    const wxString argument = argv[i];
-    if (!argument.empty() && argument[0] != '-') {
-      commandLineFile = argument;
-      break;
-    }
-  }
-  const char* trace = std::getenv("VIZERAD_TRACE");
-  context_.trace = trace != nullptr && *trace != '\0' && std::string(trace) != "0";
-  if (const char* autoOpen = std::getenv("VIZERAD_AUTO_OPEN"); autoOpen && *autoOpen) {
-    context_.autoOpenPath = wxString::FromUTF8(autoOpen);
-  }
-  TraceLine(context_, "init");
-  return InitInstance();
+  std::vector<wxString> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(argv[i]);
+  return InitInstance(
+      ParseShellOptions(arguments, [](const char* name) { return std::getenv(name); }));
 }
 
 int CPelu1App::OnExit() {
@@ -71,14 +72,16 @@ void CPelu1App::LoadStdProfileSettings() {
   docManager_->FileHistoryLoad(*profile_);
 }
 
-bool CPelu1App::InitInstance() {
+bool CPelu1App::InitInstance(const ShellOptions& options) {
+  context_.options = options;
+  TraceLine(context_, "init");
   // The toolkit's dialogs are themed three-dimensional already; nothing to enable.
   docManager_ = std::make_unique<Pelu1DocManager>();
   InstallErrorReporting(context_);
-  if (context_.autoOpenPath) {
+  if (context_.options.autoOpenPath) {
     // The Open dialog answers once with the given path, later ones are the real dialog.
     auto dialog = context_.seams.chooseFile;
-    auto pending = std::make_shared<std::optional<wxString>>(context_.autoOpenPath);
+    auto pending = std::make_shared<std::optional<wxString>>(context_.options.autoOpenPath);
     context_.seams.chooseFile = [dialog, pending](wxWindow* owner) {
       if (*pending) return std::exchange(*pending, std::nullopt);
       return dialog(owner);
@@ -116,18 +119,14 @@ bool CPelu1App::InitInstance() {
 }
 
 bool CPelu1App::ProcessShellCommand() {
-  if (!commandLineFile) return docManager_->CreateNewDocument() != nullptr;
-  // The template has no filter to match the name against, so it is asked directly.
-  const wxString& path = *commandLineFile;
-  wxDocument* document = docTemplate_->CreateDocument(path, wxDOC_SILENT);
+  wxDocument* document = docManager_->CreateNewDocument();
   if (document == nullptr) return false;
-  document->SetDocumentName(docTemplate_->GetDocumentName());
-  if (!document->OnOpenDocument(path)) {
-    document->DeleteAllViews();
-    return false;
-  }
-  docManager_->AddFileToHistory(path);
-  return true;
+  const std::optional<wxString>& file = context_.options.file;
+  if (!file) return true;
+  auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
+  if (view != nullptr && view->OpenFile(FileRequest::DocumentName(*file))) return true;
+  document->DeleteAllViews();
+  return false;
 }
 
 int CPelu1App::ExitInstance() {

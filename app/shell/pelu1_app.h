@@ -5,40 +5,41 @@
 #include <wx/fileconf.h>
 
 #include <memory>
-#include <optional>
 
 #include "app/shell/shell_context.h"
+#include "app/shell/shell_options.h"
 
 class CMainFrame;
 
 // The document manager of the one single-document template: a recent-file list of four
-// entries and the German untitled name.
+// entries and the German untitled name. The program keeps one document and one view for its
+// whole life: the first request creates them, later ones renew the same document.
 class Pelu1DocManager : public wxDocManager {
  public:
   Pelu1DocManager();
   wxFileHistory* OnCreateFileHistory() override;
   wxString MakeNewDocumentName() override;
+  // New (wxDOC_NEW) renews the open document; a file (the recent-file list) is taken through
+  // the view's OpenFile as the document's name.
+  wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
 };
 
-// The application object. It owns the program's one state (`Context()`), the document manager
-// and the profile; `InitInstance` is its start-up.
+// The application object. It owns what the program has once per process (`Context()`), the
+// document manager and the profile; `InitInstance` is its start-up.
 class CPelu1App : public wxApp {
  public:
   CPelu1App();
 
-  // Takes the file named on the command line and the hidden test switches, then InitInstance.
+  // Reads the command line and the test switches of the environment, then InitInstance.
   bool OnInit() override;
   int OnExit() override;
 
-  // Start-up: profile, template, main window, command line, the window shown maximised and
-  // painted. False ends the program.
-  bool InitInstance();
+  // Start-up with the given options: profile, template, main window, the document with the
+  // command line's file, the window shown maximised and painted. False ends the program.
+  bool InitInstance(const ShellOptions& options);
   // Saves the recent-file list and releases the document manager; the main window must be
   // gone already.
   int ExitInstance();
-
-  // The file named on the command line, opened as the document by InitInstance.
-  std::optional<wxString> commandLineFile;
 
   ShellContext& Context() { return context_; }
   CMainFrame* MainFrame() const { return frame_; }
@@ -50,7 +51,7 @@ class CPelu1App : public wxApp {
  private:
   // The standard profile settings: the recent-file list (four entries, see Pelu1DocManager).
   void LoadStdProfileSettings();
-  // Without a file a new empty document, else the named file as the document.
+  // The one document and its view; the command line's file becomes its name.
   bool ProcessShellCommand();
   void OnAppAbout(wxCommandEvent& event);
 

@@ -12,6 +12,18 @@ bool CPelu1Doc::OnNewDocument() {
   if (!wxDocument::OnNewDocument()) return false;
   SetTitle(FromWindows1252(kUntitledName));
   for (wxView* view : GetViewsVector()) view->OnChangeFilename();
+  UpdateAllViews();
+  return true;
+}
+
+bool CPelu1Doc::TakeFileName(const wxString& path) {
+  // The file's own name shows in the title, not the untitled one.
+  const wxString title = GetTitle();
+  SetTitle(wxEmptyString);
+  if (!OnOpenDocument(path)) {
+    SetTitle(title);
+    return false;
+  }
   return true;
 }
 

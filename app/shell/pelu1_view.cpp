@@ -2,12 +2,14 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/filename.h>
 #include <wx/graphics.h>
 
 #include <memory>
 
 #include "app/redraw.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/pelu1_doc.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
 
@@ -29,8 +31,7 @@ ViewCanvas::ViewCanvas(wxWindow* parent, ShellContext& context)
 void ViewCanvas::OnPaint(wxPaintEvent&) {
   wxPaintDC dc(this);
   ++paintCount_;
-  const ViewSession& session = context_.state.view;
-  const int runsBefore = session.runCount;
+  const int runsBefore = view_ != nullptr ? view_->Session().runCount : 0;
   TraceLine(context_, "paint-begin n=%d", paintCount_);
   if (view_ != nullptr) {
     view_->OnPrepareDC();
@@ -38,11 +39,12 @@ void ViewCanvas::OnPaint(wxPaintEvent&) {
   }
   const wxPoint origin = ClientToScreen(wxPoint(0, 0));
   const wxSize client = GetClientSize();
+  const ViewSession session = view_ != nullptr ? view_->Session() : ViewSession{};
+  const ViewSettings settings = view_ != nullptr ? view_->Settings() : ViewSettings{};
   TraceLine(context_, "paint-end n=%d ran=%d loaded=%d mode=%d client=%dx%d origin=%d,%d",
             paintCount_, session.runCount != runsBefore ? 1 : 0, session.loaded ? 1 : 0,
-            static_cast<int>(context_.state.network.displayMode), client.x, client.y, origin.x,
-            origin.y);
-  if (paintCount_ == 1 && context_.autoOpenPath) {
+            static_cast<int>(settings.displayMode), client.x, client.y, origin.x, origin.y);
+  if (paintCount_ == 1 && context_.options.autoOpenPath) {
     // The Open command through the frame's own routing, once the first screen is up.
     if (wxWindow* frame = wxGetTopLevelParent(this)) {
       wxCommandEvent open(wxEVT_MENU, wxID_OPEN);
@@ -74,9 +76,47 @@ bool CPelu1View::OnClose(bool deleteWindow) {
 
 ShellContext& CPelu1View::Context() const { return frame_->Context(); }
 
+CPelu1Doc& CPelu1View::Document() const { return *wxStaticCast(GetDocument(), CPelu1Doc); }
+
+FileRequest FileRequest::Open(const wxString& path) {
+  FileRequest request;
+  request.pendingPath = std::string(path.fn_str());
+  request.titleName = wxFileName(path).GetFullName();
+  return request;
+}
+
+FileRequest FileRequest::Refresh(const ViewSession& session) {
+  FileRequest request;
+  // compat: pending even when nothing was analysed yet; the next repaint reads the empty path.
+  request.pendingPath = session.lastLoadedPath;
+  return request;
+}
+
+FileRequest FileRequest::DocumentName(const wxString& path) {
+  FileRequest request;
+  // compat: the file is not read; the start screen still asks for one.
+  request.documentPath = path;
+  return request;
+}
+
+bool CPelu1View::OpenFile(const FileRequest& request) {
+  if (request.documentPath) {
+    if (!Document().TakeFileName(*request.documentPath)) return false;
+    if (wxDocManager* manager = GetDocumentManager()) {
+      manager->AddFileToHistory(*request.documentPath);
+    }
+  }
+  if (request.pendingPath) session_.pendingPath = *request.pendingPath;
+  if (request.titleName && frame_ != nullptr) {
+    frame_->SetTitle(*request.titleName + FromWindows1252(kOpenedTitleSuffix));
+  }
+  if (frame_ != nullptr) frame_->Canvas()->Refresh();
+  return true;
+}
+
 void CPelu1View::OnPrepareDC() {
   const wxSize client = frame_->Canvas()->GetClientSize();
-  SetDrawArea(Context().state.draw, 0, 0, client.x, client.y);
+  SetDrawArea(draw_, 0, 0, client.x, client.y);
 }
 
 void CPelu1View::OnDraw(wxDC* dc) {
@@ -85,15 +125,14 @@ void CPelu1View::OnDraw(wxDC* dc) {
   if (cairoContext == nullptr) return;
   const std::unique_ptr<DeviceContext> device = context.seams.createDevice(cairoContext);
   if (!device) return;
-  DrawState& draw = context.state.draw;
-  SetDrawTarget(draw, *device);
+  SetDrawTarget(draw_, *device);
   try {
-    RedrawView(context.state);
+    RedrawView(draw_, session_, Document().Model(), settings_);
   } catch (const FatalErrorException& error) {
-    ReportFatalError(context, error.code());
+    ReportFatalError(context, draw_, session_, error.code());
   }
   // The device lives only for this paint or page.
-  draw.target = nullptr;
+  draw_.target = nullptr;
 }
 
 void CPelu1View::OnUpdate(wxView*, wxObject*) {

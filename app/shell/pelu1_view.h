@@ -4,8 +4,16 @@
 #include <wx/prntbase.h>
 #include <wx/window.h>
 
+#include <optional>
+#include <string>
+
+#include "app/view_session.h"
+#include "app/view_settings.h"
+#include "draw/draw_state.h"
+
 struct ShellContext;
 class CMainFrame;
+class CPelu1Doc;
 class CPelu1View;
 
 // The cairo context a toolkit device context draws with: the graphics context's native
@@ -19,7 +27,7 @@ class ViewCanvas : public wxWindow {
  public:
   ViewCanvas(wxWindow* parent, ShellContext& context);
 
-  // The view that draws this window; nullptr while the framework replaces the document.
+  // The view that draws this window; nullptr before the view is created and after it closed.
   void SetView(CPelu1View* view) { view_ = view; }
   CPelu1View* View() const { return view_; }
   // Paints handled so far.
@@ -33,8 +41,28 @@ class ViewCanvas : public wxWindow {
   int paintCount_ = 0;
 };
 
-// The one view. It holds nothing; its hooks record the client rectangle and draw the current
-// screen through the redraw driver, for the window and for printed pages alike.
+// A network data file handed to the window, and what taking it does. Open, Refresh, the command
+// line and the recent-file list each make one and CPelu1View::OpenFile takes them all, so what
+// one of them does is changed here.
+struct FileRequest {
+  // Made pending: the next repaint reads and analyses this file.
+  std::optional<std::string> pendingPath;
+  // The main window's title becomes this name followed by " - Vizerad".
+  std::optional<wxString> titleName;
+  // The document takes this file as its name, and it becomes the newest recent file.
+  std::optional<wxString> documentPath;
+
+  // The Open command's chosen file (its full path): pending, its name in the title.
+  static FileRequest Open(const wxString& path);
+  // Refresh: the last analysed file pending again; the title stays.
+  static FileRequest Refresh(const ViewSession& session);
+  // The command line and the recent-file list: the file names the document and is not read.
+  static FileRequest DocumentName(const wxString& path);
+};
+
+// The one view. It owns how the document's model is shown: the session kept between repaints,
+// the view settings and the drawing state. Its hooks record the client rectangle and draw the
+// current screen through the redraw driver, for the window and for printed pages alike.
 class CPelu1View : public wxView {
  public:
   CPelu1View() = default;
@@ -43,18 +71,33 @@ class CPelu1View : public wxView {
   bool OnClose(bool deleteWindow) override;
   // The prepare hook: records the view's client rectangle as the draw area.
   void OnPrepareDC();
-  // The draw hook: draws the current screen onto the device context's cairo context.
+  // The draw hook: draws the current screen onto the device context's cairo context, after
+  // reading the pending file if there is one.
   void OnDraw(wxDC* dc) override;
   void OnUpdate(wxView* sender, wxObject* hint) override;
   // The framework's title: the document's name and the application name.
   void OnChangeFilename() override;
   wxPrintout* OnCreatePrintout() override;
 
+  // Every way of opening a file in the window ends here: the request's file is made pending,
+  // named in the title and taken as the document's name as it asks, and the view is drawn
+  // anew. False, with nothing changed, when the document cannot take the file's name.
+  bool OpenFile(const FileRequest& request);
+
   CMainFrame* MainFrame() const { return frame_; }
   ShellContext& Context() const;
+  CPelu1Doc& Document() const;
+  ViewSession& Session() { return session_; }
+  const ViewSession& Session() const { return session_; }
+  ViewSettings& Settings() { return settings_; }
+  const ViewSettings& Settings() const { return settings_; }
 
  private:
   CMainFrame* frame_ = nullptr;
+  ViewSession session_;
+  ViewSettings settings_;
+  // Colours, pen and font carry over from one paint to the next; the target is set per paint.
+  DrawState draw_;
 
   wxDECLARE_DYNAMIC_CLASS(CPelu1View);
   wxDECLARE_NO_COPY_CLASS(CPelu1View);

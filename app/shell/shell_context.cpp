@@ -59,7 +59,7 @@ ShellSeams DefaultShellSeams() {
 }
 
 void TraceLine(const ShellContext& context, const char* format, ...) {
-  if (!context.trace) return;
+  if (!context.options.trace) return;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   char text[512];
@@ -73,7 +73,7 @@ void TraceLine(const ShellContext& context, const char* format, ...) {
 
 void InstallErrorReporting(ShellContext& context) {
   // Inside the repaint the box is only asked for; it opens when the repaint is done.
-  context.state.errors.messageBox = [&context](unsigned type, const char* caption,
+  context.errors.messageBox = [&context](unsigned type, const char* caption,
                                                const char* text) {
     TraceLine(context, "box caption=%s text=%s", caption, text);
     wxTheApp->CallAfter([&context, type, caption = std::string(caption),
@@ -87,11 +87,11 @@ void InstallErrorReporting(ShellContext& context) {
   };
 }
 
-void ReportFatalError(ShellContext& context, ErrorCode code) {
+void ReportFatalError(ShellContext& context, DrawState& draw, const ScreenLayout& layout,
+                      ErrorCode code) {
   WriteConsoleLine(code);
-  ProgramState& state = context.state;
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
-  const bool boxAsked = ShowErrorScreen(state.draw, state.view, state.errors, ErrorMessage(code));
+  const bool boxAsked = ShowErrorScreen(draw, layout, context.errors, ErrorMessage(code));
   if (!boxAsked) {
     // The box is already open (a repaint behind it) or cannot be shown: end at once.
     context.seams.exitProcess(1);

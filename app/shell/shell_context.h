@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/program_state.h"
+#include "app/error_report.h"
+#include "app/shell/shell_options.h"
 #include "draw/device_context.h"
+#include "draw/draw_state.h"
+#include "draw/layout.h"
 
 class wxDialog;
 class wxWindow;
@@ -33,16 +36,14 @@ struct ShellSeams {
 // The toolkit's dialogs, the cairo device, and _Exit.
 ShellSeams DefaultShellSeams();
 
-// The one process-wide state of the window program, owned by the application object.
+// What the window program has once per process, owned by the application object. The
+// analysed model is the document's; the session, the view settings and the drawing state are
+// the view's.
 struct ShellContext {
-  ProgramState state;
   ShellSeams seams = DefaultShellSeams();
-  // VIZERAD_TRACE set: paints, boxes and the view's geometry are written to standard error
-  // with monotonic timestamps (for the start-up benchmark and the process tests).
-  bool trace = false;
-  // VIZERAD_AUTO_OPEN: after the first paint, the Open command runs once and its dialog
-  // answers with this path (for the benchmark and the process tests).
-  std::optional<wxString> autoOpenPath;
+  ErrorReporting errors;
+  // As the program was started; set by InitInstance.
+  ShellOptions options;
 };
 
 // One trace line "vizerad-trace <monotonic ms> <text>" on standard error, when tracing.
@@ -50,10 +51,12 @@ void TraceLine(const ShellContext& context, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // A fatal error raised inside a repaint or a printed page: the console line on standard
-// output, the error screen on the current target, then the box. The box itself is shown once the
-// repaint has finished, so the error screen is on the screen behind it and the window keeps
-// repainting; a repaint while the box is open finds the box shown and ends the process at once.
-void ReportFatalError(ShellContext& context, ErrorCode code);
+// output, the error screen on the current target of `draw` laid out for `layout`, then the
+// box. The box itself is shown once the repaint has finished, so the error screen is on the
+// screen behind it and the window keeps repainting; a repaint while the box is open finds the
+// box shown and ends the process at once.
+void ReportFatalError(ShellContext& context, DrawState& draw, const ScreenLayout& layout,
+                      ErrorCode code);
 
-// Installs the error reporting of the window program into the context's state.
+// Installs the error reporting of the window program into the context.
 void InstallErrorReporting(ShellContext& context);

@@ -26,26 +26,32 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
 class RedrawTest : public ::testing::Test {
  protected:
   void SetSize(int width, int height) {
-    SetDrawArea(state->draw, 0, 0, width, height);
-    SetDrawTarget(state->draw, device);
+    SetDrawArea(draw, 0, 0, width, height);
+    SetDrawTarget(draw, device);
   }
+
+  void Redraw() { RedrawView(draw, session, model, settings); }
 
   // A finished run of three sweep points plus the special frequency, without reading a file.
   void PretendLoaded(int displayMode) {
-    state->network.circuitName = "Test circuit";
-    state->network.amplitude = 1.0;
-    state->network.specialFrequency = 150.0;
-    state->network.startFrequency = 100.0;
-    state->network.endFrequency = 300.0;
-    state->network.pointCount = 1;
-    state->network.nodeCount = 2;
-    state->network.displayMode = displayMode;
-    state->results.frequencies = {100.0, 200.0, 300.0, 150.0};
-    state->results.magnitude = {1.0, 0.5, 0.25, 0.75};
-    state->results.phaseDeg = {-10.0, -45.0, -80.0, -30.0};
-    state->results.outputAmplitude = 0.75;
-    state->results.outputPhaseRad = -0.5235987755;
-    state->view.loaded = true;
+    NetworkDescription network;
+    network.circuitName = "Test circuit";
+    network.amplitude = 1.0;
+    network.specialFrequency = 150.0;
+    network.startFrequency = 100.0;
+    network.endFrequency = 300.0;
+    network.pointCount = 1;
+    network.nodeCount = 2;
+    network.displayMode = displayMode;
+    SweepResults results;
+    results.frequencies = {100.0, 200.0, 300.0, 150.0};
+    results.magnitude = {1.0, 0.5, 0.25, 0.75};
+    results.phaseDeg = {-10.0, -45.0, -80.0, -30.0};
+    results.outputAmplitude = 0.75;
+    results.outputPhaseRad = -0.5235987755;
+    model = AnalysisModel(network, ElementMatrices{}, results);
+    settings = ViewSettingsFromFile(network);
+    session.loaded = true;
   }
 
   // Sunken boxes are the white rectangles: one per chart.
@@ -59,7 +65,11 @@ class RedrawTest : public ::testing::Test {
     return boxes;
   }
 
-  std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
+  AnalysisModel model;
+  ViewSettings settings;
+  ViewSession session;
+  DrawState draw;
+  ErrorReporting errors;
   RecordingDevice device;
 };
 
@@ -73,7 +83,7 @@ TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     device.Clear();
     SetSize(c.width, c.height);
-    RedrawView(*state);
+    Redraw();
     const DrawCall* warning = device.FindText("Window size is too small");
     const DrawCall* welcome = device.FindText(kWelcomeNotice);
     EXPECT_EQ(warning != nullptr, c.tooSmall);
@@ -95,7 +105,7 @@ TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
 
 TEST_F(RedrawTest, StartScreenAt800By600) {
   SetSize(800, 600);
-  RedrawView(*state);
+  Redraw();
   // The panel and the notice box are the grey and the white rectangle after the background.
   std::vector<Box> grey;
   for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
@@ -132,7 +142,7 @@ TEST_F(RedrawTest, StartScreenKeepsItsSizeAndFollowsTheCentre) {
   auto logoTexts = [&](int width, int height) {
     device.Clear();
     SetSize(width, height);
-    RedrawView(*state);
+    Redraw();
     std::vector<DrawCall> texts = device.CallsOf(DrawCall::Kind::Text);
     for (DrawCall& call : texts) {
       call.x1 -= width / 2;
@@ -154,7 +164,7 @@ TEST_F(RedrawTest, StartScreenKeepsItsSizeAndFollowsTheCentre) {
 
 TEST_F(RedrawTest, LogoDrawsTheProductNameInThreePiecesWithShadows) {
   SetSize(800, 600);
-  RedrawView(*state);
+  Redraw();
   struct Piece {
     const char* text;
     int x, y, height;
@@ -183,10 +193,10 @@ TEST_F(RedrawTest, LogoDrawsTheProductNameInThreePiecesWithShadows) {
 
 TEST_F(RedrawTest, ErrorScreenDiffersFromWelcomeOnlyInItsNotice) {
   SetSize(1024, 700);
-  RedrawView(*state);
+  Redraw();
   std::vector<DrawCall> welcome = device.calls();
   device.Clear();
-  ShowErrorScreen(state->draw, state->view, state->errors, "Config file: File not found");
+  ShowErrorScreen(draw, session, errors, "Config file: File not found");
   std::vector<DrawCall> error = device.calls();
   // ShowErrorScreen clears the background once more before the start screen does.
   ASSERT_GT(error.size(), welcome.size());
@@ -207,16 +217,16 @@ TEST_F(RedrawTest, ErrorScreenDiffersFromWelcomeOnlyInItsNotice) {
 TEST_F(RedrawTest, ErrorBoxIsShownOnceWithCaptionAndMessage) {
   SetSize(800, 600);
   std::vector<std::string> boxes;
-  state->errors.messageBox = [&](unsigned type, const char* caption, const char* text) {
+  errors.messageBox = [&](unsigned type, const char* caption, const char* text) {
     EXPECT_EQ(type, kMessageBoxOk);
     boxes.push_back(std::string(caption) + "|" + text);
     return 1;
   };
   const char* longest = ErrorMessage(ErrorCode::MatrixNotInvertible);
-  EXPECT_TRUE(ShowErrorScreen(state->draw, state->view, state->errors, longest));
-  EXPECT_TRUE(state->errors.errorBoxShown);
+  EXPECT_TRUE(ShowErrorScreen(draw, session, errors, longest));
+  EXPECT_TRUE(errors.errorBoxShown);
   // A second error while the box is open finds the flag set and shows no second box.
-  EXPECT_FALSE(ShowErrorScreen(state->draw, state->view, state->errors, longest));
+  EXPECT_FALSE(ShowErrorScreen(draw, session, errors, longest));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], std::string("Error|") + longest);
   EXPECT_EQ(std::string(longest).size(), 91u);
@@ -242,7 +252,7 @@ TEST_F(RedrawTest, ChartRectanglesOfEachModeAtTwoSizes) {
     device.Clear();
     PretendLoaded(c.mode);
     SetSize(c.width, c.height);
-    RedrawView(*state);
+    Redraw();
     EXPECT_EQ(SunkenBoxes(), c.charts);
   }
 }
@@ -263,7 +273,7 @@ TEST_F(RedrawTest, TitlesAndPanelOfEachMode) {
     device.Clear();
     PretendLoaded(c.mode);
     SetSize(756, 468);
-    RedrawView(*state);
+    Redraw();
     std::vector<std::string> titles;
     for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Text)) {
       if (call.color == RgbWord(255, 255, 255) && call.face == "Arial") titles.push_back(call.text);
@@ -282,7 +292,7 @@ TEST_F(RedrawTest, TitlesAndPanelOfEachMode) {
 
 TEST_F(RedrawTest, BuildCurvesLeavesOutTheSpecialFrequency) {
   PretendLoaded(0);
-  const BodeCurves curves = BuildCurves(*state);
+  const BodeCurves curves = BuildCurves(model.results());
   ASSERT_EQ(curves.magnitudeCurve.size(), 3u);
   ASSERT_EQ(curves.phaseCurve.size(), 3u);
   EXPECT_EQ(curves.magnitudeCurve[2].x, 300.0);
@@ -292,79 +302,96 @@ TEST_F(RedrawTest, BuildCurvesLeavesOutTheSpecialFrequency) {
 
 TEST_F(RedrawTest, ScaleFactorsAreTakenAtEveryRepaint) {
   SetSize(1512, 936);
-  RedrawView(*state);
-  EXPECT_EQ(state->view.width, 1512);
-  EXPECT_EQ(state->view.height, 936);
-  EXPECT_EQ(state->view.scaleX, 2.0);
-  EXPECT_EQ(state->view.scaleY, 2.0);
+  Redraw();
+  EXPECT_EQ(session.width, 1512);
+  EXPECT_EQ(session.height, 936);
+  EXPECT_EQ(session.scaleX, 2.0);
+  EXPECT_EQ(session.scaleY, 2.0);
   SetSize(756, 468);
-  RedrawView(*state);
-  EXPECT_EQ(state->view.scaleX, 1.0);
-  EXPECT_EQ(state->view.scaleY, 1.0);
+  Redraw();
+  EXPECT_EQ(session.scaleX, 1.0);
+  EXPECT_EQ(session.scaleY, 1.0);
+}
+
+TEST_F(RedrawTest, ScreenFollowsTheViewSettingsAndReadsNoFile) {
+  PretendLoaded(0);
+  SetSize(756, 468);
+  static_cast<ScreenLayout&>(session) = MakeScreenLayout(756, 468);
+  // A pending file that cannot be read: drawing a screen must not touch it.
+  session.pendingPath = "data/missing.txt";
+  settings.displayMode = 2;
+  DrawScreen(draw, session, model, settings);
+  EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
+  EXPECT_EQ(device.FindText("Magnitude"), nullptr);
+  EXPECT_EQ(session.pendingPath, "data/missing.txt");
+  EXPECT_EQ(session.runCount, 0);
+  // The file's own mode stays in the model.
+  EXPECT_EQ(model.network().displayMode, 0);
 }
 
 // --- The analysis run inside the repaint ---
 
 TEST_F(RedrawTest, RunWritesItsCountAndRecordsTheFile) {
   SetSize(800, 600);
-  state->view.pendingPath = "data/rc_mode2.txt";
-  RedrawView(*state);
+  session.pendingPath = "data/rc_mode2.txt";
+  Redraw();
   ASSERT_FALSE(device.calls().empty());
   const DrawCall& first = device.calls().front();
   EXPECT_EQ(first.kind, DrawCall::Kind::Text);
   EXPECT_EQ(first.text, "1");
   EXPECT_EQ(first.x1, 0);
   EXPECT_EQ(first.y1, 0);
-  EXPECT_FALSE(state->view.pendingPath.has_value());
-  EXPECT_EQ(state->view.lastLoadedPath, "data/rc_mode2.txt");
-  EXPECT_TRUE(state->view.loaded);
-  EXPECT_EQ(state->results.frequencies.size(), 13u);  // N = 10
-  EXPECT_EQ(state->network.displayMode, 2);
+  EXPECT_FALSE(session.pendingPath.has_value());
+  EXPECT_EQ(session.lastLoadedPath, "data/rc_mode2.txt");
+  EXPECT_TRUE(session.loaded);
+  EXPECT_EQ(model.results().frequencies.size(), 13u);  // N = 10
+  EXPECT_EQ(settings.displayMode, 2);
   EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
   EXPECT_EQ(device.FindText("Magnitude"), nullptr);
 
   // A repaint without a pending file draws from the kept results.
   device.Clear();
-  RedrawView(*state);
-  EXPECT_EQ(state->view.runCount, 1);
+  Redraw();
+  EXPECT_EQ(session.runCount, 1);
   EXPECT_EQ(device.FindText("1"), nullptr);
 
   // Refresh: the same file again, the display mode back to the file's value.
-  state->network.displayMode = 0;
-  state->view.pendingPath = state->view.lastLoadedPath;
+  settings.displayMode = 0;
+  session.pendingPath = session.lastLoadedPath;
   device.Clear();
-  RedrawView(*state);
-  EXPECT_EQ(state->view.runCount, 2);
+  Redraw();
+  EXPECT_EQ(session.runCount, 2);
   EXPECT_EQ(device.calls().front().text, "2");
-  EXPECT_EQ(state->network.displayMode, 2);
+  EXPECT_EQ(settings.displayMode, 2);
 }
 
 TEST_F(RedrawTest, TooSmallWindowStillConsumesThePendingFile) {
   SetSize(400, 200);
-  state->view.pendingPath = "data/rc_mode2.txt";
-  RedrawView(*state);
+  session.pendingPath = "data/rc_mode2.txt";
+  Redraw();
   EXPECT_NE(device.FindText("Window size is too small"), nullptr);
-  EXPECT_TRUE(state->view.loaded);
-  EXPECT_FALSE(state->view.pendingPath.has_value());
+  EXPECT_TRUE(session.loaded);
+  EXPECT_FALSE(session.pendingPath.has_value());
   device.Clear();
   SetSize(800, 600);
-  RedrawView(*state);
-  EXPECT_EQ(state->view.runCount, 1);
+  Redraw();
+  EXPECT_EQ(session.runCount, 1);
   EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
 }
 
 TEST_F(RedrawTest, RefreshBeforeAnyRunReadsTheEmptyPathAndFails) {
   SetSize(800, 600);
-  state->view.pendingPath = state->view.lastLoadedPath;  // empty, but pending
+  session.pendingPath = session.lastLoadedPath;  // empty, but pending
   try {
-    RedrawView(*state);
+    Redraw();
     FAIL() << "no error raised";
   } catch (const FatalErrorException& error) {
     EXPECT_EQ(error.code(), ErrorCode::FileNotFound);
     EXPECT_STREQ(error.what(), "Config file: File not found");
   }
-  EXPECT_FALSE(state->view.loaded);
-  EXPECT_EQ(state->view.runCount, 1);
+  EXPECT_FALSE(session.loaded);
+  EXPECT_EQ(session.runCount, 1);
+  EXPECT_TRUE(model.results().frequencies.empty());
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class ShellCommands : public ShellFixture {
     const int before = PaintCount();
     ASSERT_TRUE(SendCommand(57601));
     ASSERT_TRUE(WaitForPaint(before));
-    ASSERT_TRUE(PumpUntil([&] { return !State().view.pendingPath.has_value(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath.has_value(); }));
   }
   std::size_t LastPaint() const { return fake.paints->paints.size() - 1; }
 
@@ -66,14 +66,14 @@ TEST_F(ShellCommands, StartsWithTheWelcomeScreenAndTheFrameworkTitle) {
   EXPECT_TRUE(Frame().IsShown());
   EXPECT_EQ(Title(Frame()), "Unbenannt - pelu1");
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "welcome");
-  EXPECT_EQ(State().view.runCount, 0);
-  EXPECT_FALSE(State().view.loaded);
-  EXPECT_FALSE(State().view.pendingPath.has_value());
+  EXPECT_EQ(Session().runCount, 0);
+  EXPECT_FALSE(Session().loaded);
+  EXPECT_FALSE(Session().pendingPath.has_value());
   // The view fills the frame's client area, and the draw area is the view's client size.
   const wxSize client = Frame().Canvas()->GetClientSize();
   EXPECT_EQ(client, Frame().GetClientSize());
-  EXPECT_EQ(State().view.width, client.x);
-  EXPECT_EQ(State().view.height, client.y);
+  EXPECT_EQ(Session().width, client.x);
+  EXPECT_EQ(Session().height, client.y);
 }
 
 TEST_F(ShellCommands, StatusBarHasTheMessagePaneAndThreeIndicators) {
@@ -208,13 +208,13 @@ TEST_F(ShellCommands, FrameAcceleratorTableHoldsEveryKey) {
 
 TEST_F(ShellCommands, UnhandledKeysReachNobody) {
   ASSERT_TRUE(StartApp());
-  const ViewSession before = State().view;
+  const ViewSession before = Session();
   for (int command : {57680, 57681, 57634, 57635, 57637}) {
     SCOPED_TRACE(command);
     EXPECT_FALSE(SendCommand(command));
   }
-  EXPECT_EQ(State().view.pendingPath, before.pendingPath);
-  EXPECT_EQ(State().view.runCount, before.runCount);
+  EXPECT_EQ(Session().pendingPath, before.pendingPath);
+  EXPECT_EQ(Session().runCount, before.runCount);
 }
 
 TEST_F(ShellCommands, OpenSetsTitleAndPendingPathAndTheNextPaintAnalyses) {
@@ -225,17 +225,17 @@ TEST_F(ShellCommands, OpenSetsTitleAndPendingPathAndTheNextPaintAnalyses) {
   ASSERT_TRUE(SendCommand(57601));
   EXPECT_EQ(fake.fileDialogs, 1);
   // The command itself neither reads nor computes.
-  EXPECT_EQ(State().view.pendingPath, path);
-  EXPECT_EQ(State().view.runCount, 0);
+  EXPECT_EQ(Session().pendingPath, path);
+  EXPECT_EQ(Session().runCount, 0);
   EXPECT_EQ(Title(Frame()), "filter.txt - Vizerad");
 
   ASSERT_TRUE(WaitForPaint(paintsBefore));
-  EXPECT_EQ(State().view.runCount, 1);
-  EXPECT_TRUE(State().view.loaded);
-  EXPECT_FALSE(State().view.pendingPath.has_value());
-  EXPECT_EQ(State().view.lastLoadedPath, path);
+  EXPECT_EQ(Session().runCount, 1);
+  EXPECT_TRUE(Session().loaded);
+  EXPECT_FALSE(Session().pendingPath.has_value());
+  EXPECT_EQ(Session().lastLoadedPath, path);
   // rc-lowpass sweeps 400 interior points: 403 results with the special frequency.
-  EXPECT_EQ(State().results.frequencies.size(), 403u);
+  EXPECT_EQ(Model().results().frequencies.size(), 403u);
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
   // The run counter is written at (0, 0) before the screen covers it.
   const DrawCall* counter = fake.paints->paints[LastPaint()].empty()
@@ -255,16 +255,16 @@ TEST_F(ShellCommands, CancellingOpenChangesNothing) {
   ASSERT_TRUE(StartApp());
   OpenAndPaint(path);
   const wxString title = Title(Frame());
-  const ViewSession before = State().view;
+  const ViewSession before = Session();
   const std::size_t paintsBefore = fake.paints->paints.size();
 
   ASSERT_TRUE(SendCommand(57601));  // nothing queued: the dialog is cancelled
   EXPECT_EQ(fake.fileDialogs, 2);
   PumpFor(150);
   EXPECT_EQ(Title(Frame()), title);
-  EXPECT_EQ(State().view.pendingPath, before.pendingPath);
-  EXPECT_EQ(State().view.lastLoadedPath, before.lastLoadedPath);
-  EXPECT_EQ(State().view.runCount, before.runCount);
+  EXPECT_EQ(Session().pendingPath, before.pendingPath);
+  EXPECT_EQ(Session().lastLoadedPath, before.lastLoadedPath);
+  EXPECT_EQ(Session().runCount, before.runCount);
   // Nothing asked for a repaint.
   EXPECT_EQ(fake.paints->paints.size(), paintsBefore);
 }
@@ -273,16 +273,16 @@ TEST_F(ShellCommands, ThreeModeSwitchesShowOneTwoZeroWithoutReading) {
   const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
   ASSERT_TRUE(StartApp());
   OpenAndPaint(path);
-  ASSERT_EQ(State().network.displayMode, 0);
+  ASSERT_EQ(Settings().displayMode, 0);
   const char* expected[] = {"mode 1", "mode 2", "mode 0"};
   for (int press = 0; press < 3; ++press) {
     SCOPED_TRACE(expected[press]);
     const int before = PaintCount();
     ASSERT_TRUE(SendCommand(32772));
-    EXPECT_EQ(State().network.displayMode, (press + 1) % 3);
+    EXPECT_EQ(Settings().displayMode, (press + 1) % 3);
     ASSERT_TRUE(WaitForPaint(before));
     EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), expected[press]);
-    EXPECT_EQ(State().view.runCount, 1);
+    EXPECT_EQ(Session().runCount, 1);
   }
 }
 
@@ -294,9 +294,9 @@ TEST_F(ShellCommands, ModeSwitchFromValuesOutsideTheCycle) {
   const Case cases[] = {{0, 1}, {1, 2}, {2, 0}, {5, 0}, {3, 0}, {-1, 0}, {-3, -2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
-    State().network.displayMode = c.from;
+    Settings().displayMode = c.from;
     ASSERT_TRUE(SendCommand(32772));
-    EXPECT_EQ(State().network.displayMode, c.to);
+    EXPECT_EQ(Settings().displayMode, c.to);
   }
 }
 
@@ -304,19 +304,21 @@ TEST_F(ShellCommands, RefreshReadsTheFileAgainAndRestoresItsMode) {
   const std::string path = dir.Write("mode1.txt", WithDisplayMode(ExampleFile("rc-lowpass.txt"), 1));
   ASSERT_TRUE(StartApp());
   OpenAndPaint(path);
-  ASSERT_EQ(State().network.displayMode, 1);
+  ASSERT_EQ(Settings().displayMode, 1);
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 1");
   const wxString title = Title(Frame());
   ASSERT_TRUE(SendCommand(32772));
   ASSERT_TRUE(SendCommand(32772));
-  ASSERT_EQ(State().network.displayMode, 0);
+  ASSERT_EQ(Settings().displayMode, 0);
+  // The switch changes the view's mode; the model keeps the file's.
+  EXPECT_EQ(Model().network().displayMode, 1);
 
   const int before = PaintCount();
   ASSERT_TRUE(SendCommand(32771));
-  EXPECT_EQ(State().view.pendingPath, path);
+  EXPECT_EQ(Session().pendingPath, path);
   ASSERT_TRUE(WaitForPaint(before));
-  ASSERT_TRUE(PumpUntil([&] { return State().view.runCount == 2; }));
-  EXPECT_EQ(State().network.displayMode, 1);
+  ASSERT_TRUE(PumpUntil([&] { return Session().runCount == 2; }));
+  EXPECT_EQ(Settings().displayMode, 1);
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 1");
   EXPECT_EQ(Title(Frame()), title);
 }
@@ -326,10 +328,10 @@ TEST_F(ShellCommands, CommandLineFileIsTheDocumentButNeitherReadNorAnalysed) {
   ASSERT_TRUE(StartApp(wxString(path)));
   EXPECT_EQ(Title(Frame()), "filter.txt - pelu1");
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "welcome");
-  EXPECT_EQ(State().view.runCount, 0);
-  EXPECT_FALSE(State().view.loaded);
-  EXPECT_FALSE(State().view.pendingPath.has_value());
-  EXPECT_TRUE(State().results.frequencies.empty());
+  EXPECT_EQ(Session().runCount, 0);
+  EXPECT_FALSE(Session().loaded);
+  EXPECT_FALSE(Session().pendingPath.has_value());
+  EXPECT_TRUE(Model().results().frequencies.empty());
   // The opened document goes to the recent-file list.
   wxFileHistory* history = App().DocManager()->GetFileHistory();
   ASSERT_NE(history, nullptr);
@@ -370,30 +372,63 @@ TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {
   ASSERT_TRUE(StartApp());
   OpenAndPaint(path);
   ASSERT_TRUE(SendCommand(32772));
-  const ViewSession before = State().view;
-  const std::vector<double> magnitude = State().results.magnitude;
+  const ViewSession before = Session();
+  const std::vector<double> magnitude = Model().results().magnitude;
   const int before_paints = PaintCount();
+  const CPelu1Doc* documentBefore = &Document();
+  const CPelu1View* viewBefore = &View();
 
   ASSERT_TRUE(SendCommand(57600));
   EXPECT_EQ(Title(Frame()), "Unbenannt - pelu1");
   ASSERT_TRUE(WaitForPaint(before_paints));
-  EXPECT_EQ(State().view.pendingPath, before.pendingPath);
-  EXPECT_EQ(State().view.lastLoadedPath, before.lastLoadedPath);
-  EXPECT_EQ(State().view.loaded, before.loaded);
-  EXPECT_EQ(State().view.runCount, before.runCount);
-  EXPECT_EQ(State().network.displayMode, 1);
-  EXPECT_EQ(State().results.magnitude, magnitude);
+  EXPECT_EQ(Session().pendingPath, before.pendingPath);
+  EXPECT_EQ(Session().lastLoadedPath, before.lastLoadedPath);
+  EXPECT_EQ(Session().loaded, before.loaded);
+  EXPECT_EQ(Session().runCount, before.runCount);
+  EXPECT_EQ(Settings().displayMode, 1);
+  EXPECT_EQ(Model().results().magnitude, magnitude);
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 1");
-  // Still exactly one document, drawn by a view of the new one.
+  // Still exactly one document: the same one, drawn by the same view, which keep the model
+  // and the view's state.
   ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
-  EXPECT_NE(Frame().Canvas()->View(), nullptr);
+  ASSERT_NE(Frame().Canvas()->View(), nullptr);
+  EXPECT_EQ(&Document(), documentBefore);
+  EXPECT_EQ(&View(), viewBefore);
+}
+
+TEST_F(ShellCommands, RecentFileNamesTheDocumentAsTheCommandLineDoes) {
+  const std::string analysed = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  const std::string recent = dir.Write("recent.txt", ReadFile(ExampleFile("amplifier.txt")));
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(analysed);
+  wxFileHistory* history = App().DocManager()->GetFileHistory();
+  ASSERT_NE(history, nullptr);
+  history->AddFileToHistory(wxString(recent));
+  const ViewSession before = Session();
+  const std::vector<double> magnitude = Model().results().magnitude;
+
+  // The first entry of the list, as its menu item would send it.
+  wxCommandEvent command(wxEVT_MENU, history->GetBaseId());
+  command.SetEventObject(&Frame());
+  ASSERT_TRUE(Frame().GetEventHandler()->ProcessEvent(command));
+  EXPECT_EQ(Title(Frame()), "recent.txt - pelu1");
+  EXPECT_EQ(history->GetHistoryFile(0), wxString(recent));
+  ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
+  // The file only names the document: nothing is pending and the results stay.
+  EXPECT_EQ(Session().pendingPath, before.pendingPath);
+  EXPECT_EQ(Session().lastLoadedPath, analysed);
+  EXPECT_EQ(Session().runCount, 1);
+  EXPECT_EQ(Model().results().magnitude, magnitude);
+  const std::size_t paint = RepaintNow();
+  EXPECT_EQ(ScreenOf(*fake.paints, paint), "mode 0");
+  EXPECT_EQ(Session().runCount, 1);
 }
 
 TEST_F(ShellCommands, SaveWritesAnEmptyFileAndKeepsTheSession) {
   const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
   ASSERT_TRUE(StartApp());
   OpenAndPaint(path);
-  const ViewSession before = State().view;
+  const ViewSession before = Session();
   wxDocument* document = App().DocManager()->GetCurrentDocument();
   ASSERT_NE(document, nullptr);
   EXPECT_NE(wxDynamicCast(document, CPelu1Doc), nullptr);
@@ -402,8 +437,8 @@ TEST_F(ShellCommands, SaveWritesAnEmptyFileAndKeepsTheSession) {
   ASSERT_TRUE(document->OnSaveDocument(wxString(saved)));
   EXPECT_EQ(std::filesystem::file_size(saved), 0u);
   EXPECT_FALSE(document->IsModified());
-  EXPECT_EQ(State().view.lastLoadedPath, before.lastLoadedPath);
-  EXPECT_EQ(State().view.runCount, before.runCount);
+  EXPECT_EQ(Session().lastLoadedPath, before.lastLoadedPath);
+  EXPECT_EQ(Session().runCount, before.runCount);
 }
 
 TEST_F(ShellCommands, ResizingRedrawsTheWholeViewAtTheNewSize) {
@@ -420,8 +455,8 @@ TEST_F(ShellCommands, ResizingRedrawsTheWholeViewAtTheNewSize) {
     const int before = PaintCount();
     Frame().SetSize(c.width, c.height);
     ASSERT_TRUE(PumpUntil([&] {
-      return PaintCount() > before && State().view.width == Frame().Canvas()->GetClientSize().x &&
-             State().view.height == Frame().Canvas()->GetClientSize().y;
+      return PaintCount() > before && Session().width == Frame().Canvas()->GetClientSize().x &&
+             Session().height == Frame().Canvas()->GetClientSize().y;
     }));
     const wxSize client = Frame().Canvas()->GetClientSize();
     EXPECT_LT(client.x, c.width + 1);
@@ -435,7 +470,7 @@ TEST_F(ShellCommands, ResizingRedrawsTheWholeViewAtTheNewSize) {
       }
     }
     EXPECT_TRUE(background);
-    EXPECT_EQ(State().view.runCount, 1);
+    EXPECT_EQ(Session().runCount, 1);
   }
 }
 
@@ -494,7 +529,7 @@ TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
   testing::internal::CaptureStdout();
   const int before = PaintCount();
   ASSERT_TRUE(SendCommand(32771));
-  EXPECT_EQ(State().view.pendingPath, std::string());
+  EXPECT_EQ(Session().pendingPath, std::string());
   ASSERT_TRUE(WaitForPaint(before));
   ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
   const std::string out = testing::internal::GetCapturedStdout();
@@ -505,7 +540,7 @@ TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
   EXPECT_EQ(fake.boxes[0].caption, "Error");
   EXPECT_EQ(fake.boxes[0].text, "Config file: File not found");
   EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
-  EXPECT_TRUE(State().errors.errorBoxShown);
+  EXPECT_TRUE(Errors().errorBoxShown);
 }
 
 TEST_F(ShellCommands, RepaintWhileTheBoxIsOpenEndsTheProcessAtOnce) {

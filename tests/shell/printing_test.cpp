@@ -68,7 +68,7 @@ TEST_F(ShellPrinting, PageShowsTheStartScreenBeforeAnyFile) {
   }
   EXPECT_EQ(text->find("Error."), std::string::npos) << *text;
   // Printing draws from what is kept; it never runs an analysis of its own.
-  EXPECT_EQ(State().view.runCount, 0);
+  EXPECT_EQ(Session().runCount, 0);
 }
 
 TEST_F(ShellPrinting, PageShowsTheCurrentScreenLaidOutForTheViewSize) {
@@ -79,7 +79,7 @@ TEST_F(ShellPrinting, PageShowsTheCurrentScreenLaidOutForTheViewSize) {
   const int before = PaintCount();
   ASSERT_TRUE(SendCommand(57601));
   ASSERT_TRUE(WaitForPaint(before));
-  ASSERT_TRUE(State().view.loaded);
+  ASSERT_TRUE(Session().loaded);
   ASSERT_TRUE(SendCommand(32772));  // mode 1: no oscilloscope
 
   const wxSize client = Frame().Canvas()->GetClientSize();
@@ -91,9 +91,9 @@ TEST_F(ShellPrinting, PageShowsTheCurrentScreenLaidOutForTheViewSize) {
     EXPECT_NE(text->find(caption), std::string::npos) << *text;
   }
   EXPECT_EQ(text->find("Oscilloscope"), std::string::npos) << *text;
-  EXPECT_EQ(State().view.width, client.x);
-  EXPECT_EQ(State().view.height, client.y);
-  EXPECT_EQ(State().view.runCount, 1);
+  EXPECT_EQ(Session().width, client.x);
+  EXPECT_EQ(Session().height, client.y);
+  EXPECT_EQ(Session().runCount, 1);
 }
 
 TEST_F(ShellPrinting, OnlyPageOneExists) {

@@ -162,16 +162,22 @@ void ShellFixture::StopApp() {
 }
 
 CPelu1App& ShellFixture::App() { return *static_cast<CPelu1App*>(wxTheApp); }
-ProgramState& ShellFixture::State() { return App().Context().state; }
+CPelu1View& ShellFixture::View() { return *Frame().Canvas()->View(); }
+CPelu1Doc& ShellFixture::Document() { return View().Document(); }
+ViewSession& ShellFixture::Session() { return View().Session(); }
+ViewSettings& ShellFixture::Settings() { return View().Settings(); }
+const AnalysisModel& ShellFixture::Model() { return Document().Model(); }
+ErrorReporting& ShellFixture::Errors() { return App().Context().errors; }
 CMainFrame& ShellFixture::Frame() { return *App().MainFrame(); }
 
 bool ShellFixture::StartApp(std::optional<wxString> commandLineFile) {
   CPelu1App& app = App();
   app.Context() = ShellContext{};
   fake.Install(app.Context().seams);
-  app.commandLineFile = std::move(commandLineFile);
+  ShellOptions options;
+  options.file = std::move(commandLineFile);
   started = true;
-  if (!app.InitInstance()) return false;
+  if (!app.InitInstance(options)) return false;
   // The start-up shows the window and paints it.
   return WaitForPaint(0);
 }

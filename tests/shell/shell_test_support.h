@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/analysis_model.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/pelu1_app.h"
+#include "app/shell/pelu1_doc.h"
 #include "app/shell/pelu1_view.h"
 #include "draw/recording_device.h"
 
@@ -95,7 +97,14 @@ class ShellFixture : public ::testing::Test {
   // Closes the main window as Exit does and runs the application's end (ExitInstance).
   void StopApp();
   CPelu1App& App();
-  ProgramState& State();
+  // The program's state where the window keeps it: the view's session and settings, the
+  // document's model, the application's error reporting.
+  CPelu1View& View();
+  CPelu1Doc& Document();
+  ViewSession& Session();
+  ViewSettings& Settings();
+  const AnalysisModel& Model();
+  ErrorReporting& Errors();
   CMainFrame& Frame();
   // A menu command of the given command number through the frame's event routing; true when
   // someone handled it.

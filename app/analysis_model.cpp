@@ -1,0 +1,17 @@
+#include "app/analysis_model.h"
+
+#include <utility>
+
+#include "app/analysis_run.h"
+#include "netlist/reader.h"
+
+AnalysisModel::AnalysisModel(NetworkDescription network, ElementMatrices matrices,
+                             SweepResults results)
+    : network_(std::move(network)), matrices_(matrices), results_(std::move(results)) {}
+
+void AnalysisModel::Analyse(const std::string& path) {
+  AnalysisModel next;
+  ReadNetworkFile(path, next.network_, next.matrices_);
+  SweepNetwork(next.network_, next.matrices_, next.results_);
+  *this = std::move(next);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "netlist/network.h"
+
+// How the view shows the model. The view owns them; the model and the file never hold them.
+// A completed run starts them from the file, the view's commands change them without reading.
+struct ViewSettings {
+  // 1 and 2 select those screens, any other value draws mode 0.
+  std::int32_t displayMode = 0;
+
+  // Room for the settings later features add beside the mode, each started from the file in
+  // ViewSettingsFromFile: the axis scales (linear or logarithmic frequency, linear or dB
+  // magnitude), the cursor frequency and the zoom range. None of them exists yet.
+};
+
+// The settings a view takes after a completed run of `network`: the file's display mode.
+ViewSettings ViewSettingsFromFile(const NetworkDescription& network);
+
+// The display-mode command: 0 -> 1 -> 2 -> 0. A value above 2 goes to 0, a negative one counts
+// up towards 0.
+void SwitchDisplayMode(ViewSettings& settings);

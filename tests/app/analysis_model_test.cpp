@@ -1,0 +1,122 @@
+#include "app/analysis_model.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/view_settings.h"
+#include "netlist/errors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The RC low-pass of data/rc_mode2.txt: R = 1k in series, C = 1u to ground, no load, so
+// H = 1 / (1 + jwRC) with w = 2 * 3.14159265 * f.
+struct LowPassPoint {
+  std::size_t k;
+  double frequency;
+  double magnitude;  // 1 / sqrt(1 + (wRC)^2)
+  double phaseDeg;   // -atan(wRC) in degrees
+};
+constexpr LowPassPoint kLowPassPoints[] = {
+    {0, 10.0, 0.99803190450812930, -3.5952737757707522},
+    {11, 1000.0, 0.15717672565275348, -80.956938910799860},
+    {12, 159.0, 0.70745106233124430, -44.972096630475120},  // the special frequency
+};
+
+TEST(AnalysisModel, StartsEmpty) {
+  const AnalysisModel model;
+  EXPECT_TRUE(model.results().frequencies.empty());
+  EXPECT_EQ(model.network().circuitName, "No name");
+  EXPECT_EQ(model.network().displayMode, 0);
+}
+
+TEST(AnalysisModel, AnalyseReadsAndSweepsTheFile) {
+  AnalysisModel model;
+  model.Analyse("data/rc_mode2.txt");
+  EXPECT_EQ(model.network().circuitName, "RC low-pass");
+  EXPECT_EQ(model.network().displayMode, 2);
+  // R = 1k between nodes 1 and 2 is stamped as its conductance.
+  EXPECT_EQ(model.matrices().g(1, 2), -1e-3);
+  const SweepResults& results = model.results();
+  ASSERT_EQ(results.frequencies.size(), 13u);  // N = 10
+  for (const LowPassPoint& point : kLowPassPoints) {
+    SCOPED_TRACE("k = " + std::to_string(point.k));
+    EXPECT_EQ(results.frequencies[point.k], point.frequency);
+    EXPECT_NEAR(results.magnitude[point.k], point.magnitude, 1e-12);
+    EXPECT_NEAR(results.phaseDeg[point.k], point.phaseDeg, 1e-6);
+  }
+  // Amplitude 1 V: the output amplitude is |H| at the special frequency.
+  EXPECT_NEAR(results.outputAmplitude, 0.70745106233124430, 1e-12);
+}
+
+TEST(AnalysisModel, FailedRunLeavesThePreviousModel) {
+  const fs::path dir = fs::temp_directory_path() / ("vizerad-model-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  // Three nodes, the third connected to nothing: the file reads, the sweep cannot invert.
+  const fs::path singular = dir / "singular.txt";
+  std::ofstream(singular) << "/Amplitude\n1\n/Frequenz\n100\n/Anfangsfrequenz\n10\n"
+                             "/Endfrequenz\n1k\n/Anzahl_Stuetzwerte\n10\n"
+                             "/unabhaengige_Knoten\n3\n/Widerstaende\n1 2 1k\nNULL\n"
+                             "/Darstellungsmodus\n1\n";
+  struct Case {
+    const char* name;
+    std::string path;
+    ErrorCode code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing file", (dir / "missing.txt").string(), ErrorCode::FileNotFound,
+       "Config file: File not found"},
+      {"singular block", singular.string(), ErrorCode::MatrixNotInvertible,
+       "Matrix-Multiplication: Unable to create inverse. Possible cause: too many independend "
+       "nodes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnalysisModel model;
+    model.Analyse("data/rc_mode2.txt");
+    try {
+      model.Analyse(c.path);
+      ADD_FAILURE() << "no error raised";
+    } catch (const FatalErrorException& error) {
+      EXPECT_EQ(error.code(), c.code);
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(model.network().circuitName, "RC low-pass");
+    EXPECT_EQ(model.network().displayMode, 2);
+    EXPECT_EQ(model.network().nodeCount, 2);
+    ASSERT_EQ(model.results().frequencies.size(), 13u);
+    EXPECT_NEAR(model.results().magnitude[12], 0.70745106233124430, 1e-12);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ViewSettings, StartFromTheFilesDisplayMode) {
+  for (const int mode : {0, 1, 2, 5, -1}) {
+    SCOPED_TRACE(mode);
+    NetworkDescription network;
+    network.displayMode = mode;
+    EXPECT_EQ(ViewSettingsFromFile(network).displayMode, mode);
+  }
+}
+
+TEST(ViewSettings, SwitchDisplayModeCyclesZeroOneTwo) {
+  struct Case {
+    int from, to;
+  };
+  const Case cases[] = {{0, 1}, {1, 2}, {2, 0}, {5, 0}, {3, 0}, {-1, 0}, {-3, -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    ViewSettings settings;
+    settings.displayMode = c.from;
+    SwitchDisplayMode(settings);
+    EXPECT_EQ(settings.displayMode, c.to);
+  }
+}
+
+}  // namespace
