@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/analysis_run.h"
+#include "analysis/sweep.h"
 #include "netlist/reader.h"
 
 AnalysisModel::AnalysisModel(NetworkDescription network, ElementMatrices matrices,
@@ -12,6 +12,6 @@ AnalysisModel::AnalysisModel(NetworkDescription network, ElementMatrices matrice
 void AnalysisModel::Analyse(const std::string& path) {
   AnalysisModel next;
   ReadNetworkFile(path, next.network_, next.matrices_);
-  SweepNetwork(next.network_, next.matrices_, next.results_);
+  RunSweep(next.network_, next.matrices_, next.results_);
   *this = std::move(next);
 }

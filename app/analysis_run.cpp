@@ -2,15 +2,6 @@
 
 #include <string>
 
-void SweepNetwork(const NetworkDescription& network, const ElementMatrices& matrices,
-                  SweepResults& results) {
-  ComplexNodeMatrix nodeMatrix;
-  TwoPortY twoPort;
-  ClearNodeMatrix(nodeMatrix);
-  SweepContext context{network, matrices, nodeMatrix, twoPort, results};
-  RunSweep(context);
-}
-
 void RunAnalysis(DrawState& draw, ViewSession& session, AnalysisModel& model,
                  ViewSettings& settings) {
   session.runCount += 1;
