@@ -45,6 +45,7 @@ constexpr int kWorkers = 3;
 
 constexpr std::uint64_t kSeed = 0x5EED2024;
 constexpr int kGeneratedCount = 300;
+constexpr int kCutDownAtMost = 3;
 
 std::optional<fs::path> Ngspice() {
   return spice_test::FindOnPath("ngspice");
@@ -240,8 +241,12 @@ TEST(NgspicePeer, ExamplesAndFixturesMatchNgspice) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string name = fs::relative(files[i], kSource).string();
     SCOPED_TRACE(name);
-    if (files[i].parent_path() == kSource / "examples") {
-      EXPECT_TRUE(outcomes[i].analysed) << "an example that does not analyse";
+    // The examples and the kept regression cases must analyse; other fixtures may be made
+    // to fail.
+    const bool mustAnalyse =
+        files[i].parent_path() == kSource / "examples" || name.rfind("tests/spice/data/", 0) == 0;
+    if (mustAnalyse) {
+      EXPECT_TRUE(outcomes[i].analysed) << "does not analyse";
     }
     EXPECT_EQ(outcomes[i].problem, "");
   }
@@ -297,11 +302,15 @@ TEST(NgspicePeer, GeneratedNetworksMatchNgspice) {
     WriteGenerated(networks[i], work);
     outcomes[i] = RunCase(ngspice, "network.txt", work, work);
   });
+  int cutDown = 0;
   for (int i = 0; i < kGeneratedCount; ++i) {
     SCOPED_TRACE("generated network " + std::to_string(i) + ":\n" + networks[i].Text());
     EXPECT_TRUE(outcomes[i].analysed) << "the made-up network does not analyse";
     if (!outcomes[i].problem.empty()) {
-      ADD_FAILURE() << outcomes[i].problem << "\n" << KeepSmallest(ngspice, networks[i], i);
+      // Cutting down takes a few seconds a case: the first few show what broke.
+      ADD_FAILURE() << outcomes[i].problem << "\n"
+                    << (cutDown++ < kCutDownAtMost ? KeepSmallest(ngspice, networks[i], i)
+                                                   : std::string("(not cut down)"));
     }
   }
 }
