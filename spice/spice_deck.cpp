@@ -203,6 +203,7 @@ class DeckBuilder {
       deck_.Comment(
           "the program stamps it: in parallel with the ideal source it leaves V(2) "
           "unchanged.");
+      // compat: Ri is stamped at node 1, beside the ideal source, where it leaves H alone
       PortImpedance(ri, 1, "i", "source impedance Ri");
     } else {
       deck_.Comment("Source impedance: none (Ri = 0 stamps nothing).");
