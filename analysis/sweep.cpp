@@ -189,3 +189,13 @@ void RunSweep(const NetworkDescription& network, const ElementMatrices& matrices
   ComputeSourceResponse(run);
   results = std::move(fresh);
 }
+
+std::vector<double> SweepFrequencies(const NetworkDescription& network) {
+  const ElementMatrices matrices{};
+  ComplexNodeMatrix nodeMatrix;
+  TwoPortY twoPort;
+  SweepResults results;
+  SweepContext context{network, matrices, nodeMatrix, twoPort, results};
+  BuildFrequencyGrid(context);
+  return results.frequencies;
+}

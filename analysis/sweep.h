@@ -41,3 +41,7 @@ inline constexpr double PI = 3.14159265;  // the truncated value every angle der
 // internal block.
 void RunSweep(const NetworkDescription& network, const ElementMatrices& matrices,
               SweepResults& results);
+
+// The N + 3 frequencies a sweep of `network` analyses, in the sweep's order, from the same
+// grid code: for tools that hand the same points to another simulator.
+std::vector<double> SweepFrequencies(const NetworkDescription& network);

@@ -9,6 +9,7 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/redraw.h"
+#include "cli/spice_export.h"
 #include "draw/cairo_device.h"
 #include "draw/text_encoding.h"
 
@@ -21,11 +22,17 @@ const char* UsageText() {
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
+         "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
+         "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
+         "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
+         "      OUT.data (vizerad.data for standard output) in the current folder.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from ./database/ of the current directory.\n"
          "Exit status: 0 success, 1 error in the network data (the error line is printed on\n"
-         "standard output), 2 usage error, 3 output file could not be written.\n";
+         "standard output) or, for export-spice, a part of the circuit that ngspice cannot\n"
+         "compute as the program does (reported on standard error; the deck is written),\n"
+         "2 usage error, 3 output file could not be written.\n";
 }
 
 std::string FormatNumber(double value) {
@@ -254,5 +261,6 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     options.inputPath = file.value_or(std::string());
     return RunRenderCommand(options, out, err);
   }
+  if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }

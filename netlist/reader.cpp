@@ -151,6 +151,11 @@ void ReadTwoTerminalList(NetworkFileReader& reader, ElementMatrices& matrices,
       case TwoTerminalKind::Capacitor: StampCapacitor(matrices, first, second, value); break;
       case TwoTerminalKind::Inductor: StampInductor(matrices, first, second, value); break;
     }
+    matrices.elements.push_back({static_cast<ElementKind>(static_cast<int>(kind)),
+                                 {first, second, 0},
+                                 {value, 0.0, 0.0, 0.0},
+                                 {},
+                                 false});
   }
 }
 
@@ -188,6 +193,12 @@ void ReadTransistorList(NetworkFileReader& reader, ElementMatrices& matrices) {
     }
     StampTransistor(matrices, static_cast<int>(base), static_cast<int>(collector),
                     static_cast<int>(emitter), h[0], h[1], h[2], h[3]);
+    matrices.elements.push_back(
+        {ElementKind::Transistor,
+         {static_cast<int>(base), static_cast<int>(collector), static_cast<int>(emitter)},
+         {h[0], h[1], h[2], h[3]},
+         name,
+         lines.paramSource == 1});
   }
 }
 
@@ -225,6 +236,12 @@ void ReadOpAmpList(NetworkFileReader& reader, ElementMatrices& matrices) {
     }
     StampOpAmp(matrices, static_cast<int>(nonInverting), static_cast<int>(inverting),
                static_cast<int>(output), parameters[0], parameters[1], parameters[2]);
+    matrices.elements.push_back(
+        {ElementKind::OpAmp,
+         {static_cast<int>(nonInverting), static_cast<int>(inverting), static_cast<int>(output)},
+         {parameters[0], parameters[1], parameters[2], 0.0},
+         name,
+         lines.paramSource == 1});
   }
 }
 
