@@ -8,8 +8,8 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/redraw.h"
+#include "cli/diagnostics.h"
 #include "draw/cairo_device.h"
-#include "draw/text_encoding.h"
 
 const char* UsageText() {
   return "Usage:\n"
@@ -22,9 +22,11 @@ const char* UsageText() {
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
          "  vizerad-cli --help\n"
          "\n"
-         "Model files named in FILE are read from ./database/ of the current directory.\n"
+         "Model files named in FILE are read from database/ beside FILE, else from\n"
+         "./database/ of the current directory.\n"
          "Exit status: 0 success, 1 error in the network data (the error line is printed on\n"
-         "standard output), 2 usage error, 3 output file could not be written.\n";
+         "standard output, where and what on standard error), 2 usage error, 3 output could\n"
+         "not be written. Warnings about the network data go to standard error.\n";
 }
 
 std::string FormatNumber(double value) {
@@ -57,9 +59,10 @@ nlohmann::json JsonNumber(double value) {
 }
 }  // namespace
 
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results) {
+std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
+                       const ReadWarnings& warnings) {
   nlohmann::ordered_json document;
-  document["circuit_name"] = Windows1252ToUtf8(network.circuitName);
+  document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
   document["special_frequency_hz"] = JsonNumber(network.specialFrequency);
   document["phase_angle_deg"] = JsonNumber(network.phaseAngle);
@@ -81,22 +84,28 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
     points.push_back(std::move(point));
   }
   document["points"] = std::move(points);
+  // Without warnings there is no such member, and the output is as it always was.
+  if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
   return document.dump(2) + "\n";
 }
 
-int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out) {
+int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
+                      std::FILE* err) {
   auto state = std::make_unique<ProgramState>();
+  ReadWarnings warnings;
   try {
-    AnalyseFile(path, *state);
+    AnalyseFileWithWarnings(path, *state, warnings);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
+    WriteWarnings(warnings, err);
+    WriteErrorDetail(error, err);
     return kExitFatalError;
   }
-  const std::string text =
-      format == OutputFormat::Csv ? FormatCsv(state->results) : FormatJson(state->network, state->results);
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fflush(out);
-  return kExitOk;
+  WriteWarnings(warnings, err);
+  const std::string text = format == OutputFormat::Csv
+                               ? FormatCsv(state->results)
+                               : FormatJson(state->network, state->results, warnings);
+  return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
@@ -138,6 +147,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     RedrawView(*state);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
+    WriteErrorDetail(error, err);
     ShowErrorScreen(state->draw, state->view, state->errors, ErrorMessage(error.code()));
     status = kExitFatalError;
   }
@@ -210,7 +220,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
       }
     }
     if (!file) return UsageError(err, "no FILE given");
-    return RunAnalyseCommand(*file, format, out);
+    return RunAnalyseCommand(*file, format, out, err);
   }
   if (command == "render") {
     RenderOptions options;
