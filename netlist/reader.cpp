@@ -186,16 +186,15 @@ void WarnUnknownKeyword(NetworkFileReader& lines, int line, const std::string& k
 // Transistor and operational-amplifier entries
 
 struct EntryKind {
-  const char* noun;          // "transistor"
-  ErrorCode error;           // its code
-  const char* parameters;    // "h11 h12 h21 h22"
-  const char* nodes;         // "base collector emitter"
-  const char* nodesExample;  // "3 4 0"
+  const char* noun;        // "transistor"
+  ErrorCode error;         // its code
+  const char* parameters;  // "h11 h12 h21 h22"
+  const char* nodes;       // "base collector emitter"
 };
 constexpr EntryKind kTransistor{"transistor", ErrorCode::TransistorSpecification, "h11 h12 h21 h22",
-                                "base collector emitter", "3 4 0"};
+                                "base collector emitter"};
 constexpr EntryKind kOpAmp{"op-amp", ErrorCode::OpAmpSpecification, "rIn gmDivisor gmDividend",
-                           "non-inverting input, inverting input and output", "4 2 2"};
+                           "non-inverting input, inverting input and output"};
 
 // One of the three lines after an entry's model name.
 struct EntryLine {
@@ -212,7 +211,6 @@ struct EntryLines {
   std::string parameters;
   std::string nodes;
   EntryLine sourceLine, parameterLine, nodeLine;
-  int parameterLineNumber = 0;
   bool complete = false;  // all three lines present and none of them a missing marker
 };
 
@@ -501,7 +499,7 @@ int ValueLine(const ReadContext& context, std::size_t position) {
   return context.sections[position].valueLine;
 }
 
-// A setting's value with its unit, and where it came from when it was not read from its line.
+// A frequency with its unit and the line it was read from.
 std::string Frequency(const ReadContext& context, std::size_t position, double value) {
   std::string text = FormatValue(value) + " Hz";
   if (context.sections[position].valueLine > 0) {
@@ -510,8 +508,7 @@ std::string Frequency(const ReadContext& context, std::size_t position, double v
   return text;
 }
 
-// Warnings about port impedances and element parameters that are accepted but cannot mean
-// what they say.
+// A load from -1 up to 0 passes the closing tests but stamps nothing.
 void WarnAboutLoad(ReadContext& context, const NetworkDescription& d) {
   if (d.Rl.re > -1.0 && d.Rl.re < 0.0) {
     context.lines.Warn(ValueLine(context, kLoadImpedance),
