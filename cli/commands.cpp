@@ -84,7 +84,7 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
     points.push_back(std::move(point));
   }
   document["points"] = std::move(points);
-  // Without warnings there is no such member, and the output is as it always was.
+  // compat: without warnings there is no such member, and the output is as it always was.
   if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
   return document.dump(2) + "\n";
 }
@@ -105,6 +105,7 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   const std::string text = format == OutputFormat::Csv
                                ? FormatCsv(state->results)
                                : FormatJson(state->network, state->results, warnings);
+  // compat: a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 

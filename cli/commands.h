@@ -11,7 +11,7 @@
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFatalError = 1;  // an ErrorCode, reported by its console line
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitOutputFailed = 3;  // the output (file or standard output) could not be written
+inline constexpr int kExitOutputFailed = 3;  // the output file or standard output failed
 
 const char* UsageText();
 

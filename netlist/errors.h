@@ -67,7 +67,9 @@ class ReadWarnings {
 };
 
 // Carries an ErrorCode out of the core to the program's top level. what() is always the code's
-// fixed message; the optional detail says where and what, beside it.
+// fixed message; the optional detail says where and what, beside it. Errors of the network and
+// model files fill file and line; an error of the analysis may give only the text (the nodes
+// that are connected to nothing, for a block that cannot be inverted).
 class FatalErrorException : public std::runtime_error {
  public:
   explicit FatalErrorException(ErrorCode code);

@@ -85,6 +85,7 @@ NumberRead ReadModelNumber(ModelStream& in, double& value, std::string& item) {
     }
     complete = TakeDigits(in, c, item) > 0;
   }
+  // compat: an over-long number is a malformed file (code 7) instead of being read whole.
   if (item.size() > kMaxModelNumberLength) {
     return NumberRead::TooLong;
   }
@@ -113,6 +114,7 @@ std::string Count(int k, int n) {
 std::vector<std::filesystem::path> ModelFolders(const std::string& networkPath) {
   const std::filesystem::path beside =
       (std::filesystem::path(networkPath).parent_path() / "database").lexically_normal();
+  // compat: ./database/ of the current directory is still searched, after the file's own.
   const std::filesystem::path current("database");
   if (beside == current) {
     return {current};

@@ -787,6 +787,7 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                              "a number of interior sweep points from 0 to 798"));
   }
   // The sweep adds the start and end points and the special frequency: 801 points at most.
+  // compat: still cut to 798, now with a warning.
   if (d.pointCount > kMaxPointCount) {
     lines.Warn(ValueLine(context, kPointCount),
                std::to_string(d.pointCount) +
