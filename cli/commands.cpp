@@ -10,8 +10,8 @@
 #include "app/error_report.h"
 #include "app/redraw.h"
 #include "cli/spice_export.h"
+#include "cli/diagnostics.h"
 #include "draw/cairo_device.h"
-#include "draw/text_encoding.h"
 
 const char* UsageText() {
   return "Usage:\n"
@@ -28,11 +28,13 @@ const char* UsageText() {
          "      OUT.data (vizerad.data for standard output) in the current folder.\n"
          "  vizerad-cli --help\n"
          "\n"
-         "Model files named in FILE are read from ./database/ of the current directory.\n"
+         "Model files named in FILE are read from database/ beside FILE, else from\n"
+         "./database/ of the current directory.\n"
          "Exit status: 0 success, 1 error in the network data (the error line is printed on\n"
-         "standard output) or, for export-spice, a part of the circuit that ngspice cannot\n"
-         "compute as the program does (reported on standard error; the deck is written),\n"
-         "2 usage error, 3 output file could not be written.\n";
+         "standard output, where and what on standard error) or, for export-spice, a part of\n"
+         "the circuit that ngspice cannot compute as the program does (reported on standard\n"
+         "error; the deck is written), 2 usage error, 3 output could not be written.\n"
+         "Warnings about the network data go to standard error.\n";
 }
 
 std::string FormatNumber(double value) {
@@ -65,9 +67,10 @@ nlohmann::json JsonNumber(double value) {
 }
 }  // namespace
 
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results) {
+std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
+                       const ReadWarnings& warnings) {
   nlohmann::ordered_json document;
-  document["circuit_name"] = Windows1252ToUtf8(network.circuitName);
+  document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
   document["special_frequency_hz"] = JsonNumber(network.specialFrequency);
   document["phase_angle_deg"] = JsonNumber(network.phaseAngle);
@@ -89,23 +92,29 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
     points.push_back(std::move(point));
   }
   document["points"] = std::move(points);
+  // compat: without warnings there is no such member, and the output is as it always was.
+  if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
   return document.dump(2) + "\n";
 }
 
-int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out) {
+int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
+                      std::FILE* err) {
   AnalysisModel model;
+  ReadWarnings warnings;
   try {
-    model.Analyse(path);
+    model.Analyse(path, warnings);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
+    WriteWarnings(warnings, err);
+    WriteErrorDetail(error, err);
     return kExitFatalError;
   }
+  WriteWarnings(warnings, err);
   const std::string text = format == OutputFormat::Csv
                                ? FormatCsv(model.results())
-                               : FormatJson(model.network(), model.results());
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fflush(out);
-  return kExitOk;
+                               : FormatJson(model.network(), model.results(), warnings);
+  // compat: a failed write of the results exits 3 instead of 0.
+  return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
@@ -153,6 +162,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     RedrawView(draw, session, model, settings);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
+    WriteErrorDetail(error, err);
     ShowErrorScreen(draw, session, errors, ErrorMessage(error.code()));
     status = kExitFatalError;
   }
@@ -225,7 +235,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
       }
     }
     if (!file) return UsageError(err, "no FILE given");
-    return RunAnalyseCommand(*file, format, out);
+    return RunAnalyseCommand(*file, format, out, err);
   }
   if (command == "render") {
     RenderOptions options;

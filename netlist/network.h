@@ -37,7 +37,7 @@ struct StampedElement {
   // R, C or L; or h11, h12, h21, h22; or rIn, gmDivisor, gmDividend.
   std::array<double, 4> values{};
   std::string modelName;       // transistors and op-amps
-  bool fromModelFile = false;  // values taken from ./database/<modelName>.dat
+  bool fromModelFile = false;  // values taken from the model file <modelName>.dat
 };
 
 // Three real node matrices, row-major: entry (i, j) is element i * 16 + j.
