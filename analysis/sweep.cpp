@@ -6,6 +6,7 @@
 
 #include "analysis/complex_math.h"
 #include "analysis/inversion_kernel.h"
+#include "analysis/sweep_internal.h"
 #include "netlist/errors.h"
 
 namespace {
@@ -30,10 +31,6 @@ void CheckPointCount(const NetworkDescription& network) {
 }
 
 }  // namespace
-
-void ClearNodeMatrix(ComplexNodeMatrix& nodeMatrix) {
-  nodeMatrix.entries.fill(Complex{0.0, 0.0});
-}
 
 void BuildFrequencyGrid(SweepContext& context) {
   const NetworkDescription& network = context.network;
@@ -88,8 +85,8 @@ void ReduceToTwoPort(SweepContext& context) {
   const double* inverseRe = re + m;
   const double* inverseIm = im + m;
 
-  // P1 = Ypi * Yinv (2 x m). Each entry is a sum from (0, 0) in increasing a, as in
-  // MatrixProduct; running over b in the inner loop keeps that order per entry.
+  // P1 = Ypi * Yinv (2 x m). Each entry is a sum from (0, 0) in increasing a, as the
+  // product of two blocks takes it; running over b in the inner loop keeps that order.
   double p1Re[2][kMaxInternalNodes];
   double p1Im[2][kMaxInternalNodes];
   for (int r = 0; r < 2; ++r) {
@@ -172,13 +169,16 @@ void ComputeSourceResponse(SweepContext& context) {
   results.outputPhaseRad = results.phaseDeg[special] * kRadiansPerDegree;
 }
 
-void RunSweep(SweepContext& context) {
-  CheckPointCount(context.network);
-  CheckNodeCount(context.network);
-  // The run fills fresh results and hands them over whole at the end: a run that stops with
-  // a fatal error leaves the previous run's results as they were.
+void RunSweep(const NetworkDescription& network, const ElementMatrices& matrices,
+              SweepResults& results) {
+  CheckPointCount(network);
+  CheckNodeCount(network);
+  // The run fills fresh results and hands them over whole at the end, so that a run that
+  // stops with a fatal error leaves the previous results as they were.
   SweepResults fresh;
-  SweepContext run{context.network, context.matrices, context.nodeMatrix, context.twoPort, fresh};
+  ComplexNodeMatrix nodeMatrix;
+  TwoPortY twoPort;
+  SweepContext run{network, matrices, nodeMatrix, twoPort, fresh};
   BuildFrequencyGrid(run);
   const std::size_t count = fresh.frequencies.size();
   fresh.magnitude.assign(count, 0.0);
@@ -187,5 +187,5 @@ void RunSweep(SweepContext& context) {
     AnalysePoint(run, static_cast<int>(k));
   }
   ComputeSourceResponse(run);
-  context.results = std::move(fresh);
+  results = std::move(fresh);
 }

@@ -3,10 +3,8 @@
 #include "netlist/reader.h"
 
 void AnalyseFile(const std::string& path, ProgramState& state) {
-  ClearNodeMatrix(state.nodeMatrix);
   ReadNetworkFile(path, state.network, state.matrices);
-  SweepContext context = state.Sweep();
-  RunSweep(context);
+  RunSweep(state.network, state.matrices, state.results);
 }
 
 void RunAnalysis(ProgramState& state) {

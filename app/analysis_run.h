@@ -4,8 +4,8 @@
 
 #include "app/program_state.h"
 
-// Reading and computing of one run, without drawing: clears the node matrix, reads and tests
-// the file, sweeps. Throws FatalErrorException on any error.
+// Reading and computing of one run, without drawing: reads and tests the file, sweeps.
+// Throws FatalErrorException on any error.
 void AnalyseFile(const std::string& path, ProgramState& state);
 
 // The run of a repaint while a file is pending: counts the run and writes the count at (0, 0)

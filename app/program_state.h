@@ -11,12 +11,8 @@
 struct ProgramState {
   NetworkDescription network;
   ElementMatrices matrices;
-  ComplexNodeMatrix nodeMatrix;
-  TwoPortY twoPort;
   SweepResults results;
   ViewSession view;
   DrawState draw;
   ErrorReporting errors;
-
-  SweepContext Sweep() { return {network, matrices, nodeMatrix, twoPort, results}; }
 };

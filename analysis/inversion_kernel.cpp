@@ -1,10 +1,8 @@
-#include "analysis/inversion.h"
+#include "analysis/inversion_kernel.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <vector>
 
-#include "analysis/inversion_kernel.h"
 #include "netlist/errors.h"
 
 namespace {
@@ -26,7 +24,8 @@ VIZERAD_ROW_OPERATION void DivideRow(double* __restrict rowRe, double* __restric
   }
 }
 
-// target <- target - source * f, entry by entry as ComplexSub(t, ComplexMul(s, f)).
+// target <- target - source * f, entry by entry: the complex product s * f (re: s.re f.re -
+// s.im f.im, im: s.re f.im + s.im f.re), then the difference.
 VIZERAD_ROW_OPERATION void SubtractScaledRow(double* __restrict targetRe,
                                              double* __restrict targetIm,
                                              const double* __restrict sourceRe,
@@ -114,30 +113,4 @@ void InvertAugmented(int n, double* re, double* im) {
   } else {
     InvertAugmentedBaseline(n, re, im);
   }
-}
-
-ComplexMatrix InvertMatrix(ComplexMatrix& m, int n) {
-  if (n <= 0) return {};
-  const std::size_t size = static_cast<std::size_t>(n);
-  const std::size_t width = 2 * size;
-  std::vector<double> work(2 * size * width);
-  double* re = work.data();
-  double* im = re + size * width;
-  for (std::size_t i = 0; i < size; ++i) {
-    for (std::size_t j = 0; j < size; ++j) {
-      re[i * width + j] = m[i * size + j].re;
-      im[i * width + j] = m[i * size + j].im;
-    }
-  }
-
-  InvertAugmented(n, re, im);
-
-  ComplexMatrix inverse(size * size);
-  for (std::size_t i = 0; i < size; ++i) {
-    for (std::size_t j = 0; j < size; ++j) {
-      m[i * size + j] = Complex{re[i * width + j], im[i * width + j]};
-      inverse[i * size + j] = Complex{re[i * width + size + j], im[i * width + size + j]};
-    }
-  }
-  return inverse;
 }

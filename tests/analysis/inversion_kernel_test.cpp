@@ -1,4 +1,4 @@
-#include "analysis/inversion.h"
+#include "analysis/inversion_kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,42 @@
 #include <string>
 #include <vector>
 
-#include "analysis/inversion_kernel.h"
 #include "bit_compare.h"
 #include "netlist/errors.h"
 #include "reference_engine.h"
 
 namespace {
+
+using Kernel = void (*)(int, double*, double*);
+
+// Runs one compiled variant of the elimination on a block: the block goes into the M half of
+// the augmented layout, the R half starts out as garbage the kernel must overwrite.
+ComplexMatrix InvertWith(Kernel kernel, ComplexMatrix& m, int n) {
+  const std::size_t size = static_cast<std::size_t>(n);
+  const std::size_t width = 2 * size;
+  std::vector<double> re(size * width, -1.0);
+  std::vector<double> im(size * width, -1.0);
+  for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t j = 0; j < size; ++j) {
+      re[i * width + j] = m[i * size + j].re;
+      im[i * width + j] = m[i * size + j].im;
+    }
+  }
+  kernel(n, re.data(), im.data());
+  ComplexMatrix inverse(size * size);
+  for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t j = 0; j < size; ++j) {
+      m[i * size + j] = {re[i * width + j], im[i * width + j]};
+      inverse[i * size + j] = {re[i * width + size + j], im[i * width + size + j]};
+    }
+  }
+  return inverse;
+}
+
+// The kernel the sweep calls, which picks its variant by the processor.
+ComplexMatrix InvertBlock(ComplexMatrix& m, int n) {
+  return InvertWith(InvertAugmented, m, n);
+}
 
 ComplexMatrix Real(std::initializer_list<double> values) {
   ComplexMatrix m;
@@ -25,7 +55,7 @@ ComplexMatrix Real(std::initializer_list<double> values) {
 
 void ExpectNotInvertible(ComplexMatrix m, int n) {
   try {
-    (void)InvertMatrix(m, n);
+    (void)InvertBlock(m, n);
     ADD_FAILURE() << "no error raised";
   } catch (const FatalErrorException& e) {
     EXPECT_EQ(ErrorCode::MatrixNotInvertible, e.code());
@@ -43,7 +73,7 @@ struct ExactCase {
   ComplexMatrix expected;
 };
 
-TEST(InvertMatrix, ExactInversesWorkedByHand) {
+TEST(InvertAugmented, ExactInversesWorkedByHand) {
   const ExactCase cases[] = {
       {"1x1 real", {{2, 0}}, 1, {{0.5, 0}}},
       {"1x1 imaginary, taken as pivot without exchange", {{0, 2}}, 1, {{0, -0.5}}},
@@ -69,7 +99,7 @@ TEST(InvertMatrix, ExactInversesWorkedByHand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ComplexMatrix work = c.m;
-    ComplexMatrix r = InvertMatrix(work, c.n);
+    ComplexMatrix r = InvertBlock(work, c.n);
     ASSERT_EQ(c.expected.size(), r.size());
     for (std::size_t i = 0; i < r.size(); ++i) {
       SCOPED_TRACE(i);
@@ -79,9 +109,9 @@ TEST(InvertMatrix, ExactInversesWorkedByHand) {
   }
 }
 
-TEST(InvertMatrix, FourSevenTwoSix) {
+TEST(InvertAugmented, FourSevenTwoSix) {
   ComplexMatrix m = Real({4, 7, 2, 6});
-  ComplexMatrix r = InvertMatrix(m, 2);
+  ComplexMatrix r = InvertBlock(m, 2);
   const double expected[4] = {0.6, -0.7, -0.2, 0.4};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -90,9 +120,9 @@ TEST(InvertMatrix, FourSevenTwoSix) {
   }
 }
 
-TEST(InvertMatrix, WorkingMatrixIsLeftReduced) {
+TEST(InvertAugmented, WorkingMatrixIsLeftReduced) {
   ComplexMatrix m = {{4, 1}, {7, 0}, {0, 0}, {2, 0}, {6, -1}, {1, 1}, {0, 3}, {1, 0}, {5, 0}};
-  (void)InvertMatrix(m, 3);
+  (void)InvertBlock(m, 3);
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
@@ -102,13 +132,13 @@ TEST(InvertMatrix, WorkingMatrixIsLeftReduced) {
   }
 }
 
-TEST(InvertMatrix, ProductWithOriginalIsIdentity) {
+TEST(InvertAugmented, ProductWithOriginalIsIdentity) {
   const ComplexMatrix original = {{0.001, 0.5}, {-0.001, 0},   {0, 0},
                                   {-0.001, 0},  {0.003, -2},   {-0.002, 0.1},
                                   {0, 0},       {-0.002, 0.1}, {0.0021, 0.3}};
   ComplexMatrix work = original;
-  ComplexMatrix r = InvertMatrix(work, 3);
-  ComplexMatrix p = MatrixProduct(original, r, 3, 3, 3);
+  ComplexMatrix r = InvertBlock(work, 3);
+  ComplexMatrix p = reference::Product(original, r, 3, 3, 3);
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
@@ -118,7 +148,7 @@ TEST(InvertMatrix, ProductWithOriginalIsIdentity) {
   }
 }
 
-TEST(InvertMatrix, ExactlyZeroColumnIsFatal) {
+TEST(InvertAugmented, ExactlyZeroColumnIsFatal) {
   struct Case {
     const char* label;
     ComplexMatrix m;
@@ -140,17 +170,17 @@ TEST(InvertMatrix, ExactlyZeroColumnIsFatal) {
   }
 }
 
-TEST(InvertMatrix, NearlySingularIsInvertedWithoutError) {
+TEST(InvertAugmented, NearlySingularIsInvertedWithoutError) {
   // Rounding leaves a pivot of about 1e-16 in column 1.
   ComplexMatrix m = Real({0.1, 0.3, 0.3, 0.9});
-  ComplexMatrix r = InvertMatrix(m, 2);
+  ComplexMatrix r = InvertBlock(m, 2);
   for (const Complex& e : r) {
     EXPECT_TRUE(std::isfinite(e.re));
     EXPECT_GT(std::fabs(e.re), 1e15);
   }
 }
 
-TEST(InvertMatrix, TinyPivotIsUsedWithoutSearch) {
+TEST(InvertAugmented, TinyPivotIsUsedWithoutSearch) {
   // |p|^2 underflows to zero, so dividing by the pivot gives non-finite values. Any search for
   // a larger pivot (row 1 holds a 1) would give the finite inverse [[-1, 1], [1, ~0]].
   struct Case {
@@ -164,7 +194,7 @@ TEST(InvertMatrix, TinyPivotIsUsedWithoutSearch) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ComplexMatrix work = c.m;
-    ComplexMatrix r = InvertMatrix(work, 2);
+    ComplexMatrix r = InvertBlock(work, 2);
     bool anyNonFinite = false;
     for (const Complex& e : r) {
       anyNonFinite = anyNonFinite || !std::isfinite(e.re) || !std::isfinite(e.im);
@@ -173,11 +203,11 @@ TEST(InvertMatrix, TinyPivotIsUsedWithoutSearch) {
   }
 }
 
-TEST(InvertMatrix, ExchangeTakesFirstRowWithAnyNonZeroPart) {
+TEST(InvertAugmented, ExchangeTakesFirstRowWithAnyNonZeroPart) {
   // Column 0: row 0 is (0, 0), row 1 is (0, 1e-200), row 2 is (1, 0). Row 1 is taken; its
   // pivot underflows, so the result is non-finite. Taking row 2 would give a finite inverse.
   ComplexMatrix m = {{0, 0}, {1, 0}, {0, 0}, {0, 1e-200}, {0, 0}, {1, 0}, {1, 0}, {0, 0}, {0, 0}};
-  ComplexMatrix r = InvertMatrix(m, 3);
+  ComplexMatrix r = InvertBlock(m, 3);
   bool anyNonFinite = false;
   for (const Complex& e : r)
     anyNonFinite = anyNonFinite || !std::isfinite(e.re) || !std::isfinite(e.im);
@@ -185,7 +215,7 @@ TEST(InvertMatrix, ExchangeTakesFirstRowWithAnyNonZeroPart) {
 
   // The same with a usable pivot (0, 2) in row 1: inverse of [[0,1,0],[2j,0,1],[1,0,0]].
   ComplexMatrix ok = {{0, 0}, {1, 0}, {0, 0}, {0, 2}, {0, 0}, {1, 0}, {1, 0}, {0, 0}, {0, 0}};
-  ComplexMatrix inv = InvertMatrix(ok, 3);
+  ComplexMatrix inv = InvertBlock(ok, 3);
   // Inverse: [[0, 0, 1], [1, 0, 0], [0, 1, -2j]].
   const Complex expected[9] = {{0, 0}, {0, 0}, {1, 0}, {1, 0}, {0, 0},
                                {0, 0}, {0, 0}, {1, 0}, {0, -2}};
@@ -196,9 +226,26 @@ TEST(InvertMatrix, ExchangeTakesFirstRowWithAnyNonZeroPart) {
   }
 }
 
-TEST(InvertMatrix, ZeroDimensionGivesEmptyBlock) {
-  ComplexMatrix m;
-  EXPECT_TRUE(InvertMatrix(m, 0).empty());
+TEST(InvertAugmented, ZeroDimensionTouchesNothing) {
+  double re[2] = {7.0, -7.0};
+  double im[2] = {-7.0, 7.0};
+  InvertAugmented(0, re, im);
+  EXPECT_EQ(7.0, re[0]);
+  EXPECT_EQ(-7.0, re[1]);
+  EXPECT_EQ(-7.0, im[0]);
+  EXPECT_EQ(7.0, im[1]);
+}
+
+TEST(InvertAugmented, InverseHalfStartsFromTheIdentity) {
+  // The identity inverts to itself only if the kernel overwrites the garbage the R half holds
+  // on entry (InvertWith fills it with -1) with exact ones and positive zeros.
+  for (int n : {1, 2, 5, 13}) {
+    SCOPED_TRACE(n);
+    ComplexMatrix identity(static_cast<std::size_t>(n * n), Complex{0.0, 0.0});
+    for (int i = 0; i < n; ++i) identity[static_cast<std::size_t>(i * n + i)] = {1.0, 0.0};
+    ComplexMatrix work = identity;
+    EXPECT_TRUE(bits::SameAll(identity, InvertBlock(work, n)));
+  }
 }
 
 // --- Bit-for-bit agreement with the literal elimination --------------------------------
@@ -355,34 +402,6 @@ ComplexMatrix RandomMatrix(Kind kind, int n, std::mt19937_64& rng) {
   return m;
 }
 
-using Kernel = void (*)(int, double*, double*);
-
-// Runs one compiled variant of the elimination on the augmented layout.
-ComplexMatrix InvertWith(Kernel kernel, ComplexMatrix& m, int n) {
-  const std::size_t size = static_cast<std::size_t>(n);
-  const std::size_t width = 2 * size;
-  std::vector<double> re(size * width, -1.0);
-  std::vector<double> im(size * width, -1.0);
-  for (std::size_t i = 0; i < size; ++i) {
-    for (std::size_t j = 0; j < size; ++j) {
-      re[i * width + j] = m[i * size + j].re;
-      im[i * width + j] = m[i * size + j].im;
-    }
-  }
-  kernel(n, re.data(), im.data());
-  ComplexMatrix inverse(size * size);
-  for (std::size_t i = 0; i < size; ++i) {
-    for (std::size_t j = 0; j < size; ++j) {
-      m[i * size + j] = {re[i * width + j], im[i * width + j]};
-      inverse[i * size + j] = {re[i * width + size + j], im[i * width + size + j]};
-    }
-  }
-  return inverse;
-}
-
-ComplexMatrix InvertWithPublic(ComplexMatrix& m, int n) {
-  return InvertMatrix(m, n);
-}
 ComplexMatrix InvertWithBaseline(ComplexMatrix& m, int n) {
   return InvertWith(InvertAugmentedBaseline, m, n);
 }
@@ -390,12 +409,12 @@ ComplexMatrix InvertWithAvx2(ComplexMatrix& m, int n) {
   return InvertWith(InvertAugmentedAvx2, m, n);
 }
 
-TEST(InvertMatrix, MatchesLiteralEliminationBitForBit) {
+TEST(InvertAugmented, MatchesLiteralEliminationBitForBit) {
   struct Variant {
     const char* label;
     ComplexMatrix (*invert)(ComplexMatrix&, int);
   };
-  std::vector<Variant> variants = {{"InvertMatrix", InvertWithPublic},
+  std::vector<Variant> variants = {{"InvertAugmented", InvertBlock},
                                    {"baseline kernel", InvertWithBaseline}};
   if (InvertAugmentedHasAvx2()) {
     variants.push_back({"AVX2 kernel", InvertWithAvx2});
