@@ -266,7 +266,7 @@ Transfer TransferOf(Complex y21, Complex y22) {
   double phase;
   if (h.re == 0.0) {
     // A purely imaginary H (or zero): the quotient below would divide by zero. Zero keeps +90.
-    phase = h.im < 0.0 ? -kHalfPi : kHalfPi;
+    phase = h.im < 0.0 ? -kHalfPi : kHalfPi;  // compat: -90 for a negative imaginary H
   } else {
     phase = std::atan(h.im / h.re);
     if (h.re < 0.0) {
