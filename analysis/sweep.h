@@ -34,13 +34,29 @@ struct SweepResults {
 
 inline constexpr double PI = 3.14159265;  // the truncated value every angle derives from
 
-// The whole sweep of one run: the grid, every point in ascending order, then the source
-// response. The results are replaced whole when the run succeeds; a run that stops with a
-// fatal error leaves them as they were. Throws FatalErrorException: NodeCountNotDefined or
-// PointCountNotDefined for counts the engine cannot hold, MatrixNotInvertible on a singular
-// internal block.
+// How RunSweep spreads the points over the processor. Every choice gives the same bits, and
+// a failing run reports the same error as the points analysed one by one in ascending order.
+enum class SweepLanes {
+  Automatic,  // Avx2 where the processor has it, else Scalar
+  Scalar,     // one point at a time
+  Avx2,       // four points side by side in AVX2 registers; Scalar where the processor lacks it
+};
+struct SweepExecution {
+  SweepLanes lanes = SweepLanes::Automatic;
+  // At most this many threads, the calling one included; 0 (or less): as many as the sweep's
+  // work repays, within the cores the process may run on.
+  int threads = 0;
+};
+
+// Whether RunSweep runs these lanes as asked on this processor (Scalar and Automatic always).
+bool SweepLanesAvailable(SweepLanes lanes);
+
+// The whole sweep of one run: the grid, every point, then the source response. The results
+// are replaced whole when the run succeeds; a run that stops with a fatal error leaves them
+// as they were. Throws FatalErrorException: NodeCountNotDefined or PointCountNotDefined for
+// counts the engine cannot hold, MatrixNotInvertible on a singular internal block.
 void RunSweep(const NetworkDescription& network, const ElementMatrices& matrices,
-              SweepResults& results);
+              SweepResults& results, SweepExecution execution = {});
 
 // The N + 3 frequencies a sweep of `network` analyses, in the sweep's order, from the same
 // grid code: for tools that hand the same points to another simulator.
