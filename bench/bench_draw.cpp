@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_device.h"
 #include "draw/draw_state.h"
 #include "draw/panels.h"
 

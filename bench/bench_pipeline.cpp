@@ -7,7 +7,7 @@
 
 #include "app/analysis_run.h"
 #include "app/redraw.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_device.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/redraw.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_device.h"
 #include "draw/text_encoding.h"
 
 const char* UsageText() {

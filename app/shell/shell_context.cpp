@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/shell/shell_resources.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_device.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_device.h"
 #include "draw/draw_state.h"
 #include "draw/panels.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_device.h"
 #include "draw/draw_state.h"
 
 // A pixel as PixelAt reports it: 0x00RRGGBB.

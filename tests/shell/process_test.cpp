@@ -6,7 +6,7 @@
 
 #include "app/error_report.h"
 #include "app/start_screen.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_device.h"
 #include "draw/draw_state.h"
 #include "shell_test_support.h"
 

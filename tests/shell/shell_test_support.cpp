@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "app/shell/shell_resources.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_device.h"
 
 extern char** environ;
 

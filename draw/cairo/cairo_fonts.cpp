@@ -1,4 +1,4 @@
-#include "draw/cairo_fonts.h"
+#include "draw/cairo/cairo_fonts.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

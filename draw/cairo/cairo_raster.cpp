@@ -1,4 +1,4 @@
-#include "draw/cairo_raster.h"
+#include "draw/cairo/cairo_raster.h"
 
 #include <algorithm>
 #include <cmath>

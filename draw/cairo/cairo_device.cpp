@@ -1,5 +1,5 @@
-#include "draw/cairo_device.h"
-#include "draw/cairo_png.h"
+#include "draw/cairo/cairo_device.h"
+#include "draw/cairo/cairo_png.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <utility>
 
-#include "draw/cairo_fonts.h"
-#include "draw/cairo_raster.h"
+#include "draw/cairo/cairo_fonts.h"
+#include "draw/cairo/cairo_raster.h"
 
 namespace {
 
