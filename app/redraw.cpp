@@ -11,22 +11,12 @@ namespace {
 constexpr int Wr = kReferenceWidth;
 constexpr int Hr = kReferenceHeight;
 
-// Bode chart texts: title, x name, x unit, y name, y unit.
-struct ChartTexts {
-  const char* title;
-  const char* xName;
-  const char* xUnit;
-  const char* yName;
-  const char* yUnit;
-};
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
 
 void DrawChart(ProgramState& state, const std::vector<CurvePoint>& curve, const ChartTexts& texts,
-               double x1, double y1, double x2, double y2) {
-  DrawBodeChart(state.draw, state.view, state.network, x1, y1, x2, y2, curve.data(),
-                static_cast<int>(curve.size()), texts.title, texts.xName, texts.xUnit,
-                texts.yName, texts.yUnit);
+               const RefRect& rect) {
+  DrawBodeChart(state.draw, state.view, state.network, rect, curve, texts);
 }
 }  // namespace
 
@@ -70,10 +60,10 @@ BodeCurves BuildCurves(const ProgramState& state) {
 void DrawScreenMode0(ProgramState& state) {
   const BodeCurves curves = BuildCurves(state);
   ClearBackground(state.draw, state.view);
-  DrawChart(state, curves.magnitudeCurve, kMagnitudeTexts, 10, 10, Wr / 2 - 5, Hr / 2 - 5);
-  DrawChart(state, curves.phaseCurve, kPhaseTexts, 10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10);
-  DrawOscilloscope(state.draw, state.view, state.network, state.results, Wr / 2 + 5, 10, Wr - 10,
-                   Hr / 2 - 5, 1);
+  DrawChart(state, curves.magnitudeCurve, kMagnitudeTexts, {10, 10, Wr / 2 - 5, Hr / 2 - 5});
+  DrawChart(state, curves.phaseCurve, kPhaseTexts, {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10});
+  DrawOscilloscope(state.draw, state.view, state.network, state.results,
+                   {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1);
   DrawInfoPanelMode0(state.draw, state.view, state.network, state.results, Wr / 2 + 5,
                      Hr / 2 + 5, Wr - 10, Hr - 10);
 }
@@ -81,16 +71,16 @@ void DrawScreenMode0(ProgramState& state) {
 void DrawScreenMode1(ProgramState& state) {
   const BodeCurves curves = BuildCurves(state);
   ClearBackground(state.draw, state.view);
-  DrawChart(state, curves.magnitudeCurve, kMagnitudeTexts, 10, 10, Wr - 257, Hr / 2 - 5);
-  DrawChart(state, curves.phaseCurve, kPhaseTexts, 10, Hr / 2 + 5, Wr - 257, Hr - 10);
+  DrawChart(state, curves.magnitudeCurve, kMagnitudeTexts, {10, 10, Wr - 257, Hr / 2 - 5});
+  DrawChart(state, curves.phaseCurve, kPhaseTexts, {10, Hr / 2 + 5, Wr - 257, Hr - 10});
   DrawInfoPanelMode1(state.draw, state.view, state.network, state.results, Wr - 247, 10, Wr - 10,
                      Hr - 10);
 }
 
 void DrawScreenMode2(ProgramState& state) {
   ClearBackground(state.draw, state.view);
-  DrawOscilloscope(state.draw, state.view, state.network, state.results, Wr - 745, 10, Wr - 10,
-                   Hr - 161, 3);
+  DrawOscilloscope(state.draw, state.view, state.network, state.results,
+                   {Wr - 745, 10, Wr - 10, Hr - 161}, 3);
   DrawInfoPanelMode2(state.draw, state.view, state.network, state.results, Wr - 745, Hr - 151,
                      Wr - 10, Hr - 10);
 }

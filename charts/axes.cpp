@@ -127,10 +127,16 @@ void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& pre
   prefix = std::string(chosen);
 }
 
-ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double left, double top,
-                            double right, double bottom, double xMin, double yMin, double xMax,
-                            double yMax, const char* title, const char* xName, const char* xUnit,
-                            const char* yName, const char* yUnit) {
+ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, const RefRect& rect,
+                            DataRange xRange, DataRange yRange, const ChartTexts& texts) {
+  const double left = rect.left;
+  const double top = rect.top;
+  const double right = rect.right;
+  const double bottom = rect.bottom;
+  const char* xName = texts.xName;
+  const char* xUnit = texts.xUnit;
+  const char* yName = texts.yName;
+  const char* yUnit = texts.yUnit;
   const double sx = layout.scaleX;
   const double sy = layout.scaleY;
   auto X = [&](double u) { return static_cast<int>(u * sx); };
@@ -142,7 +148,7 @@ ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double
   DrawSunkenBox(state, X(left), Y(top + 18), X(right), Y(bottom));
   const int titleBottom = static_cast<int>(top + 20);
   DrawTitleBarFramed(state, layout, static_cast<int>(left), titleBottom - 20,
-                     static_cast<int>(right), titleBottom - 2, title);
+                     static_cast<int>(right), titleBottom - 2, texts.title);
 
   const double L = left + 40;
   const double T = top + 40;
@@ -157,8 +163,8 @@ ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double
   DrawLine(state, X(R), Y(B), X(R - 10), Y(B - 4));
   DrawLine(state, X(R), Y(B), X(R - 10), Y(B + 4));
 
-  const AxisTicks yTicks = ComputeAxisTicks(yMin, yMax);
-  const AxisTicks xTicks = ComputeAxisTicks(xMin, xMax);
+  const AxisTicks yTicks = ComputeAxisTicks(yRange.lo, yRange.hi);
+  const AxisTicks xTicks = ComputeAxisTicks(xRange.lo, xRange.hi);
   double yStart = yTicks.start;
   double yStep = yTicks.step;
   double xStart = xTicks.start;

@@ -61,18 +61,18 @@ int Trunc(double v) {
 }
 }  // namespace
 
-void DrawCurve(DrawState& state, const ScreenLayout& layout, const CurvePoint* points, int n,
-               double left, double top, double right, double bottom, const ChartMapping& mapping,
-               int symbols, int marker, double markerX) {
-  (void)right;
-  std::vector<CurvePoint> pixels(n > 0 ? static_cast<std::size_t>(n) : 0);
-  CopyCurve(points, pixels.data(), n);
+void DrawCurve(DrawState& state, const ScreenLayout& layout, std::span<const CurvePoint> points,
+               const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
+               std::optional<double> markerX) {
+  const int n = static_cast<int>(points.size());
+  std::vector<CurvePoint> pixels(points.size());
+  CopyCurve(points.data(), pixels.data(), n);
 
   const double sx = layout.scaleX;
   const double sy = layout.scaleY;
-  const double px0 = (left + 40) * sx;
-  const double py0 = (bottom - 40) * sy;
-  const double pyTop = (top + 60) * sy;
+  const double px0 = (rect.left + 40) * sx;
+  const double py0 = (rect.bottom - 40) * sy;
+  const double pyTop = (rect.top + 60) * sy;
   const double kx = mapping.refPerUnitX * sx;
   const double ky = mapping.refPerUnitY * sy;
 
@@ -81,20 +81,20 @@ void DrawCurve(DrawState& state, const ScreenLayout& layout, const CurvePoint* p
     p.y = py0 + SignedDistance(p.y, mapping.originY) * ky;
   }
 
-  if (symbols == 1) {
-    DrawPointSymbols(state, pixels.data(), n);
+  if (style == CurveStyle::Circles) {
+    DrawPointSymbols(state, pixels);
   } else {
-    DrawPolyline(state, pixels.data(), n);
+    DrawPolyline(state, pixels);
   }
-  if (marker == 1) {
-    const double mx = px0 - SignedDistance(markerX, mapping.originX) * kx;
+  if (markerX) {
+    const double mx = px0 - SignedDistance(*markerX, mapping.originX) * kx;
     DrawMarkerLine(state, layout, pyTop, py0, mx);
   }
 }
 
-void DrawPolyline(DrawState& state, const CurvePoint* pixelPoints, int n) {
+void DrawPolyline(DrawState& state, std::span<const CurvePoint> pixelPoints) {
   // A point that cannot be drawn breaks the line: no segment leads to it or away from it.
-  for (int i = 1; i < n; ++i) {
+  for (std::size_t i = 1; i < pixelPoints.size(); ++i) {
     const CurvePoint& from = pixelPoints[i - 1];
     const CurvePoint& to = pixelPoints[i];
     if (!Drawable(from) || !Drawable(to)) continue;
@@ -102,11 +102,10 @@ void DrawPolyline(DrawState& state, const CurvePoint* pixelPoints, int n) {
   }
 }
 
-void DrawPointSymbols(DrawState& state, const CurvePoint* pixelPoints, int n) {
+void DrawPointSymbols(DrawState& state, std::span<const CurvePoint> pixelPoints) {
   SetFillColor(state, kWhite);
   SetLineColor(state, kDarkRed);
-  for (int i = 0; i < n; ++i) {
-    const CurvePoint& p = pixelPoints[i];
+  for (const CurvePoint& p : pixelPoints) {
     if (!Drawable(p)) continue;
     // Five pixels across at every window size.
     DrawEllipse(state, Trunc(p.x - 2), Trunc(p.y - 2), Trunc(p.x + 2), Trunc(p.y + 2));

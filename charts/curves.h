@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "charts/axes.h"
 #include "draw/draw_state.h"
 #include "draw/layout.h"
@@ -17,14 +20,17 @@ double MinY(const CurvePoint* points, int n);
 double MaxY(const CurvePoint* points, int n);
 void CopyCurve(const CurvePoint* source, CurvePoint* destination, int n);
 
+// Circles at the points, or a line through them.
+enum class CurveStyle { Circles, Line };
+
 // Places the points into the chart drawn by DrawChartFrame with the same rectangle and
-// mapping: circles when symbols is 1, else a polyline; a dotted marker at markerX when
-// marker is 1. The caller's points are not changed.
-void DrawCurve(DrawState& state, const ScreenLayout& layout, const CurvePoint* points, int n,
-               double left, double top, double right, double bottom, const ChartMapping& mapping,
-               int symbols, int marker, double markerX = 0.0);
-void DrawPolyline(DrawState& state, const CurvePoint* pixelPoints, int n);
-void DrawPointSymbols(DrawState& state, const CurvePoint* pixelPoints, int n);
+// mapping, with a dotted marker at the data x `markerX` when one is given. The caller's
+// points are not changed.
+void DrawCurve(DrawState& state, const ScreenLayout& layout, std::span<const CurvePoint> points,
+               const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
+               std::optional<double> markerX = std::nullopt);
+void DrawPolyline(DrawState& state, std::span<const CurvePoint> pixelPoints);
+void DrawPointSymbols(DrawState& state, std::span<const CurvePoint> pixelPoints);
 void DrawMarkerLine(DrawState& state, const ScreenLayout& layout, double pyTop, double py0,
                     double mx);
 

@@ -222,8 +222,8 @@ struct FrameCase {
 };
 
 ChartMapping DrawFrame(Recorder& r, const FrameCase& c, const char* title = "Magnitude") {
-  return DrawChartFrame(r.state, r.layout, 10, 10, 373, 229, c.xMin, c.yMin, c.xMax, c.yMax, title,
-                        c.xName, c.xUnit, c.yName, c.yUnit);
+  return DrawChartFrame(r.state, r.layout, {10, 10, 373, 229}, {c.xMin, c.xMax}, {c.yMin, c.yMax},
+                        {title, c.xName, c.xUnit, c.yName, c.yUnit});
 }
 
 // The calls of the frame after its title caption: axes, arrows, captions, grid and labels.

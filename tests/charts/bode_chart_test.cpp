@@ -15,11 +15,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct Rect {
-  double left, top, right, bottom;
-};
-constexpr Rect kMode0Magnitude{10, 10, 373, 229};
-constexpr Rect kMode1Magnitude{10, 10, 499, 229};
+constexpr RefRect kMode0Magnitude{10, 10, 373, 229};
+constexpr RefRect kMode1Magnitude{10, 10, 499, 229};
+constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 
 NetworkDescription Network(int interpolation, double specialFrequency) {
   NetworkDescription network;
@@ -38,13 +36,11 @@ struct BodeRecording {
 
 void RecordBode(BodeRecording& out, const NetworkDescription& network,
                 const std::vector<CurvePoint>& points, double xMin, double yMin, double xMax,
-                double yMax, Rect rect = kMode0Magnitude, const char* yUnit = "") {
-  DrawBodeChart(out.chart.state, out.chart.layout, network, rect.left, rect.top, rect.right,
-                rect.bottom, points.data(), static_cast<int>(points.size()), "Magnitude", "f", "Hz",
-                "|H(jw)|", yUnit);
+                double yMax, RefRect rect = kMode0Magnitude, const char* yUnit = "") {
+  const ChartTexts texts{"Magnitude", "f", "Hz", "|H(jw)|", yUnit};
+  DrawBodeChart(out.chart.state, out.chart.layout, network, rect, points, texts);
   Recorder frameOnly;
-  DrawChartFrame(frameOnly.state, frameOnly.layout, rect.left, rect.top, rect.right, rect.bottom,
-                 xMin, yMin, xMax, yMax, "Magnitude", "f", "Hz", "|H(jw)|", yUnit);
+  DrawChartFrame(frameOnly.state, frameOnly.layout, rect, {xMin, xMax}, {yMin, yMax}, texts);
   const std::vector<DrawCall>& all = out.chart.device.calls();
   const std::size_t frameCount = frameOnly.device.calls().size();
   ASSERT_GE(all.size(), frameCount);
@@ -108,8 +104,8 @@ TEST(DrawBodeChart, CirclesAndSegmentsPerPoint) {
     std::vector<CurvePoint> points;
     for (int i = 0; i < c.n; ++i) points.push_back({100.0 + 10.0 * i, 1.0 / (1 + i)});
     BodeRecording r;
-    DrawBodeChart(r.chart.state, r.chart.layout, Network(0, 100.0), 10, 10, 373, 229, points.data(),
-                  c.n, "Magnitude", "f", "Hz", "|H(jw)|", "");
+    DrawBodeChart(r.chart.state, r.chart.layout, Network(0, 100.0), kMode0Magnitude, points,
+                  kMagnitudeTexts);
     const std::vector<DrawCall>& all = r.chart.device.calls();
     EXPECT_EQ(r.chart.Ellipses().size(), static_cast<std::size_t>(c.n));
     // The last ellipse is followed by the polyline and the marker only.
@@ -126,7 +122,7 @@ TEST(DrawBodeChart, CirclesAndSegmentsPerPoint) {
 TEST(DrawBodeChart, SplineHasOneVertexPerReferenceUnitOfWidth) {
   struct Case {
     const char* label;
-    Rect rect;
+    RefRect rect;
     std::size_t vertices;
   };
   const Case cases[] = {{"mode 0", kMode0Magnitude, 363}, {"mode 1", kMode1Magnitude, 489}};
@@ -201,8 +197,8 @@ TEST(DrawBodeChart, CaptionPrefixes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Recorder r;
-    DrawBodeChart(r.state, r.layout, Network(0, 0.5), 10, 10, 373, 229, c.points.data(),
-                  static_cast<int>(c.points.size()), "Magnitude", "f", "Hz", "|H(jw)|", c.yUnit);
+    DrawBodeChart(r.state, r.layout, Network(0, 0.5), kMode0Magnitude, c.points,
+                  {"Magnitude", "f", "Hz", "|H(jw)|", c.yUnit});
     EXPECT_NE(r.device.FindText(c.yCaption), nullptr);
   }
 }
@@ -213,8 +209,8 @@ TEST(DrawBodeChart, EqualFrequenciesDrawCirclesAndAStraightLine) {
     SCOPED_TRACE("interpolation " + std::to_string(interpolation));
     Recorder r;
     const std::vector<CurvePoint> points = {{100, 1}, {100, 0.5}, {100, 0.25}};
-    DrawBodeChart(r.state, r.layout, Network(interpolation, 100.0), 10, 10, 373, 229, points.data(),
-                  3, "Magnitude", "f", "Hz", "|H(jw)|", "");
+    DrawBodeChart(r.state, r.layout, Network(interpolation, 100.0), kMode0Magnitude, points,
+                  kMagnitudeTexts);
     const std::vector<DrawCall> ellipses = r.Ellipses();
     ASSERT_EQ(ellipses.size(), 3u);
     const int centreX = ellipses[0].x1 + 2;
@@ -311,8 +307,7 @@ TEST(DrawBodeChart, LeavesTheCallersArrayUnchanged) {
   const std::vector<CurvePoint> points = {{0, 0}, {1, 1}, {2, 0}};
   const std::vector<CurvePoint> before = points;
   Recorder r;
-  DrawBodeChart(r.state, r.layout, Network(1, 1.0), 10, 10, 373, 229, points.data(), 3, "Magnitude",
-                "f", "Hz", "|H(jw)|", "");
+  DrawBodeChart(r.state, r.layout, Network(1, 1.0), kMode0Magnitude, points, kMagnitudeTexts);
   for (std::size_t i = 0; i < points.size(); ++i) {
     EXPECT_EQ(points[i].x, before[i].x);
     EXPECT_EQ(points[i].y, before[i].y);

@@ -151,11 +151,13 @@ TEST(Spline, ResampleOfTwoKnotsIsTheStraightSegment) {
   }
 }
 
+constexpr RefRect kMode0Magnitude{10, 10, 373, 229};
+
 // The frame of the mode-0 magnitude chart at the reference size, x and y from 0 to 1:
 // the origin at (50, 189), 273 units per unit across and 119 up.
 ChartMapping UnitFrame(Recorder& r) {
-  return DrawChartFrame(r.state, r.layout, 10, 10, 373, 229, 0, 0, 1, 1, "Magnitude", "f", "Hz",
-                        "|H(jw)|", "");
+  return DrawChartFrame(r.state, r.layout, kMode0Magnitude, {0, 1}, {0, 1},
+                        {"Magnitude", "f", "Hz", "|H(jw)|", ""});
 }
 
 TEST(DrawCurve, TheOriginLandsOnTheAxisCrossing) {
@@ -163,7 +165,7 @@ TEST(DrawCurve, TheOriginLandsOnTheAxisCrossing) {
   const ChartMapping mapping = UnitFrame(r);
   r.device.Clear();
   const CurvePoint points[] = {{mapping.originX, mapping.originY}, {1, 1}};
-  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 0);
+  DrawCurve(r.state, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Line);
   const std::vector<DrawCall> lines = r.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(SegmentOf(lines[0]), (Segment{50, 189, 323, 70}));
@@ -175,7 +177,7 @@ TEST(DrawCurve, PlacesPointsAndKeepsTheCallersArray) {
   r.device.Clear();
   const CurvePoint points[] = {{0, 0}, {0.5, 1}, {1, 0.5}};
   const CurvePoint before[] = {{0, 0}, {0.5, 1}, {1, 0.5}};
-  DrawCurve(r.state, r.layout, points, 3, 10, 10, 373, 229, mapping, 1, 0);
+  DrawCurve(r.state, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Circles);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(points[i].x, before[i].x);
@@ -192,7 +194,7 @@ TEST(DrawCurve, PlacesPointsAndKeepsTheCallersArray) {
   EXPECT_TRUE(r.Lines().empty());
 
   r.device.Clear();
-  DrawCurve(r.state, r.layout, points, 3, 10, 10, 373, 229, mapping, 0, 1, 0.5);
+  DrawCurve(r.state, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Line, 0.5);
   const std::vector<DrawCall> lines = r.Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(SegmentOf(lines[0]), (Segment{50, 189, 186, 70}));
@@ -209,7 +211,7 @@ TEST(DrawCurve, PolylineUsesTheCallersColour) {
   r.device.Clear();
   SetLineColor(r.state, kDarkRed);
   const CurvePoint points[] = {{0, 0}, {1, 1}};
-  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 0);
+  DrawCurve(r.state, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Line);
   ASSERT_EQ(r.Lines().size(), 1u);
   EXPECT_EQ(r.Lines()[0].color, kDarkRed);
 }
@@ -232,14 +234,13 @@ TEST(DrawCurve, NonFinitePointsBreakThePolylineAndHaveNoCircle) {
     SCOPED_TRACE(c.label);
     Recorder r;
     const ChartMapping mapping = UnitFrame(r);
-    const int n = static_cast<int>(c.points.size());
     r.device.Clear();
-    DrawCurve(r.state, r.layout, c.points.data(), n, 10, 10, 373, 229, mapping, 0, 0);
+    DrawCurve(r.state, r.layout, c.points, kMode0Magnitude, mapping, CurveStyle::Line);
     std::vector<Segment> segments;
     for (const DrawCall& line : r.Lines()) segments.push_back(SegmentOf(line));
     EXPECT_EQ(segments, c.segments);
     r.device.Clear();
-    DrawCurve(r.state, r.layout, c.points.data(), n, 10, 10, 373, 229, mapping, 1, 0);
+    DrawCurve(r.state, r.layout, c.points, kMode0Magnitude, mapping, CurveStyle::Circles);
     EXPECT_EQ(r.Ellipses().size(), c.circles);
   }
 }
@@ -249,7 +250,7 @@ TEST(DrawCurve, AnUndefinedMarkerIsLeftOut) {
   const ChartMapping mapping = UnitFrame(r);
   r.device.Clear();
   const CurvePoint points[] = {{0, 0}, {1, 1}};
-  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 1, kNaN);
+  DrawCurve(r.state, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Line, kNaN);
   ASSERT_EQ(r.Lines().size(), 1u);
   EXPECT_EQ(r.state.penStyle, kPenSolid);
 }
@@ -259,7 +260,7 @@ TEST(DrawPointSymbols, RedCircleWithWhiteFace) {
   SetFillColor(r.state, kPanelGrey);
   SetLineColor(r.state, kLightEdge);
   const CurvePoint pixel[] = {{100.7, 50.2}};
-  DrawPointSymbols(r.state, pixel, 1);
+  DrawPointSymbols(r.state, pixel);
   const std::vector<DrawCall> ellipses = r.Ellipses();
   ASSERT_EQ(ellipses.size(), 1u);
   EXPECT_EQ(SegmentOf(ellipses[0]), (Segment{98, 48, 102, 52}));
@@ -272,7 +273,7 @@ TEST(DrawPointSymbols, RedCircleWithWhiteFace) {
 TEST(DrawPointSymbols, TruncatesTowardZero) {
   Recorder r;
   const CurvePoint pixel[] = {{0.5, 1.9}, {-0.5, 3.0}};
-  DrawPointSymbols(r.state, pixel, 2);
+  DrawPointSymbols(r.state, pixel);
   const std::vector<DrawCall> ellipses = r.Ellipses();
   ASSERT_EQ(ellipses.size(), 2u);
   // -1.5 -> -1, 2.5 -> 2, -0.1 -> 0, 3.9 -> 3.
@@ -284,8 +285,8 @@ TEST(DrawPointSymbols, TruncatesTowardZero) {
 TEST(DrawPolyline, NothingForOnePointOrNone) {
   Recorder r;
   const CurvePoint one[] = {{5, 5}};
-  DrawPolyline(r.state, one, 1);
-  DrawPolyline(r.state, one, 0);
+  DrawPolyline(r.state, one);
+  DrawPolyline(r.state, std::span<const CurvePoint>(one, 0));
   EXPECT_TRUE(r.device.calls().empty());
 }
 

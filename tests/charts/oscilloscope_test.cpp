@@ -15,15 +15,12 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Rect {
-  double left, top, right, bottom;
-};
-constexpr Rect kMode0Scope{383, 10, 746, 229};
-constexpr Rect kMode2Scope{11, 10, 746, 307};
+constexpr RefRect kMode0Scope{383, 10, 746, 229};
+constexpr RefRect kMode2Scope{11, 10, 746, 307};
 
 TEST(SampleSine, EquallySpacedFromFirstToLastTime) {
   CurvePoint points[5];
-  SampleSine(points, 5, 0, 1, 2, 0, 0);
+  SampleSine(points, 0, 1, 2, 0, 0);
   const double times[] = {0, 0.25, 0.5, 0.75, 1};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
@@ -32,7 +29,7 @@ TEST(SampleSine, EquallySpacedFromFirstToLastTime) {
   }
 
   CurvePoint shifted[3];
-  SampleSine(shifted, 3, 0.001, 0.003, 1, 0, 0);
+  SampleSine(shifted, 0.001, 0.003, 1, 0, 0);
   EXPECT_EQ(shifted[0].x, 0.001);
   EXPECT_DOUBLE_EQ(shifted[1].x, 0.002);
   EXPECT_DOUBLE_EQ(shifted[2].x, 0.003);
@@ -42,7 +39,7 @@ TEST(SampleSine, ValuesFollowAmplitudeFrequencyAndPhase) {
   // 3 sin(2 pi t + pi / 6) at t = 0, 1/4, 1/2, 3/4, 1.
   constexpr double kPi = 3.141592653589793;
   CurvePoint points[5];
-  SampleSine(points, 5, 0, 1, 3, 2 * kPi, kPi / 6);
+  SampleSine(points, 0, 1, 3, 2 * kPi, kPi / 6);
   const double expected[] = {1.5, 3 * std::sqrt(3.0) / 2, -1.5, -3 * std::sqrt(3.0) / 2, 1.5};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
@@ -52,7 +49,7 @@ TEST(SampleSine, ValuesFollowAmplitudeFrequencyAndPhase) {
 
 TEST(SampleSine, OneSampleSitsAtTheStart) {
   CurvePoint point[1];
-  SampleSine(point, 1, 0.5, 2, 1, 0, 1.5707963267948966);
+  SampleSine(point, 0.5, 2, 1, 0, 1.5707963267948966);
   EXPECT_EQ(point[0].x, 0.5);
   EXPECT_EQ(point[0].y, 1.0);
 }
@@ -81,12 +78,11 @@ struct Scope {
 };
 
 void RecordScope(Scope& scope, const NetworkDescription& network, const SweepResults& results,
-                 Rect rect, int periods) {
-  DrawOscilloscope(scope.r.state, scope.r.layout, network, results, rect.left, rect.top, rect.right,
-                   rect.bottom, periods);
+                 RefRect rect, int periods) {
+  DrawOscilloscope(scope.r.state, scope.r.layout, network, results, rect, periods);
   Recorder frame;
-  DrawChartFrame(frame.state, frame.layout, rect.left, rect.top, rect.right, rect.bottom, 0, 0, 1,
-                 1, "Oscilloscope", "t", "s", "U", "V");
+  DrawChartFrame(frame.state, frame.layout, rect, {0, 1}, {0, 1},
+                 {"Oscilloscope", "t", "s", "U", "V"});
   for (const DrawCall& call : scope.r.CallsAfter(frame.device.calls().size())) {
     ASSERT_EQ(call.kind, DrawCall::Kind::Line);
     ASSERT_EQ(call.penStyle, kPenSolid);
@@ -109,7 +105,7 @@ void RecordScope(Scope& scope, const NetworkDescription& network, const SweepRes
 TEST(DrawOscilloscope, SamplesPerTraceFollowThePlotWidth) {
   struct Case {
     const char* label;
-    Rect rect;
+    RefRect rect;
     int periods;
     double frequency;
     std::size_t samples;
