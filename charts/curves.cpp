@@ -6,38 +6,6 @@
 
 #include "draw/panels.h"
 
-double MinX(const CurvePoint* points, int n) {
-  double value = points[0].x;
-  for (int i = 0; i < n; ++i) {
-    if (points[i].x < value) value = points[i].x;
-  }
-  return value;
-}
-
-double MaxX(const CurvePoint* points, int n) {
-  double value = points[0].x;
-  for (int i = 0; i < n; ++i) {
-    if (points[i].x > value) value = points[i].x;
-  }
-  return value;
-}
-
-double MinY(const CurvePoint* points, int n) {
-  double value = points[0].y;
-  for (int i = 0; i < n; ++i) {
-    if (points[i].y < value) value = points[i].y;
-  }
-  return value;
-}
-
-double MaxY(const CurvePoint* points, int n) {
-  double value = points[0].y;
-  for (int i = 0; i < n; ++i) {
-    if (points[i].y > value) value = points[i].y;
-  }
-  return value;
-}
-
 void CopyCurve(const CurvePoint* source, CurvePoint* destination, int n) {
   for (int i = 0; i < n; ++i) destination[i] = source[i];
 }

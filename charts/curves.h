@@ -14,10 +14,6 @@ struct CurvePoint {
 
 inline constexpr int kMaxSplineKnots = 1601;
 
-double MinX(const CurvePoint* points, int n);
-double MaxX(const CurvePoint* points, int n);
-double MinY(const CurvePoint* points, int n);
-double MaxY(const CurvePoint* points, int n);
 void CopyCurve(const CurvePoint* source, CurvePoint* destination, int n);
 
 // Circles at the points, or a line through them.

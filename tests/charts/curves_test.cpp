@@ -14,24 +14,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(CurveScans, MinimaAndMaxima) {
-  const CurvePoint points[] = {{0, 3}, {1, 7}, {2, 5}};
-  EXPECT_EQ(MaxY(points, 3), 7);
-  EXPECT_EQ(MinY(points, 3), 3);
-  EXPECT_EQ(MinX(points, 3), 0);
-  EXPECT_EQ(MaxX(points, 3), 2);
-  const CurvePoint single[] = {{4.5, -1}};
-  EXPECT_EQ(MinX(single, 1), 4.5);
-  EXPECT_EQ(MaxX(single, 1), 4.5);
-  EXPECT_EQ(MinY(single, 1), -1);
-  EXPECT_EQ(MaxY(single, 1), -1);
-  const CurvePoint unordered[] = {{5, 0}, {-2, 9}, {8, -4}, {1, 2}};
-  EXPECT_EQ(MinX(unordered, 4), -2);
-  EXPECT_EQ(MaxX(unordered, 4), 8);
-  EXPECT_EQ(MinY(unordered, 4), -4);
-  EXPECT_EQ(MaxY(unordered, 4), 9);
-}
-
 TEST(CurveScans, CopyCurveCopiesEveryRecord) {
   const CurvePoint source[] = {{1, 2}, {3, 4}, {5, 6}};
   CurvePoint destination[3];
