@@ -6,6 +6,7 @@
 #include "charts/info_panel.h"
 #include "charts/oscilloscope.h"
 #include "draw/panels.h"
+#include "draw/primitives.h"
 
 namespace {
 constexpr int Wr = kReferenceWidth;
@@ -14,13 +15,13 @@ constexpr int Hr = kReferenceHeight;
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
 
-void DrawChart(ProgramState& state, const std::vector<CurvePoint>& curve, const ChartTexts& texts,
-               const RefRect& rect) {
-  DrawBodeChart(state.draw, state.view, state.network, rect, curve, texts);
+void DrawChart(ProgramState& state, Canvas& canvas, const std::vector<CurvePoint>& curve,
+               const ChartTexts& texts, const RefRect& rect) {
+  DrawBodeChart(canvas, state.view, state.network, rect, curve, texts);
 }
 }  // namespace
 
-void RedrawView(ProgramState& state) {
+void RedrawView(ProgramState& state, Canvas& canvas) {
   ViewSession& view = state.view;
   int width = 0;
   int height = 0;
@@ -28,18 +29,18 @@ void RedrawView(ProgramState& state) {
   static_cast<ScreenLayout&>(view) = MakeScreenLayout(width, height);
 
   // A window that is too small still consumes the pending file.
-  if (view.pendingPath) RunAnalysis(state);
+  if (view.pendingPath) RunAnalysis(state, canvas);
 
   if (width < kMinimumWidth || height < kMinimumHeight) {
-    DrawTooSmallScreen(state);
+    DrawTooSmallScreen(state, canvas);
   } else if (!view.loaded) {
-    ShowNotice(state.draw, view, kWelcomeNotice);
+    ShowNotice(canvas, view, kWelcomeNotice);
   } else if (state.network.displayMode == 1) {
-    DrawScreenMode1(state);
+    DrawScreenMode1(state, canvas);
   } else if (state.network.displayMode == 2) {
-    DrawScreenMode2(state);
+    DrawScreenMode2(state, canvas);
   } else {
-    DrawScreenMode0(state);
+    DrawScreenMode0(state, canvas);
   }
 }
 
@@ -57,44 +58,42 @@ BodeCurves BuildCurves(const ProgramState& state) {
   return curves;
 }
 
-void DrawScreenMode0(ProgramState& state) {
+void DrawScreenMode0(ProgramState& state, Canvas& canvas) {
   const BodeCurves curves = BuildCurves(state);
-  ClearBackground(state.draw, state.view);
-  DrawChart(state, curves.magnitudeCurve, kMagnitudeTexts, {10, 10, Wr / 2 - 5, Hr / 2 - 5});
-  DrawChart(state, curves.phaseCurve, kPhaseTexts, {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10});
-  DrawOscilloscope(state.draw, state.view, state.network, state.results,
+  ClearBackground(canvas, state.view);
+  DrawChart(state, canvas, curves.magnitudeCurve, kMagnitudeTexts,
+            {10, 10, Wr / 2 - 5, Hr / 2 - 5});
+  DrawChart(state, canvas, curves.phaseCurve, kPhaseTexts, {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10});
+  DrawOscilloscope(canvas, state.view, state.network, state.results,
                    {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1);
-  DrawInfoPanelMode0(state.draw, state.view, state.network, state.results, Wr / 2 + 5,
-                     Hr / 2 + 5, Wr - 10, Hr - 10);
-}
-
-void DrawScreenMode1(ProgramState& state) {
-  const BodeCurves curves = BuildCurves(state);
-  ClearBackground(state.draw, state.view);
-  DrawChart(state, curves.magnitudeCurve, kMagnitudeTexts, {10, 10, Wr - 257, Hr / 2 - 5});
-  DrawChart(state, curves.phaseCurve, kPhaseTexts, {10, Hr / 2 + 5, Wr - 257, Hr - 10});
-  DrawInfoPanelMode1(state.draw, state.view, state.network, state.results, Wr - 247, 10, Wr - 10,
-                     Hr - 10);
-}
-
-void DrawScreenMode2(ProgramState& state) {
-  ClearBackground(state.draw, state.view);
-  DrawOscilloscope(state.draw, state.view, state.network, state.results,
-                   {Wr - 745, 10, Wr - 10, Hr - 161}, 3);
-  DrawInfoPanelMode2(state.draw, state.view, state.network, state.results, Wr - 745, Hr - 151,
+  DrawInfoPanelMode0(canvas, state.view, state.network, state.results, Wr / 2 + 5, Hr / 2 + 5,
                      Wr - 10, Hr - 10);
 }
 
-void DrawTooSmallScreen(ProgramState& state) {
-  DrawState& draw = state.draw;
+void DrawScreenMode1(ProgramState& state, Canvas& canvas) {
+  const BodeCurves curves = BuildCurves(state);
+  ClearBackground(canvas, state.view);
+  DrawChart(state, canvas, curves.magnitudeCurve, kMagnitudeTexts, {10, 10, Wr - 257, Hr / 2 - 5});
+  DrawChart(state, canvas, curves.phaseCurve, kPhaseTexts, {10, Hr / 2 + 5, Wr - 257, Hr - 10});
+  DrawInfoPanelMode1(canvas, state.view, state.network, state.results, Wr - 247, 10, Wr - 10,
+                     Hr - 10);
+}
+
+void DrawScreenMode2(ProgramState& state, Canvas& canvas) {
+  ClearBackground(canvas, state.view);
+  DrawOscilloscope(canvas, state.view, state.network, state.results,
+                   {Wr - 745, 10, Wr - 10, Hr - 161}, 3);
+  DrawInfoPanelMode2(canvas, state.view, state.network, state.results, Wr - 745, Hr - 151, Wr - 10,
+                     Hr - 10);
+}
+
+void DrawTooSmallScreen(ProgramState& state, Canvas& canvas) {
   const int halfWidth = state.view.width / 2;
   const int halfHeight = state.view.height / 2;
-  ClearBackground(draw, state.view);
-  DrawRaisedBox(draw, halfWidth - 100, halfHeight - 40, halfWidth + 100, halfHeight + 40);
-  DrawGradientBar(draw, halfWidth - 98, halfHeight - 38, halfWidth + 98, halfHeight - 22, 0);
-  SetLineColor(draw, kWhite);
-  SelectFont(draw, "Arial", 14);
-  DrawText(draw, halfWidth - 82, halfHeight - 38, "Window size is too small");
-  SetLineColor(draw, kBlack);
-  DrawText(draw, halfWidth - 81, halfHeight, "Please enlarge window");
+  ClearBackground(canvas, state.view);
+  DrawRaisedBox(canvas, halfWidth - 100, halfHeight - 40, halfWidth + 100, halfHeight + 40);
+  DrawGradientBar(canvas, halfWidth - 98, halfHeight - 38, halfWidth + 98, halfHeight - 22, 0);
+  const Font arial{"Arial", 14};
+  DrawText(canvas, halfWidth - 82, halfHeight - 38, {arial, kWhite}, "Window size is too small");
+  DrawText(canvas, halfWidth - 81, halfHeight, {arial, kBlack}, "Please enlarge window");
 }

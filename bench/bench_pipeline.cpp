@@ -7,7 +7,7 @@
 
 #include "app/analysis_run.h"
 #include "app/redraw.h"
-#include "draw/cairo/cairo_device.h"
+#include "draw/cairo/cairo_canvas.h"
 
 namespace {
 
@@ -32,12 +32,11 @@ void BM_Repaint1920x1080(benchmark::State& state) {
   auto program = std::make_unique<ProgramState>();
   std::unique_ptr<RenderSurface> surface = RenderSurface::Create(RenderFormat::Png, 1920, 1080, "");
   SetDrawArea(program->draw, 0, 0, 1920, 1080);
-  SetDrawTarget(program->draw, surface->Device());
   program->view.pendingPath = "amplifier.txt";
-  RedrawView(*program);
+  RedrawView(*program, surface->GetCanvas());
   program->network.displayMode = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    RedrawView(*program);
+    RedrawView(*program, surface->GetCanvas());
     benchmark::DoNotOptimize(surface->PixelAt(960, 540));
   }
 }

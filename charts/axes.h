@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 
 // One axis: the data value at the origin, the value of one grid division and the decade of
@@ -51,5 +51,5 @@ AxisTicks ComputeAxisTicks(double lo, double hi);
 void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& prefix);
 
 // The frame of every chart; returns how to place data in it.
-ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, const RefRect& rect,
+ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const RefRect& rect,
                             DataRange xRange, DataRange yRange, const ChartTexts& texts);

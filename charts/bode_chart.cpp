@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "draw/panels.h"
+
 namespace {
 // The smallest and largest finite value of one coordinate, scanned in index order.
 // Non-finite values stay out; with none left the range is 0 ... 0, which the frame widens to
@@ -37,22 +39,22 @@ bool SplineApplies(std::span<const CurvePoint> points) {
 }
 }  // namespace
 
-void DrawBodeChart(DrawState& state, const ScreenLayout& layout, const NetworkDescription& network,
+void DrawBodeChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
                    const RefRect& rect, std::span<const CurvePoint> points,
                    const ChartTexts& texts) {
   const ChartMapping mapping =
-      DrawChartFrame(state, layout, rect, FiniteRange(points, &CurvePoint::x),
+      DrawChartFrame(canvas, layout, rect, FiniteRange(points, &CurvePoint::x),
                      FiniteRange(points, &CurvePoint::y), texts);
 
   const double marker = network.specialFrequency;
   // Circles first, so that the line passes over them.
-  DrawCurve(state, layout, points, rect, mapping, CurveStyle::Circles);
+  DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
   if (network.interpolation == 1 && SplineApplies(points)) {
     const int m = static_cast<int>(rect.right - rect.left);
     std::vector<CurvePoint> smooth(m > 0 ? static_cast<std::size_t>(m) : 0);
     ResampleSpline(smooth.data(), points.data(), static_cast<int>(points.size()), m);
-    DrawCurve(state, layout, smooth, rect, mapping, CurveStyle::Line, marker);
+    DrawCurve(canvas, layout, smooth, rect, mapping, CurveStyle::Line, kBlack, marker);
   } else {
-    DrawCurve(state, layout, points, rect, mapping, CurveStyle::Line, marker);
+    DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack, marker);
   }
 }

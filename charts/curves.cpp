@@ -29,9 +29,9 @@ int Trunc(double v) {
 }
 }  // namespace
 
-void DrawCurve(DrawState& state, const ScreenLayout& layout, std::span<const CurvePoint> points,
+void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const CurvePoint> points,
                const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
-               std::optional<double> markerX) {
+               ColorWord lineColor, std::optional<double> markerX) {
   const int n = static_cast<int>(points.size());
   std::vector<CurvePoint> pixels(points.size());
   CopyCurve(points.data(), pixels.data(), n);
@@ -50,47 +50,52 @@ void DrawCurve(DrawState& state, const ScreenLayout& layout, std::span<const Cur
   }
 
   if (style == CurveStyle::Circles) {
-    DrawPointSymbols(state, pixels);
+    DrawPointSymbols(canvas, pixels);
   } else {
-    DrawPolyline(state, pixels);
+    DrawPolyline(canvas, pixels, lineColor);
   }
   if (markerX) {
     const double mx = px0 - SignedDistance(*markerX, mapping.originX) * kx;
-    DrawMarkerLine(state, layout, pyTop, py0, mx);
+    DrawMarkerLine(canvas, layout, pyTop, py0, mx);
   }
 }
 
-void DrawPolyline(DrawState& state, std::span<const CurvePoint> pixelPoints) {
-  // A point that cannot be drawn breaks the line: no segment leads to it or away from it.
-  for (std::size_t i = 1; i < pixelPoints.size(); ++i) {
-    const CurvePoint& from = pixelPoints[i - 1];
-    const CurvePoint& to = pixelPoints[i];
-    if (!Drawable(from) || !Drawable(to)) continue;
-    DrawLine(state, Trunc(from.x), Trunc(from.y), Trunc(to.x), Trunc(to.y));
+void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, ColorWord color) {
+  // A point that cannot be drawn breaks the line: no segment leads to it or away from it, so
+  // each run of drawable points is a polyline of its own.
+  std::vector<PixelPoint> run;
+  run.reserve(pixelPoints.size());
+  auto flush = [&] {
+    if (run.size() >= 2) canvas.Polyline(run, {color});
+    run.clear();
+  };
+  for (const CurvePoint& p : pixelPoints) {
+    if (!Drawable(p)) {
+      flush();
+      continue;
+    }
+    run.push_back({Trunc(p.x), Trunc(p.y)});
   }
+  flush();
 }
 
-void DrawPointSymbols(DrawState& state, std::span<const CurvePoint> pixelPoints) {
-  SetFillColor(state, kWhite);
-  SetLineColor(state, kDarkRed);
+void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints) {
+  const Pen outline{kDarkRed};
   for (const CurvePoint& p : pixelPoints) {
     if (!Drawable(p)) continue;
     // Five pixels across at every window size.
-    DrawEllipse(state, Trunc(p.x - 2), Trunc(p.y - 2), Trunc(p.x + 2), Trunc(p.y + 2));
+    canvas.Ellipse({Trunc(p.x - 2), Trunc(p.y - 2), Trunc(p.x + 2), Trunc(p.y + 2)}, outline,
+                   kWhite);
   }
-  SetLineColor(state, kBlack);
 }
 
-void DrawMarkerLine(DrawState& state, const ScreenLayout& layout, double pyTop, double py0,
+void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0,
                     double mx) {
-  SetLineColor(state, kBlack);
-  SetLineStyle(state, kPenDotted);
   const double y1 = pyTop - layout.scaleY * 20;
   const double y2 = py0 + layout.scaleY * 30;
   if (Drawable(mx) && Drawable(y1) && Drawable(y2)) {
-    DrawLine(state, Trunc(mx), Trunc(y1), Trunc(mx), Trunc(y2));
+    canvas.Line({Trunc(mx), Trunc(y1)}, {Trunc(mx), Trunc(y2)}, {kBlack, kPenDotted});
   }
-  SetLineStyle(state, kPenSolid);
 }
 
 void SplineSecondDerivatives(const CurvePoint* knots, int n, double* z) {

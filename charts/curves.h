@@ -4,7 +4,7 @@
 #include <span>
 
 #include "charts/axes.h"
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 
 struct CurvePoint {
@@ -16,18 +16,18 @@ inline constexpr int kMaxSplineKnots = 1601;
 
 void CopyCurve(const CurvePoint* source, CurvePoint* destination, int n);
 
-// Circles at the points, or a line through them.
+// Dark red circles with a white face at the points, or a line through them.
 enum class CurveStyle { Circles, Line };
 
 // Places the points into the chart drawn by DrawChartFrame with the same rectangle and
-// mapping, with a dotted marker at the data x `markerX` when one is given. The caller's
-// points are not changed.
-void DrawCurve(DrawState& state, const ScreenLayout& layout, std::span<const CurvePoint> points,
+// mapping: the line in `lineColor` (circles have their own colours), and a dotted black
+// marker at the data x `markerX` when one is given. The caller's points are not changed.
+void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const CurvePoint> points,
                const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
-               std::optional<double> markerX = std::nullopt);
-void DrawPolyline(DrawState& state, std::span<const CurvePoint> pixelPoints);
-void DrawPointSymbols(DrawState& state, std::span<const CurvePoint> pixelPoints);
-void DrawMarkerLine(DrawState& state, const ScreenLayout& layout, double pyTop, double py0,
+               ColorWord lineColor, std::optional<double> markerX = std::nullopt);
+void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, ColorWord color);
+void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints);
+void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0,
                     double mx);
 
 // Natural cubic spline through knots with strictly increasing x.

@@ -37,9 +37,8 @@ void AddFiniteVoltages(VoltageRange& voltage, const std::vector<CurvePoint>& tra
 }
 }  // namespace
 
-void DrawOscilloscope(DrawState& state, const ScreenLayout& layout,
-                      const NetworkDescription& network, const SweepResults& results,
-                      const RefRect& rect, int periods) {
+void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
+                      const SweepResults& results, const RefRect& rect, int periods) {
   const int m = static_cast<int>((rect.right - 40) - (rect.left + 40));
   const std::size_t count = m > 0 ? static_cast<std::size_t>(m) : 0;
   std::vector<CurvePoint> inputTrace(count);
@@ -60,10 +59,8 @@ void DrawOscilloscope(DrawState& state, const ScreenLayout& layout,
   AddFiniteVoltages(voltage, inputTrace);
   AddFiniteVoltages(voltage, outputTrace);
 
-  const ChartMapping mapping = DrawChartFrame(state, layout, rect, {0, T}, voltage.range,
+  const ChartMapping mapping = DrawChartFrame(canvas, layout, rect, {0, T}, voltage.range,
                                               {"Oscilloscope", "t", "s", "U", "V"});
-  DrawCurve(state, layout, inputTrace, rect, mapping, CurveStyle::Line);
-  SetLineColor(state, kDarkRed);
-  DrawCurve(state, layout, outputTrace, rect, mapping, CurveStyle::Line);
-  SetLineColor(state, kBlack);
+  DrawCurve(canvas, layout, inputTrace, rect, mapping, CurveStyle::Line, kBlack);
+  DrawCurve(canvas, layout, outputTrace, rect, mapping, CurveStyle::Line, kDarkRed);
 }

@@ -9,6 +9,5 @@ void SampleSine(std::span<CurvePoint> points, double t0, double t1, double ampli
                 double phase);
 
 // Input (black) and output (red) voltage over `periods` periods of the special frequency.
-void DrawOscilloscope(DrawState& state, const ScreenLayout& layout,
-                      const NetworkDescription& network, const SweepResults& results,
-                      const RefRect& rect, int periods);
+void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
+                      const SweepResults& results, const RefRect& rect, int periods);

@@ -8,7 +8,7 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/redraw.h"
-#include "draw/cairo/cairo_device.h"
+#include "draw/cairo/cairo_canvas.h"
 #include "draw/text_encoding.h"
 
 const char* UsageText() {
@@ -124,21 +124,21 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   }
 
   auto state = std::make_unique<ProgramState>();
+  Canvas& canvas = surface->GetCanvas();
   SetDrawArea(state->draw, 0, 0, options.width, options.height);
-  SetDrawTarget(state->draw, surface->Device());
   // The error screen may be needed before the first repaint has taken the size.
   static_cast<ScreenLayout&>(state->view) = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
   try {
     if (!options.inputPath.empty()) {
       state->view.pendingPath = options.inputPath;
-      RunAnalysis(*state);
+      RunAnalysis(*state, canvas);
       if (options.mode >= 0) state->network.displayMode = options.mode;
     }
-    RedrawView(*state);
+    RedrawView(*state, canvas);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
-    ShowErrorScreen(state->draw, state->view, state->errors, ErrorMessage(error.code()));
+    ShowErrorScreen(canvas, state->view, state->errors, ErrorMessage(error.code()));
     status = kExitFatalError;
   }
   if (!surface->Finish()) {

@@ -83,17 +83,14 @@ void CPelu1View::OnDraw(wxDC* dc) {
   ShellContext& context = Context();
   void* cairoContext = NativeCairoContext(*dc);
   if (cairoContext == nullptr) return;
-  const std::unique_ptr<DeviceContext> device = context.seams.createDevice(cairoContext);
-  if (!device) return;
-  DrawState& draw = context.state.draw;
-  SetDrawTarget(draw, *device);
+  // The canvas lives only for this paint or page.
+  const std::unique_ptr<Canvas> canvas = context.seams.createCanvas(cairoContext);
+  if (!canvas) return;
   try {
-    RedrawView(context.state);
+    RedrawView(context.state, *canvas);
   } catch (const FatalErrorException& error) {
-    ReportFatalError(context, error.code());
+    ReportFatalError(context, *canvas, error.code());
   }
-  // The device lives only for this paint or page.
-  draw.target = nullptr;
 }
 
 void CPelu1View::OnUpdate(wxView*, wxObject*) {

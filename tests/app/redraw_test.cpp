@@ -9,7 +9,7 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/start_screen.h"
-#include "draw/recording_device.h"
+#include "tests/support/recording_canvas.h"
 
 namespace {
 
@@ -25,10 +25,7 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
 
 class RedrawTest : public ::testing::Test {
  protected:
-  void SetSize(int width, int height) {
-    SetDrawArea(state->draw, 0, 0, width, height);
-    SetDrawTarget(state->draw, device);
-  }
+  void SetSize(int width, int height) { SetDrawArea(state->draw, 0, 0, width, height); }
 
   // A finished run of three sweep points plus the special frequency, without reading a file.
   void PretendLoaded(int displayMode) {
@@ -51,7 +48,7 @@ class RedrawTest : public ::testing::Test {
   // Sunken boxes are the white rectangles: one per chart.
   std::vector<Box> SunkenBoxes() const {
     std::vector<Box> boxes;
-    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+    for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Rectangle)) {
       if (call.fill == RgbWord(255, 255, 255) && call.color == RgbWord(255, 255, 255)) {
         boxes.push_back({call.x1, call.y1, call.x2, call.y2});
       }
@@ -60,7 +57,7 @@ class RedrawTest : public ::testing::Test {
   }
 
   std::unique_ptr<ProgramState> state = std::make_unique<ProgramState>();
-  RecordingDevice device;
+  RecordingCanvas canvas;
 };
 
 TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
@@ -71,11 +68,11 @@ TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
   const Case cases[] = {{479, 600, true}, {800, 299, true}, {480, 300, false}, {479, 299, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    device.Clear();
+    canvas.Clear();
     SetSize(c.width, c.height);
-    RedrawView(*state);
-    const DrawCall* warning = device.FindText("Window size is too small");
-    const DrawCall* welcome = device.FindText(kWelcomeNotice);
+    RedrawView(*state, canvas);
+    const DrawCall* warning = canvas.FindText("Window size is too small");
+    const DrawCall* welcome = canvas.FindText(kWelcomeNotice);
     EXPECT_EQ(warning != nullptr, c.tooSmall);
     EXPECT_EQ(welcome != nullptr, !c.tooSmall);
     if (warning) {
@@ -84,7 +81,7 @@ TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
       EXPECT_EQ(warning->color, RgbWord(255, 255, 255));
       EXPECT_EQ(warning->face, "Arial");
       EXPECT_EQ(warning->fontHeight, 14);
-      const DrawCall* enlarge = device.FindText("Please enlarge window");
+      const DrawCall* enlarge = canvas.FindText("Please enlarge window");
       ASSERT_NE(enlarge, nullptr);
       EXPECT_EQ(enlarge->x1, c.width / 2 - 81);
       EXPECT_EQ(enlarge->y1, c.height / 2);
@@ -95,10 +92,10 @@ TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
 
 TEST_F(RedrawTest, StartScreenAt800By600) {
   SetSize(800, 600);
-  RedrawView(*state);
+  RedrawView(*state, canvas);
   // The panel and the notice box are the grey and the white rectangle after the background.
   std::vector<Box> grey;
-  for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+  for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Rectangle)) {
     if (call.fill == RgbWord(200, 200, 200)) grey.push_back({call.x1, call.y1, call.x2, call.y2});
   }
   ASSERT_EQ(grey.size(), 2u);
@@ -108,7 +105,7 @@ TEST_F(RedrawTest, StartScreenAt800By600) {
   EXPECT_EQ(SunkenBoxes()[0], (Box{240, 305, 560, 400}));
 
   std::vector<const DrawCall*> notices;
-  for (const DrawCall& call : device.calls()) {
+  for (const DrawCall& call : canvas.calls()) {
     if (call.kind == DrawCall::Kind::Text && call.text == kWelcomeNotice) notices.push_back(&call);
   }
   ASSERT_EQ(notices.size(), 2u);
@@ -122,7 +119,7 @@ TEST_F(RedrawTest, StartScreenAt800By600) {
   EXPECT_EQ(notices[1]->face, "Arial");
   EXPECT_EQ(notices[1]->fontHeight, 17);
 
-  const DrawCall* subtitle = device.FindText("Simulator for");
+  const DrawCall* subtitle = canvas.FindText("Simulator for");
   ASSERT_NE(subtitle, nullptr);
   EXPECT_EQ(subtitle->x1, 421);  // W/2 + 21, the light copy comes first
   EXPECT_EQ(subtitle->y1, 216);
@@ -130,10 +127,10 @@ TEST_F(RedrawTest, StartScreenAt800By600) {
 
 TEST_F(RedrawTest, StartScreenKeepsItsSizeAndFollowsTheCentre) {
   auto logoTexts = [&](int width, int height) {
-    device.Clear();
+    canvas.Clear();
     SetSize(width, height);
-    RedrawView(*state);
-    std::vector<DrawCall> texts = device.CallsOf(DrawCall::Kind::Text);
+    RedrawView(*state, canvas);
+    std::vector<DrawCall> texts = canvas.CallsOf(DrawCall::Kind::Text);
     for (DrawCall& call : texts) {
       call.x1 -= width / 2;
       call.y1 -= height / 2;
@@ -154,7 +151,7 @@ TEST_F(RedrawTest, StartScreenKeepsItsSizeAndFollowsTheCentre) {
 
 TEST_F(RedrawTest, LogoDrawsTheProductNameInThreePiecesWithShadows) {
   SetSize(800, 600);
-  RedrawView(*state);
+  RedrawView(*state, canvas);
   struct Piece {
     const char* text;
     int x, y, height;
@@ -167,7 +164,7 @@ TEST_F(RedrawTest, LogoDrawsTheProductNameInThreePiecesWithShadows) {
       {"O", 358, 225, 55, RgbWord(255, 255, 255)}, {"Q", 250, 208, 80, RgbWord(255, 0, 0)},
   };
   std::vector<DrawCall> logo;
-  for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Text)) {
+  for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Text)) {
     if (call.face == "Arial Black") logo.push_back(call);
   }
   ASSERT_EQ(logo.size(), std::size(pieces));
@@ -183,11 +180,11 @@ TEST_F(RedrawTest, LogoDrawsTheProductNameInThreePiecesWithShadows) {
 
 TEST_F(RedrawTest, ErrorScreenDiffersFromWelcomeOnlyInItsNotice) {
   SetSize(1024, 700);
-  RedrawView(*state);
-  std::vector<DrawCall> welcome = device.calls();
-  device.Clear();
-  ShowErrorScreen(state->draw, state->view, state->errors, "Config file: File not found");
-  std::vector<DrawCall> error = device.calls();
+  RedrawView(*state, canvas);
+  std::vector<DrawCall> welcome = canvas.calls();
+  canvas.Clear();
+  ShowErrorScreen(canvas, state->view, state->errors, "Config file: File not found");
+  std::vector<DrawCall> error = canvas.calls();
   // ShowErrorScreen clears the background once more before the start screen does.
   ASSERT_GT(error.size(), welcome.size());
   error.erase(error.begin(), error.begin() + static_cast<long>(error.size() - welcome.size()));
@@ -213,10 +210,10 @@ TEST_F(RedrawTest, ErrorBoxIsShownOnceWithCaptionAndMessage) {
     return 1;
   };
   const char* longest = ErrorMessage(ErrorCode::MatrixNotInvertible);
-  EXPECT_TRUE(ShowErrorScreen(state->draw, state->view, state->errors, longest));
+  EXPECT_TRUE(ShowErrorScreen(canvas, state->view, state->errors, longest));
   EXPECT_TRUE(state->errors.errorBoxShown);
   // A second error while the box is open finds the flag set and shows no second box.
-  EXPECT_FALSE(ShowErrorScreen(state->draw, state->view, state->errors, longest));
+  EXPECT_FALSE(ShowErrorScreen(canvas, state->view, state->errors, longest));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], std::string("Error|") + longest);
   EXPECT_EQ(std::string(longest).size(), 91u);
@@ -239,10 +236,10 @@ TEST_F(RedrawTest, ChartRectanglesOfEachModeAtTwoSizes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.width));
-    device.Clear();
+    canvas.Clear();
     PretendLoaded(c.mode);
     SetSize(c.width, c.height);
-    RedrawView(*state);
+    RedrawView(*state, canvas);
     EXPECT_EQ(SunkenBoxes(), c.charts);
   }
 }
@@ -260,17 +257,17 @@ TEST_F(RedrawTest, TitlesAndPanelOfEachMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
-    device.Clear();
+    canvas.Clear();
     PretendLoaded(c.mode);
     SetSize(756, 468);
-    RedrawView(*state);
+    RedrawView(*state, canvas);
     std::vector<std::string> titles;
-    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Text)) {
+    for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Text)) {
       if (call.color == RgbWord(255, 255, 255) && call.face == "Arial") titles.push_back(call.text);
     }
     EXPECT_EQ(titles, c.titles);
     bool panelFound = false;
-    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+    for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Rectangle)) {
       if (call.fill == RgbWord(200, 200, 200) &&
           Box{call.x1, call.y1, call.x2, call.y2} == c.panel) {
         panelFound = true;
@@ -292,13 +289,13 @@ TEST_F(RedrawTest, BuildCurvesLeavesOutTheSpecialFrequency) {
 
 TEST_F(RedrawTest, ScaleFactorsAreTakenAtEveryRepaint) {
   SetSize(1512, 936);
-  RedrawView(*state);
+  RedrawView(*state, canvas);
   EXPECT_EQ(state->view.width, 1512);
   EXPECT_EQ(state->view.height, 936);
   EXPECT_EQ(state->view.scaleX, 2.0);
   EXPECT_EQ(state->view.scaleY, 2.0);
   SetSize(756, 468);
-  RedrawView(*state);
+  RedrawView(*state, canvas);
   EXPECT_EQ(state->view.scaleX, 1.0);
   EXPECT_EQ(state->view.scaleY, 1.0);
 }
@@ -308,56 +305,61 @@ TEST_F(RedrawTest, ScaleFactorsAreTakenAtEveryRepaint) {
 TEST_F(RedrawTest, RunWritesItsCountAndRecordsTheFile) {
   SetSize(800, 600);
   state->view.pendingPath = "data/rc_mode2.txt";
-  RedrawView(*state);
-  ASSERT_FALSE(device.calls().empty());
-  const DrawCall& first = device.calls().front();
+  RedrawView(*state, canvas);
+  ASSERT_FALSE(canvas.calls().empty());
+  const DrawCall& first = canvas.calls().front();
   EXPECT_EQ(first.kind, DrawCall::Kind::Text);
   EXPECT_EQ(first.text, "1");
   EXPECT_EQ(first.x1, 0);
   EXPECT_EQ(first.y1, 0);
+  // The stock font of a fresh device context, in black.
+  EXPECT_EQ(first.face, "System");
+  EXPECT_EQ(first.fontHeight, 16);
+  EXPECT_EQ(first.fontWeight, 400);
+  EXPECT_EQ(first.color, RgbWord(0, 0, 0));
   EXPECT_FALSE(state->view.pendingPath.has_value());
   EXPECT_EQ(state->view.lastLoadedPath, "data/rc_mode2.txt");
   EXPECT_TRUE(state->view.loaded);
   EXPECT_EQ(state->results.frequencies.size(), 13u);  // N = 10
   EXPECT_EQ(state->network.displayMode, 2);
-  EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
-  EXPECT_EQ(device.FindText("Magnitude"), nullptr);
+  EXPECT_NE(canvas.FindText("Oscilloscope"), nullptr);
+  EXPECT_EQ(canvas.FindText("Magnitude"), nullptr);
 
   // A repaint without a pending file draws from the kept results.
-  device.Clear();
-  RedrawView(*state);
+  canvas.Clear();
+  RedrawView(*state, canvas);
   EXPECT_EQ(state->view.runCount, 1);
-  EXPECT_EQ(device.FindText("1"), nullptr);
+  EXPECT_EQ(canvas.FindText("1"), nullptr);
 
   // Refresh: the same file again, the display mode back to the file's value.
   state->network.displayMode = 0;
   state->view.pendingPath = state->view.lastLoadedPath;
-  device.Clear();
-  RedrawView(*state);
+  canvas.Clear();
+  RedrawView(*state, canvas);
   EXPECT_EQ(state->view.runCount, 2);
-  EXPECT_EQ(device.calls().front().text, "2");
+  EXPECT_EQ(canvas.calls().front().text, "2");
   EXPECT_EQ(state->network.displayMode, 2);
 }
 
 TEST_F(RedrawTest, TooSmallWindowStillConsumesThePendingFile) {
   SetSize(400, 200);
   state->view.pendingPath = "data/rc_mode2.txt";
-  RedrawView(*state);
-  EXPECT_NE(device.FindText("Window size is too small"), nullptr);
+  RedrawView(*state, canvas);
+  EXPECT_NE(canvas.FindText("Window size is too small"), nullptr);
   EXPECT_TRUE(state->view.loaded);
   EXPECT_FALSE(state->view.pendingPath.has_value());
-  device.Clear();
+  canvas.Clear();
   SetSize(800, 600);
-  RedrawView(*state);
+  RedrawView(*state, canvas);
   EXPECT_EQ(state->view.runCount, 1);
-  EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
+  EXPECT_NE(canvas.FindText("Oscilloscope"), nullptr);
 }
 
 TEST_F(RedrawTest, RefreshBeforeAnyRunReadsTheEmptyPathAndFails) {
   SetSize(800, 600);
   state->view.pendingPath = state->view.lastLoadedPath;  // empty, but pending
   try {
-    RedrawView(*state);
+    RedrawView(*state, canvas);
     FAIL() << "no error raised";
   } catch (const FatalErrorException& error) {
     EXPECT_EQ(error.code(), ErrorCode::FileNotFound);

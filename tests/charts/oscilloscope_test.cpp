@@ -79,11 +79,13 @@ struct Scope {
 
 void RecordScope(Scope& scope, const NetworkDescription& network, const SweepResults& results,
                  RefRect rect, int periods) {
-  DrawOscilloscope(scope.r.state, scope.r.layout, network, results, rect, periods);
+  DrawOscilloscope(scope.r.canvas, scope.r.layout, network, results, rect, periods);
   Recorder frame;
-  DrawChartFrame(frame.state, frame.layout, rect, {0, 1}, {0, 1},
+  DrawChartFrame(frame.canvas, frame.layout, rect, {0, 1}, {0, 1},
                  {"Oscilloscope", "t", "s", "U", "V"});
-  for (const DrawCall& call : scope.r.CallsAfter(frame.device.calls().size())) {
+  const std::vector<DrawCall> traces =
+      PolylinesAsLines(scope.r.CallsAfter(frame.canvas.calls().size()));
+  for (const DrawCall& call : traces) {
     ASSERT_EQ(call.kind, DrawCall::Kind::Line);
     ASSERT_EQ(call.penStyle, kPenSolid);
     if (call.color == kBlack) {
@@ -95,11 +97,9 @@ void RecordScope(Scope& scope, const NetworkDescription& network, const SweepRes
   }
   // Black before red.
   if (!scope.input.empty() && !scope.output.empty()) {
-    const std::vector<DrawCall> after = scope.r.CallsAfter(frame.device.calls().size());
-    EXPECT_EQ(after.front().color, kBlack);
-    EXPECT_EQ(after.back().color, kDarkRed);
+    EXPECT_EQ(traces.front().color, kBlack);
+    EXPECT_EQ(traces.back().color, kDarkRed);
   }
-  EXPECT_EQ(scope.r.state.lineColor, kBlack);
 }
 
 TEST(DrawOscilloscope, SamplesPerTraceFollowThePlotWidth) {
@@ -130,7 +130,7 @@ TEST(DrawOscilloscope, SamplesPerTraceFollowThePlotWidth) {
 TEST(DrawOscilloscope, OnePeriodAtOneKilohertzIsOneMillisecond) {
   Scope scope;
   RecordScope(scope, Source(1, 1000, 0), Response(1, 0), kMode0Scope, 1);
-  EXPECT_NE(scope.r.device.FindText("t in [ms]"), nullptr);
+  EXPECT_NE(scope.r.canvas.FindText("t in [ms]"), nullptr);
   const std::vector<std::string> labels = TextsOf(scope.r.TextsInFace("Times New Roman"));
   ASSERT_EQ(labels.size(), 10u);
   EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 5),
@@ -144,8 +144,8 @@ TEST(DrawOscilloscope, ThreePeriodsAtFiftyHertzStayInSeconds) {
   // T = 0.06 s: exponent -2, which keeps the blank prefix.
   Scope scope;
   RecordScope(scope, Source(1, 50, 0), Response(1, 0), kMode2Scope, 3);
-  EXPECT_NE(scope.r.device.FindText("t in [ s]"), nullptr);
-  EXPECT_NE(scope.r.device.FindText("U in [ V]"), nullptr);
+  EXPECT_NE(scope.r.canvas.FindText("t in [ s]"), nullptr);
+  EXPECT_NE(scope.r.canvas.FindText("U in [ V]"), nullptr);
 }
 
 TEST(DrawOscilloscope, OutputTraceCarriesTheSourcePhase) {
