@@ -268,12 +268,17 @@ class CairoCanvas final : public Canvas {
       }
     }
     cairo_surface_mark_dirty(copy);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(copy);
+    cairo_surface_destroy(copy);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t placement;
+    cairo_matrix_init_translate(&placement, -at.x, -at.y);
+    cairo_pattern_set_matrix(pattern, &placement);
     BeginCairo();
-    cairo_set_source_surface(cr_, copy, at.x, at.y);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr_, pattern);
+    cairo_pattern_destroy(pattern);
     cairo_rectangle(cr_, at.x, at.y, image.width, image.height);
     cairo_fill(cr_);
-    cairo_surface_destroy(copy);
   }
 
   std::uint32_t PixelAt(int x, int y) {
