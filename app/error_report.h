@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 #include "netlist/errors.h"
 
@@ -29,5 +29,5 @@ int MessageBoxF(ErrorReporting& reporting, unsigned type, const char* caption, c
 // The error screen, then the box once. Returns true when the box was shown by this call (the
 // caller ends the process with status 1 after it), false when it had been shown before (the
 // caller ends the process at once) or there is no box.
-bool ShowErrorScreen(DrawState& state, const ScreenLayout& layout, ErrorReporting& reporting,
+bool ShowErrorScreen(Canvas& canvas, const ScreenLayout& layout, ErrorReporting& reporting,
                      const char* message);

@@ -9,9 +9,9 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/redraw.h"
-#include "cli/spice_export.h"
 #include "cli/diagnostics.h"
-#include "draw/cairo_device.h"
+#include "cli/spice_export.h"
+#include "draw/cairo/cairo_canvas.h"
 
 const char* UsageText() {
   return "Usage:\n"
@@ -148,22 +148,22 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   ViewSession session;
   DrawState draw;
   ErrorReporting errors;
+  Canvas& canvas = surface->GetCanvas();
   SetDrawArea(draw, 0, 0, options.width, options.height);
-  SetDrawTarget(draw, surface->Device());
   // The error screen may be needed before the first repaint has taken the size.
   static_cast<ScreenLayout&>(session) = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
   try {
     if (!options.inputPath.empty()) {
       session.pendingPath = options.inputPath;
-      RunAnalysis(draw, session, model, settings);
+      RunAnalysis(canvas, session, model, settings);
       if (options.mode >= 0) settings.displayMode = options.mode;
     }
-    RedrawView(draw, session, model, settings);
+    RedrawView(draw, canvas, session, model, settings);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteErrorDetail(error, err);
-    ShowErrorScreen(draw, session, errors, ErrorMessage(error.code()));
+    ShowErrorScreen(canvas, session, errors, ErrorMessage(error.code()));
     status = kExitFatalError;
   }
   if (!surface->Finish()) {

@@ -123,16 +123,14 @@ void CPelu1View::OnDraw(wxDC* dc) {
   ShellContext& context = Context();
   void* cairoContext = NativeCairoContext(*dc);
   if (cairoContext == nullptr) return;
-  const std::unique_ptr<DeviceContext> device = context.seams.createDevice(cairoContext);
-  if (!device) return;
-  SetDrawTarget(draw_, *device);
+  // The canvas lives only for this paint or page.
+  const std::unique_ptr<Canvas> canvas = context.seams.createCanvas(cairoContext);
+  if (!canvas) return;
   try {
-    RedrawView(draw_, session_, Document().Model(), settings_);
+    RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
   } catch (const FatalErrorException& error) {
-    ReportFatalError(context, draw_, session_, error.code());
+    ReportFatalError(context, *canvas, session_, error.code());
   }
-  // The device lives only for this paint or page.
-  draw_.target = nullptr;
 }
 
 void CPelu1View::OnUpdate(wxView*, wxObject*) {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/shell/shell_resources.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_canvas.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ ShellSeams DefaultShellSeams() {
   seams.chooseFile = ShowOpenDialog;
   seams.messageBox = ShowMessageBox;
   seams.showModal = [](wxDialog& dialog) { return dialog.ShowModal(); };
-  seams.createDevice = [](void* cairoContext) { return CreateCairoDevice(cairoContext); };
+  seams.createCanvas = [](void* cairoContext) { return CreateCairoCanvas(cairoContext); };
   seams.exitProcess = EndProcess;
   return seams;
 }
@@ -87,11 +87,11 @@ void InstallErrorReporting(ShellContext& context) {
   };
 }
 
-void ReportFatalError(ShellContext& context, DrawState& draw, const ScreenLayout& layout,
+void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout& layout,
                       ErrorCode code) {
   WriteConsoleLine(code);
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
-  const bool boxAsked = ShowErrorScreen(draw, layout, context.errors, ErrorMessage(code));
+  const bool boxAsked = ShowErrorScreen(canvas, layout, context.errors, ErrorMessage(code));
   if (!boxAsked) {
     // The box is already open (a repaint behind it) or cannot be shown: end at once.
     context.seams.exitProcess(1);

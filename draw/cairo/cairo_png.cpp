@@ -1,4 +1,4 @@
-#include "draw/cairo_png.h"
+#include "draw/cairo/cairo_png.h"
 
 #include <cairo.h>
 #include <png.h>

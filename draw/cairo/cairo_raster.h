@@ -1,12 +1,12 @@
 #pragma once
 
-// Pixel geometry of the cairo device, free of cairo itself: every shape is reduced to
+// Pixel geometry of the cairo canvas, free of cairo itself: every shape is reduced to
 // rectangles of whole pixels that a sink then paints, so all outputs get the same pixels.
 
 #include <cstdint>
 #include <vector>
 
-#include "draw/device_context.h"
+#include "draw/canvas.h"
 
 namespace raster {
 
@@ -40,13 +40,11 @@ class PixelSink {
   virtual PixelBox Bounds() const = 0;
 };
 
-// How a pen paints: `on` pixels in its colour; with a styled pen, pixels in the gaps get
-// `gapColor` when `opaqueGaps` is set (opaque background mode) and are left alone otherwise.
+// How a pen paints: `on` pixels in its colour; a dotted pen leaves the pixels in its gaps
+// alone.
 struct PenPaint {
   ColorWord color = 0;
   bool dotted = false;
-  bool opaqueGaps = false;
-  ColorWord gapColor = 0;
 };
 
 // Cosmetic dotted pen: three pixels on, three off, counted from a figure's first pixel.
@@ -61,14 +59,13 @@ inline bool DotIsOn(std::int64_t index) {
 void Line(PixelSink& sink, int x1, int y1, int x2, int y2, const PenPaint& pen);
 
 // Box figure covering left..right-1, top..bottom-1 (the corners may come in any order):
-// a one-pixel outline with the pen and the inside with the brush. `outline` false leaves
-// the outline out and fills the whole box.
+// a one-pixel outline with the pen and the inside with the brush.
 void Rectangle(PixelSink& sink, int left, int top, int right, int bottom, const PenPaint& pen,
-               bool outline, ColorWord brush);
+               ColorWord brush);
 
 // Ellipse inscribed in the box, covering the pixels whose centres lie inside it; the outline
 // is the one-pixel rim of that region (pixels with a 4-neighbour outside).
 void Ellipse(PixelSink& sink, int left, int top, int right, int bottom, const PenPaint& pen,
-             bool outline, ColorWord brush);
+             ColorWord brush);
 
 }  // namespace raster

@@ -1,4 +1,4 @@
-#include "draw/cairo_fonts.h"
+#include "draw/cairo/cairo_fonts.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -16,7 +16,7 @@ namespace cairo_text {
 
 namespace {
 
-bool SameName(const std::string& a, const char* b) {
+bool SameName(std::string_view a, const char* b) {
   std::size_t i = 0;
   for (; i < a.size() && b[i] != '\0'; ++i) {
     if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -70,7 +70,7 @@ bool HasFamily(FcPattern* match, const char* family) {
 }
 
 // The matched font as a pattern naming only its file, so that cairo's rendering options come
-// from the device and not from the machine's fontconfig settings.
+// from the canvas and not from the machine's fontconfig settings.
 cairo_font_face_t* MatchFace(const Candidate& candidate, std::string& family) {
   FcPattern* request = FcPatternCreate();
   if (request == nullptr) return nullptr;
@@ -115,16 +115,12 @@ cairo_font_face_t* MatchFace(const Candidate& candidate, std::string& family) {
 
 }  // namespace
 
-FaceKind FaceKindOf(const std::string& faceName) {
+FaceKind FaceKindOf(std::string_view faceName) {
   if (SameName(faceName, "Arial")) return FaceKind::Sans;
   if (SameName(faceName, "Times New Roman")) return FaceKind::Serif;
   if (SameName(faceName, "Arial Black")) return FaceKind::Heavy;
   if (SameName(faceName, "Symbol")) return FaceKind::Symbol;
   return FaceKind::Sans;  // "font" and every other name
-}
-
-std::string ToUtf8(const char* text, int count, Encoding encoding) {
-  return ::ToUtf8(std::string_view(text, static_cast<std::size_t>(std::max(count, 0))), encoding);
 }
 
 FontCache::FontCache(const cairo_matrix_t& ctm) : ctm_(ctm), options_(cairo_font_options_create()) {
@@ -225,7 +221,7 @@ std::string FontCache::FamilyOf(FaceKind kind) {
   return FaceFor(kind).family;
 }
 
-const DeviceFont* FontCache::Find(const FontParams& params) {
+const DeviceFont* FontCache::Find(const Font& params) {
   if (last_ != nullptr && params.height == lastHeight_ && params.face == lastFace_) return last_;
   const FaceKind kind = FaceKindOf(params.face);
   Face& face = FaceFor(kind);

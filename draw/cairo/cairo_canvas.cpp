@@ -1,5 +1,4 @@
-#include "draw/cairo_device.h"
-#include "draw/cairo_png.h"
+#include "draw/cairo/cairo_canvas.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -8,19 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <utility>
 
-#include "draw/cairo_fonts.h"
-#include "draw/cairo_raster.h"
+#include "draw/cairo/cairo_fonts.h"
+#include "draw/cairo/cairo_png.h"
+#include "draw/cairo/cairo_raster.h"
 
 namespace {
-
-// A fresh device context's background colour; used by an opaque background mode.
-constexpr ColorWord kDefaultBackground = RgbWord(255, 255, 255);
-constexpr int kPenDash = 1;
-constexpr int kPenDashDot = 3;
-constexpr int kPenDashDotDot = 4;
-constexpr int kPenNull = 5;
 
 void SetSource(cairo_t* cr, ColorWord color) {
   cairo_set_source_rgb(cr, RedOf(color) / 255.0, GreenOf(color) / 255.0, BlueOf(color) / 255.0);
@@ -30,8 +25,9 @@ int ClampToInt(double value) {
   return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9));
 }
 
-// Writes straight into the pixels of an image surface the device owns.
+// Writes straight into the pixels of an image surface the canvas owns.
 class MemorySink final : public raster::PixelSink {
+ public:
   // Both image formats take 0xAARRGGBB words; RGB24 ignores the top byte.
   static std::uint32_t Word(ColorWord color) {
     return 0xFF000000u | (static_cast<std::uint32_t>(RedOf(color)) << 16) |
@@ -39,7 +35,6 @@ class MemorySink final : public raster::PixelSink {
            static_cast<std::uint32_t>(BlueOf(color));
   }
 
- public:
   explicit MemorySink(cairo_surface_t* image)
       : data_(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image))),
         stride_(cairo_image_surface_get_stride(image) / 4),
@@ -75,6 +70,23 @@ class MemorySink final : public raster::PixelSink {
 
   raster::PixelBox Bounds() const override { return bounds_; }
 
+  // The image with its top-left pixel at (x, y), clipped.
+  void Blit(int x, int y, const PixelImage& image) {
+    const std::int64_t right = static_cast<std::int64_t>(x) + image.width;
+    const std::int64_t bottom = static_cast<std::int64_t>(y) + image.height;
+    const raster::PixelBox box =
+        raster::Intersect({x, y, static_cast<int>(std::min<std::int64_t>(right, bounds_.x1)),
+                           static_cast<int>(std::min<std::int64_t>(bottom, bounds_.y1))},
+                          bounds_);
+    if (box.Empty() || data_ == nullptr) return;
+    for (int row = box.y0; row < box.y1; ++row) {
+      const ColorWord* source =
+          image.pixels.data() + static_cast<std::ptrdiff_t>(row - y) * image.width + (box.x0 - x);
+      std::uint32_t* line = data_ + static_cast<std::ptrdiff_t>(row) * stride_;
+      for (int column = box.x0; column < box.x1; ++column) line[column] = Word(*source++);
+    }
+  }
+
   std::uint32_t At(int x, int y) const {
     if (data_ == nullptr || x < surface_.x0 || x >= surface_.x1 || y < surface_.y0 ||
         y >= surface_.y1) {
@@ -91,9 +103,9 @@ class MemorySink final : public raster::PixelSink {
 };
 
 // Paints whole-pixel boxes as cairo rectangles; used for vector surfaces and for contexts the
-// device does not own. Boxes of one colour collect into one path across primitives (opaque
+// canvas does not own. Boxes of one colour collect into one path across primitives (opaque
 // boxes of one colour give the same pixels filled together or apart); the path is filled
-// when the colour changes, before text, when the clip changes and at Sync.
+// when the colour changes, before text and images, when the clip changes and at Sync.
 class PathSink final : public raster::PixelSink {
  public:
   explicit PathSink(cairo_t* cr) : cr_(cr) {}
@@ -137,15 +149,15 @@ cairo_matrix_t CurrentMatrixOf(cairo_t* cr) {
   return matrix;
 }
 
-// The cairo device. Shapes are rasterised to whole pixels by the raster routines and painted
-// into the owned image surface directly, or as rectangles on any other context; text goes
-// through cairo on every surface.
-class CairoDevice final : public GdiDeviceBase {
+// The cairo canvas. Shapes are rasterised to whole pixels by the raster routines and painted
+// into the owned image surface directly, or as rectangles on any other context; text and
+// images on other contexts go through cairo.
+class CairoCanvas final : public Canvas {
  public:
-  // `image` is an image surface behind `cr` that the device may write directly, or nullptr.
-  CairoDevice(cairo_t* cr, cairo_surface_t* image)
+  // `image` is an image surface behind `cr` that the canvas may write directly, or nullptr.
+  CairoCanvas(cairo_t* cr, cairo_surface_t* image)
       : cr_(cairo_reference(cr)), image_(image), path_(cr_), fonts_(CurrentMatrixOf(cr_)) {
-    // Outer level: the caller's state comes back when the device goes. Inner level: the
+    // Outer level: the caller's state comes back when the canvas goes. Inner level: the
     // clip box, replaced whenever it changes.
     cairo_save(cr_);
     cairo_new_path(cr_);
@@ -160,68 +172,113 @@ class CairoDevice final : public GdiDeviceBase {
     path_.UpdateBounds();
   }
 
-  ~CairoDevice() override {
+  ~CairoCanvas() override {
     Sync();
     cairo_restore(cr_);
     cairo_restore(cr_);
     cairo_destroy(cr_);
   }
 
-  CairoDevice(const CairoDevice&) = delete;
-  CairoDevice& operator=(const CairoDevice&) = delete;
+  CairoCanvas(const CairoCanvas&) = delete;
+  CairoCanvas& operator=(const CairoCanvas&) = delete;
 
-  void Ellipse(int left, int top, int right, int bottom) override {
-    DrawShape(
-        [&](raster::PixelSink& sink, const raster::PenPaint& pen, bool outline, ColorWord brush) {
-          if (!outline) NullPenBox(left, top, right, bottom);
-          raster::Ellipse(sink, left, top, right, bottom, pen, outline, brush);
-        });
+  void Line(PixelPoint from, PixelPoint to, const Pen& pen) override {
+    raster::Line(BeginShape(), from.x, from.y, to.x, to.y, Paint(pen));
   }
 
-  void Rectangle(int left, int top, int right, int bottom) override {
-    DrawShape(
-        [&](raster::PixelSink& sink, const raster::PenPaint& pen, bool outline, ColorWord brush) {
-          if (!outline) NullPenBox(left, top, right, bottom);
-          raster::Rectangle(sink, left, top, right, bottom, pen, outline, brush);
-        });
+  void Polyline(std::span<const PixelPoint> points, const Pen& pen) override {
+    if (points.size() < 2) return;
+    const raster::PenPaint paint = Paint(pen);
+    raster::PixelSink& sink = BeginShape();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      raster::Line(sink, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, paint);
+    }
   }
 
-  void TextOut(int x, int y, const char* text, int count) override {
-    if (text == nullptr || count <= 0) return;
-    const cairo_text::DeviceFont* font = fonts_.Find(CurrentFont());
-    if (font == nullptr) return;
-    const std::string utf8 = cairo_text::ToUtf8(text, count, font->encoding);
+  void Rectangle(const PixelRect& box, const Pen& pen, ColorWord fill) override {
+    raster::Rectangle(BeginShape(), box.left, box.top, box.right, box.bottom, Paint(pen), fill);
+  }
+
+  void Ellipse(const PixelRect& box, const Pen& pen, ColorWord fill) override {
+    raster::Ellipse(BeginShape(), box.left, box.top, box.right, box.bottom, Paint(pen), fill);
+  }
+
+  void Text(PixelPoint at, std::string_view text, const Font& font, ColorWord color) override {
+    if (text.empty()) return;
+    const cairo_text::DeviceFont* face = fonts_.Find(font);
+    if (face == nullptr) return;
+    const std::string utf8 = cairo_text::ToUtf8(text, face->encoding);
     if (utf8.empty()) return;
     cairo_glyph_t* glyphs = nullptr;
     int glyphCount = 0;
-    if (cairo_scaled_font_text_to_glyphs(font->scaled, x, y + font->baselineOffset, utf8.data(),
-                                         static_cast<int>(utf8.size()), &glyphs, &glyphCount,
-                                         nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_scaled_font_text_to_glyphs(face->scaled, at.x, at.y + face->baselineOffset,
+                                         utf8.data(), static_cast<int>(utf8.size()), &glyphs,
+                                         &glyphCount, nullptr, nullptr,
+                                         nullptr) != CAIRO_STATUS_SUCCESS) {
       return;
     }
-    if (BkMode() != kBackgroundTransparent) {
-      // Opaque mode fills the text's cells with the background colour first.
-      cairo_text_extents_t extents;
-      cairo_scaled_font_glyph_extents(font->scaled, glyphs, glyphCount, &extents);
-      raster::PixelSink& sink = BeginShape();
-      sink.FillBox(x, y, static_cast<int>(std::lround(extents.x_advance)), font->cellHeight,
-                   kDefaultBackground);
-    }
     BeginCairo();
-    cairo_set_scaled_font(cr_, font->scaled);
-    SetSource(cr_, TextColor());
+    cairo_set_scaled_font(cr_, face->scaled);
+    SetSource(cr_, color);
     cairo_show_glyphs(cr_, glyphs, glyphCount);
     cairo_glyph_free(glyphs);
   }
 
-  TextExtent GetTextExtent(const char* text, int count) override {
-    const cairo_text::DeviceFont* font = fonts_.Find(CurrentFont());
-    if (font == nullptr) return {};
-    if (text == nullptr || count <= 0) return {0, font->cellHeight};
-    const std::string utf8 = cairo_text::ToUtf8(text, count, font->encoding);
+  TextExtent MeasureText(std::string_view text, const Font& font) override {
+    const cairo_text::DeviceFont* face = fonts_.Find(font);
+    if (face == nullptr) return {};
+    if (text.empty()) return {0, face->cellHeight};
+    const std::string utf8 = cairo_text::ToUtf8(text, face->encoding);
     cairo_text_extents_t extents;
-    cairo_scaled_font_text_extents(font->scaled, utf8.c_str(), &extents);
-    return {static_cast<int>(std::lround(extents.x_advance)), font->cellHeight};
+    cairo_scaled_font_text_extents(face->scaled, utf8.c_str(), &extents);
+    return {static_cast<int>(std::lround(extents.x_advance)), face->cellHeight};
+  }
+
+  void SetClip(const PixelRect& box) override {
+    ApplyClip(raster::PixelBox{box.left, box.top, box.right, box.bottom});
+  }
+
+  void ResetClip() override { ApplyClip(std::nullopt); }
+
+  void Image(PixelPoint at, const PixelImage& image) override {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() / static_cast<std::size_t>(image.width) <
+            static_cast<std::size_t>(image.height)) {
+      return;
+    }
+    if (memory_) {
+      BeginShape();
+      memory_->Blit(at.x, at.y, image);
+      return;
+    }
+    // Other contexts paint a copy through cairo, one image pixel per unit, unfiltered.
+    cairo_surface_t* copy =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(copy);
+      return;
+    }
+    cairo_surface_flush(copy);
+    auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(copy));
+    const int stride = cairo_image_surface_get_stride(copy) / 4;
+    for (int y = 0; y < image.height; ++y) {
+      const ColorWord* row = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width;
+      for (int x = 0; x < image.width; ++x) {
+        data[static_cast<std::ptrdiff_t>(y) * stride + x] = MemorySink::Word(row[x]);
+      }
+    }
+    cairo_surface_mark_dirty(copy);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(copy);
+    cairo_surface_destroy(copy);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t placement;
+    cairo_matrix_init_translate(&placement, -at.x, -at.y);
+    cairo_pattern_set_matrix(pattern, &placement);
+    BeginCairo();
+    cairo_set_source(cr_, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_rectangle(cr_, at.x, at.y, image.width, image.height);
+    cairo_fill(cr_);
   }
 
   std::uint32_t PixelAt(int x, int y) {
@@ -240,61 +297,20 @@ class CairoDevice final : public GdiDeviceBase {
     }
   }
 
- protected:
-  void DrawSegment(int x1, int y1, int x2, int y2) override {
-    const PenPaint pen = Pen();
-    if (!pen.visible) return;
-    raster::PixelSink& sink = BeginShape();
-    raster::Line(sink, x1, y1, x2, y2, pen.paint);
-  }
+ private:
+  static raster::PenPaint Paint(const Pen& pen) { return {pen.color, pen.style == kPenDotted}; }
 
-  void ClipChanged() override {
+  void ApplyClip(const std::optional<raster::PixelBox>& box) {
     path_.Commit();
     cairo_restore(cr_);
     cairo_save(cr_);
-    std::optional<raster::PixelBox> box;
-    if (Clip().active) {
-      box = raster::PixelBox{Clip().left, Clip().top, Clip().right, Clip().bottom};
+    if (box) {
       cairo_rectangle(cr_, box->x0, box->y0, std::max(0, box->x1 - box->x0),
                       std::max(0, box->y1 - box->y0));
       cairo_clip(cr_);
     }
     path_.UpdateBounds();
     if (memory_) memory_->SetClip(box);
-  }
-
- private:
-  struct PenPaint {
-    bool visible = true;
-    raster::PenPaint paint;
-  };
-
-  PenPaint Pen() const {
-    const PenSpec& current = CurrentPen();
-    PenPaint pen;
-    pen.visible = current.style != kPenNull;
-    pen.paint.color = current.color;
-    // Every styled pen draws with the dot pattern; only solid and dotted are in use.
-    pen.paint.dotted = current.style == kPenDotted || current.style == kPenDash ||
-                       current.style == kPenDashDot || current.style == kPenDashDotDot;
-    pen.paint.opaqueGaps = BkMode() != kBackgroundTransparent;
-    pen.paint.gapColor = kDefaultBackground;
-    return pen;
-  }
-
-  // Without an outline the figure is one pixel smaller; a one-pixel figure vanishes.
-  static void NullPenBox(int& left, int& top, int& right, int& bottom) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    if (right > left) --right;
-    if (bottom > top) --bottom;
-  }
-
-  template <typename Draw>
-  void DrawShape(Draw draw) {
-    const PenPaint pen = Pen();
-    raster::PixelSink& sink = BeginShape();
-    draw(sink, pen.paint, pen.visible, CurrentBrush().color);
   }
 
   // The sink for the next shape; direct pixel writes wait for cairo's pending drawing.
@@ -331,31 +347,31 @@ class ImageRenderSurface final : public RenderSurface {
     // A new image starts white, like an erased window.
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
-    device_ = std::make_unique<CairoDevice>(cr_, surface_);
+    canvas_ = std::make_unique<CairoCanvas>(cr_, surface_);
   }
   ~ImageRenderSurface() override {
-    device_.reset();
+    canvas_.reset();
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
   }
   ImageRenderSurface(const ImageRenderSurface&) = delete;
   ImageRenderSurface& operator=(const ImageRenderSurface&) = delete;
 
-  DeviceContext& Device() override { return *device_; }
+  Canvas& GetCanvas() override { return *canvas_; }
 
   bool Finish() override {
-    device_->Sync();
+    canvas_->Sync();
     if (path_.empty()) return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
     return WriteImageSurfacePng(surface_, path_);
   }
 
-  std::uint32_t PixelAt(int x, int y) override { return device_->PixelAt(x, y); }
+  std::uint32_t PixelAt(int x, int y) override { return canvas_->PixelAt(x, y); }
 
  private:
   cairo_surface_t* surface_;
   cairo_t* cr_;
   std::string path_;
-  std::unique_ptr<CairoDevice> device_;
+  std::unique_ptr<CairoCanvas> canvas_;
 };
 
 class VectorRenderSurface final : public RenderSurface {
@@ -363,19 +379,19 @@ class VectorRenderSurface final : public RenderSurface {
   explicit VectorRenderSurface(cairo_surface_t* surface)
       : surface_(surface),
         cr_(cairo_create(surface)),
-        device_(std::make_unique<CairoDevice>(cr_, nullptr)) {}
+        canvas_(std::make_unique<CairoCanvas>(cr_, nullptr)) {}
   ~VectorRenderSurface() override {
-    device_.reset();
+    canvas_.reset();
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
   }
   VectorRenderSurface(const VectorRenderSurface&) = delete;
   VectorRenderSurface& operator=(const VectorRenderSurface&) = delete;
 
-  DeviceContext& Device() override { return *device_; }
+  Canvas& GetCanvas() override { return *canvas_; }
 
   bool Finish() override {
-    device_->Sync();
+    canvas_->Sync();
     cairo_surface_finish(surface_);
     return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS &&
            cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
@@ -386,7 +402,7 @@ class VectorRenderSurface final : public RenderSurface {
  private:
   cairo_surface_t* surface_;
   cairo_t* cr_;
-  std::unique_ptr<CairoDevice> device_;
+  std::unique_ptr<CairoCanvas> canvas_;
 };
 
 bool Usable(cairo_surface_t* surface) {
@@ -397,16 +413,16 @@ bool Usable(cairo_surface_t* surface) {
 
 }  // namespace
 
-std::unique_ptr<DeviceContext> CreateCairoDevice(void* cairoContext) {
-  // A null context gets cairo's inert error context: the device then draws nothing.
+std::unique_ptr<Canvas> CreateCairoCanvas(void* cairoContext) {
+  // A null context gets cairo's inert error context: the canvas then draws nothing.
   cairo_t* cr = static_cast<cairo_t*>(cairoContext);
   if (cr == nullptr) {
     cairo_t* inert = cairo_create(nullptr);
-    auto device = std::make_unique<CairoDevice>(inert, nullptr);
+    auto canvas = std::make_unique<CairoCanvas>(inert, nullptr);
     cairo_destroy(inert);
-    return device;
+    return canvas;
   }
-  return std::make_unique<CairoDevice>(cr, nullptr);
+  return std::make_unique<CairoCanvas>(cr, nullptr);
 }
 
 std::unique_ptr<RenderSurface> RenderSurface::Create(RenderFormat format, int width, int height,

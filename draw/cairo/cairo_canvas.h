@@ -4,15 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "draw/device_context.h"
+#include "draw/canvas.h"
 
-// The product device: draws with cairo, with the pixel rules of the platform the screens were
-// designed on (end pixel of a line left out, boxes cover left..right-1, shapes not
-// anti-aliased, font height = character cell height, text placed by its cell's top-left).
-// This header does not expose cairo; the context is passed as an opaque cairo_t pointer.
+// The product canvas: draws with cairo by the pixel rules of draw/canvas.h. This header does
+// not expose cairo; a context is passed as an opaque cairo_t pointer.
 
 // Draws onto a cairo context owned by the caller (a window's paint context, a printed page).
-std::unique_ptr<DeviceContext> CreateCairoDevice(void* cairoContext);
+std::unique_ptr<Canvas> CreateCairoCanvas(void* cairoContext);
 
 enum class RenderFormat { Png, Svg, Pdf };
 
@@ -24,7 +22,7 @@ class RenderSurface {
   static std::unique_ptr<RenderSurface> Create(RenderFormat format, int width, int height,
                                                const std::string& path);
   virtual ~RenderSurface() = default;
-  virtual DeviceContext& Device() = 0;
+  virtual Canvas& GetCanvas() = 0;
   // Flushes and writes the file; false when it could not be written.
   virtual bool Finish() = 0;
   // Image surfaces only: the pixel (x, y) as 0x00RRGGBB.

@@ -1,4 +1,4 @@
-#include "draw/cairo_raster.h"
+#include "draw/cairo/cairo_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,11 +64,7 @@ class RunBuilder {
 
 // Paints pixel number `index` of a pen figure, honouring the dot pattern.
 inline void PenPixel(RunBuilder& runs, const PenPaint& pen, std::int64_t index, int x, int y) {
-  if (!pen.dotted || DotIsOn(index)) {
-    runs.Pixel(x, y, pen.color);
-  } else if (pen.opaqueGaps) {
-    runs.Pixel(x, y, pen.gapColor);
-  }
+  if (!pen.dotted || DotIsOn(index)) runs.Pixel(x, y, pen.color);
 }
 
 // The steps i of 0..count-1 whose major coordinate start + step * i lies in lo..hi-1.
@@ -249,17 +245,13 @@ void Normalize(int& left, int& top, int& right, int& bottom) {
 }  // namespace
 
 void Rectangle(PixelSink& sink, int left, int top, int right, int bottom, const PenPaint& pen,
-               bool outline, ColorWord brush) {
+               ColorWord brush) {
   Normalize(left, top, right, bottom);
   if (right == left || bottom == top) return;
   const PixelBox bounds = sink.Bounds();
   const PixelBox figure{left, top, right, bottom};
   const PixelBox visible = Intersect(figure, bounds);
   if (visible.Empty()) return;
-  if (!outline) {
-    sink.FillBox(visible.x0, visible.y0, visible.x1 - visible.x0, visible.y1 - visible.y0, brush);
-    return;
-  }
   const PixelBox inside = Intersect({left + 1, top + 1, right - 1, bottom - 1}, bounds);
   if (!inside.Empty()) {
     sink.FillBox(inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0, brush);
@@ -328,7 +320,7 @@ class EllipseRows {
 }  // namespace
 
 void Ellipse(PixelSink& sink, int left, int top, int right, int bottom, const PenPaint& pen,
-             bool outline, ColorWord brush) {
+             ColorWord brush) {
   Normalize(left, top, right, bottom);
   if (right == left || bottom == top) return;
   const PixelBox bounds = sink.Bounds();
@@ -349,7 +341,7 @@ void Ellipse(PixelSink& sink, int left, int top, int right, int bottom, const Pe
   // A dotted rim needs the whole figure to count its pixels in order; a solid one only the
   // visible rows. Figures far larger than any surface count only their visible rows.
   constexpr int kLargestCountedRim = 1 << 15;
-  const bool countWholeRim = pen.dotted && outline &&
+  const bool countWholeRim = pen.dotted &&
                              static_cast<std::int64_t>(bottom) - top <= kLargestCountedRim &&
                              static_cast<std::int64_t>(right) - left <= kLargestCountedRim;
   const int firstRow = countWholeRim ? top : visible.y0;
@@ -358,10 +350,6 @@ void Ellipse(PixelSink& sink, int left, int top, int right, int bottom, const Pe
     int xl = 0, xr = 0;
     if (!rows.Span(y, xl, xr)) continue;
     const bool rowVisible = y >= bounds.y0 && y < bounds.y1;
-    if (!outline) {
-      if (rowVisible) fillRow(y, xl, xr, brush);
-      continue;
-    }
     // The inside of row y: covered on this row and on both neighbours, rim pixels excluded.
     int il = xl + 1, ir = xr - 1;
     int ul = 0, ur = 0, dl = 0, dr = 0;

@@ -1,28 +1,31 @@
 #pragma once
 
-// Fonts of the cairo device: the face map, GDI cell heights and the text encodings. Included
+// Fonts of the cairo canvas: the face map, GDI cell heights and the text encodings. Included
 // only by the cairo backend's own sources.
 
 #include <cairo.h>
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "draw/device_context.h"
+#include "draw/canvas.h"
 #include "draw/text_encoding.h"
 
 namespace cairo_text {
 
 using Encoding = TextEncoding;
 
-// The faces the device can draw with; every face name maps to one of them.
+// The faces the canvas can draw with; every face name maps to one of them.
 enum class FaceKind { Sans, Serif, Heavy, Symbol, Count };
 
-FaceKind FaceKindOf(const std::string& faceName);
+FaceKind FaceKindOf(std::string_view faceName);
 
-// Converts `count` bytes to UTF-8 for a face of the given encoding. Zero bytes are dropped.
-std::string ToUtf8(const char* text, int count, Encoding encoding);
+// Converts the bytes to UTF-8 for a face of the given encoding. Zero bytes are dropped.
+inline std::string ToUtf8(std::string_view text, Encoding encoding) {
+  return ::ToUtf8(text, encoding);
+}
 
 // A font ready to draw: text drawn at (x, y) puts its baseline at y + baselineOffset, so the
 // top of the character cell is at y and its bottom at y + cellHeight.
@@ -33,11 +36,11 @@ struct DeviceFont {
   Encoding encoding = Encoding::Windows1252;
 };
 
-// The fonts one device has used. Faces are matched once per kind and scaled fonts made once
+// The fonts one canvas has used. Faces are matched once per kind and scaled fonts made once
 // per (kind, height); all are released with the cache.
 class FontCache {
  public:
-  // `ctm` is the device's user-to-device matrix without translation; hinting is done in
+  // `ctm` is the canvas's user-to-device matrix without translation; hinting is done in
   // device space.
   explicit FontCache(const cairo_matrix_t& ctm);
   ~FontCache();
@@ -45,7 +48,7 @@ class FontCache {
   FontCache& operator=(const FontCache&) = delete;
 
   // nullptr when no face at all could be loaded (no fonts installed).
-  const DeviceFont* Find(const FontParams& params);
+  const DeviceFont* Find(const Font& font);
 
   // Name of the family matched for a kind, for tests and diagnostics ("" when none).
   std::string FamilyOf(FaceKind kind);
