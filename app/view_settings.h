@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "netlist/network.h"
 
@@ -12,7 +13,17 @@ struct ViewSettings {
 
   // Room for the settings later features add beside the mode, each started from the file in
   // ViewSettingsFromFile: the axis scales (linear or logarithmic frequency, linear or dB
-  // magnitude), the cursor frequency and the zoom range. None of them exists yet.
+  // magnitude).
+
+  // The source frequency the user moved to, in hertz; absent: the file's "Frequenz".
+  std::optional<double> sourceFrequency;
+  // The frequency range the user zoomed to, swept with the file's point count; absent: the
+  // file's start and end frequency.
+  struct FrequencyRange {
+    double lo = 0.0;
+    double hi = 0.0;
+  };
+  std::optional<FrequencyRange> frequencyRange;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode.

@@ -8,6 +8,7 @@
 #include "app/analysis_model.h"
 #include "app/analysis_run.h"
 #include "app/error_report.h"
+#include "app/explore.h"
 #include "app/redraw.h"
 #include "cli/diagnostics.h"
 #include "cli/spice_export.h"
@@ -15,10 +16,14 @@
 
 const char* UsageText() {
   return "Usage:\n"
-         "  vizerad-cli analyse FILE [--format csv|json]\n"
+         "  vizerad-cli analyse FILE [--format csv|json] [--source-frequency F] [--range F1:F2]\n"
          "      Reads the network data file FILE, sweeps it and prints the transfer function\n"
          "      H = U2/U1 at every point (csv: k,frequency_hz,magnitude,phase_deg).\n"
-         "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2]\n"
+         "      --source-frequency F analyses the source at F Hz instead of the file's\n"
+         "      frequency (the last point is then at F); --range F1:F2 sweeps from F1 to F2 Hz\n"
+         "      with the file's point count, as the window's zoom does.\n"
+         "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [--source-frequency F]\n"
+         "                     [--range F1:F2]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
@@ -97,12 +102,22 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
   return document.dump(2) + "\n";
 }
 
+namespace {
+ViewSettings ExploreSettings(const ExploreOptions& explore) {
+  ViewSettings settings;
+  settings.sourceFrequency = explore.sourceFrequency;
+  settings.frequencyRange = explore.range;
+  return settings;
+}
+}  // namespace
+
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
-                      std::FILE* err) {
+                      std::FILE* err, const ExploreOptions& explore) {
   AnalysisModel model;
   ReadWarnings warnings;
   try {
     model.Analyse(path, warnings);
+    model = ExploredModel(model, ExploreSettings(explore));
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);
@@ -158,8 +173,14 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
       session.pendingPath = options.inputPath;
       RunAnalysis(canvas, session, model, settings);
       if (options.mode >= 0) settings.displayMode = options.mode;
+      settings.sourceFrequency = options.explore.sourceFrequency;
+      settings.frequencyRange = options.explore.range;
     }
-    RedrawView(draw, canvas, session, model, settings);
+    if (settings.sourceFrequency || settings.frequencyRange) {
+      DrawScreen(canvas, session, ExploredModel(model, settings), settings);
+    } else {
+      RedrawView(draw, canvas, session, model, settings);
+    }
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteErrorDetail(error, err);
@@ -190,6 +211,47 @@ std::optional<int> ParseInt(const std::string& text) {
 // The largest side cairo's image surfaces take.
 constexpr int kMaximumSide = 16384;
 
+// A frequency in hertz: a finite number above 0.
+std::optional<double> ParseFrequency(const std::string& text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto result = std::from_chars(text.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value) || !(value > 0)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<ViewSettings::FrequencyRange> ParseRange(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::optional<double> lo = ParseFrequency(text.substr(0, colon));
+  const std::optional<double> hi = ParseFrequency(text.substr(colon + 1));
+  if (!lo || !hi || !(*hi > *lo)) return std::nullopt;
+  return ViewSettings::FrequencyRange{*lo, *hi};
+}
+
+// --source-frequency F and --range F1:F2 at arguments[i]; true when it was one of them (i
+// then stands on its value). `error` is set for a bad value.
+bool ParseExploreOption(const std::vector<std::string>& arguments, std::size_t& i,
+                        ExploreOptions& explore, std::string& error) {
+  const std::string& argument = arguments[i];
+  const bool hasValue = i + 1 < arguments.size();
+  if (argument == "--source-frequency") {
+    explore.sourceFrequency = hasValue ? ParseFrequency(arguments[i + 1]) : std::nullopt;
+    if (!explore.sourceFrequency) error = "--source-frequency needs a frequency above 0 in Hz";
+    ++i;
+    return true;
+  }
+  if (argument == "--range") {
+    explore.range = hasValue ? ParseRange(arguments[i + 1]) : std::nullopt;
+    if (!explore.range) error = "--range needs F1:F2 in Hz with 0 < F1 < F2";
+    ++i;
+    return true;
+  }
+  return false;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
   const std::size_t cross = text.find('x');
   if (cross == std::string::npos) return false;
@@ -214,9 +276,13 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
   if (command == "analyse") {
     std::optional<std::string> file;
     OutputFormat format = OutputFormat::Csv;
+    ExploreOptions explore;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
-      if (argument == "--format") {
+      std::string error;
+      if (ParseExploreOption(arguments, i, explore, error)) {
+        if (!error.empty()) return UsageError(err, error);
+      } else if (argument == "--format") {
         if (i + 1 >= arguments.size()) return UsageError(err, "--format needs csv or json");
         const std::string& value = arguments[++i];
         if (value == "csv") {
@@ -235,7 +301,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
       }
     }
     if (!file) return UsageError(err, "no FILE given");
-    return RunAnalyseCommand(*file, format, out, err);
+    return RunAnalyseCommand(*file, format, out, err, explore);
   }
   if (command == "render") {
     RenderOptions options;
@@ -244,7 +310,10 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       const bool hasValue = i + 1 < arguments.size();
-      if (argument == "-o") {
+      std::string error;
+      if (ParseExploreOption(arguments, i, options.explore, error)) {
+        if (!error.empty()) return UsageError(err, error);
+      } else if (argument == "-o") {
         if (!hasValue) return UsageError(err, "-o needs a file name");
         options.outputPath = arguments[++i];
         haveOutput = true;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/sweep.h"
+#include "app/view_settings.h"
 #include "netlist/network.h"
 #include "netlist/errors.h"
 
@@ -30,8 +32,14 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
 // arguments. Output goes to `out` (the console line of an error included); warnings, the
 // detail of an error and failed writes are reported on `err`.
 enum class OutputFormat { Csv, Json };
+// What the window's explore gestures change, given on the command line: --source-frequency
+// and --range. Neither given: the file's own analysis.
+struct ExploreOptions {
+  std::optional<double> sourceFrequency;
+  std::optional<ViewSettings::FrequencyRange> range;
+};
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
-                      std::FILE* err);
+                      std::FILE* err, const ExploreOptions& explore = {});
 
 struct RenderOptions {
   std::string inputPath;  // empty: the start screen
@@ -39,6 +47,7 @@ struct RenderOptions {
   int width = 1512;
   int height = 936;
   int mode = -1;  // -1: the file's own display mode; else the view's, the file's stays
+  ExploreOptions explore;
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

@@ -1,0 +1,301 @@
+#include "app/explore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/one_point.h"
+#include "app/redraw.h"
+#include "charts/curves.h"
+#include "charts/oscilloscope.h"
+#include "draw/panels.h"
+
+namespace {
+constexpr int Wr = kReferenceWidth;
+constexpr int Hr = kReferenceHeight;
+
+constexpr ChartTexts kFrameTexts{"", "f", "Hz", "", ""};
+
+std::size_t SweepPointCount(const SweepResults& results) {
+  return results.frequencies.empty() ? 0 : results.frequencies.size() - 1;
+}
+
+// The smallest and largest finite value of one coordinate, as the Bode chart scans them.
+DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*coordinate) {
+  DataRange range;
+  bool found = false;
+  for (const CurvePoint& point : points) {
+    const double v = point.*coordinate;
+    if (!std::isfinite(v)) continue;
+    if (!found) {
+      range = {v, v};
+      found = true;
+    }
+    if (v < range.lo) range.lo = v;
+    if (v > range.hi) range.hi = v;
+  }
+  return range;
+}
+
+bool SplineDrawn(const NetworkDescription& network, std::span<const CurvePoint> points) {
+  if (network.interpolation != 1) return false;
+  const std::size_t n = points.size();
+  if (n < 2 || n > kMaxSplineKnots) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
+    if (i > 0 && !(points[i].x > points[i - 1].x)) return false;
+  }
+  return true;
+}
+
+// The curve's value at x as the chart draws it: the spline through the points, or the
+// straight segment between the two points around x.
+double CurveValue(const NetworkDescription& network, std::span<const CurvePoint> points, double x) {
+  const int n = static_cast<int>(points.size());
+  if (n == 1) return points[0].y;
+  if (SplineDrawn(network, points)) {
+    std::vector<double> z(points.size());
+    SplineSecondDerivatives(points.data(), n, z.data());
+    return SplineValue(x, points.data(), z.data(), n);
+  }
+  int k = FindInterval(x, n, points.data());
+  if (k > n - 2) k = n - 2;
+  const CurvePoint& a = points[static_cast<std::size_t>(k)];
+  const CurvePoint& b = points[static_cast<std::size_t>(k) + 1];
+  if (!(b.x > a.x)) return a.y;
+  return a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
+}
+
+struct ChartHit {
+  ScreenChart chart;
+  ChartPointerMapping pointer;
+};
+
+std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel& shown,
+                                 const ViewSettings& settings, int px, int py) {
+  if (layout.width < kMinimumWidth || layout.height < kMinimumHeight) return std::nullopt;
+  if (shown.results().frequencies.empty()) return std::nullopt;
+  const BodeCurves curves = BuildCurves(shown.results());
+  for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
+    ChartMapping mapping;
+    if (chart.kind == ChartKind::Oscilloscope) {
+      const double fs = shown.network().specialFrequency;
+      const double T = (1.0 / fs) * chart.periods;
+      const int m = static_cast<int>((chart.rect.right - 40) - (chart.rect.left + 40));
+      const double omega = fs * 6.282;
+      const double inputPhase = shown.network().phaseAngle * 0.01745;
+      std::vector<CurvePoint> input(static_cast<std::size_t>(std::max(m, 0)));
+      std::vector<CurvePoint> output(input.size());
+      SampleSine(input, 0, T, shown.network().amplitude, omega, inputPhase);
+      SampleSine(output, 0, T, shown.results().outputAmplitude, omega,
+                 shown.results().outputPhaseRad + inputPhase);
+      input.insert(input.end(), output.begin(), output.end());
+      mapping = ChartFrameMapping(layout, chart.rect, {0, T}, FiniteRange(input, &CurvePoint::y),
+                                  kFrameTexts);
+    } else {
+      const std::vector<CurvePoint>& curve =
+          chart.kind == ChartKind::Magnitude ? curves.magnitudeCurve : curves.phaseCurve;
+      mapping = ChartFrameMapping(layout, chart.rect, FiniteRange(curve, &CurvePoint::x),
+                                  FiniteRange(curve, &CurvePoint::y), kFrameTexts);
+    }
+    ChartPointerMapping pointer(layout, chart.rect, mapping);
+    if (pointer.InPlot(px, py)) return ChartHit{chart, pointer};
+  }
+  return std::nullopt;
+}
+
+void AppendPrefixed(std::string& text, double value, const char* unit) {
+  struct Prefix {
+    double factor;
+    const char* name;
+  };
+  static const Prefix prefixes[] = {{1e9, "G"}, {1e6, "M"}, {1e3, "k"}, {1, ""},
+                                    {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}, {1e-12, "p"}};
+  const double size = std::fabs(value);
+  const Prefix* chosen = &prefixes[3];
+  if (std::isfinite(size) && size > 0) {
+    for (const Prefix& prefix : prefixes) {
+      chosen = &prefix;
+      if (size >= prefix.factor) break;
+    }
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.4g %s%s", value / chosen->factor, chosen->name, unit);
+  text += buffer;
+}
+
+std::string Prefixed(const char* name, double value, const char* unit) {
+  std::string text = name;
+  text += " = ";
+  AppendPrefixed(text, value, unit);
+  return text;
+}
+}  // namespace
+
+ViewSettings::FrequencyRange FileRange(const NetworkDescription& network) {
+  return {network.startFrequency, network.endFrequency};
+}
+
+AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& settings) {
+  if (!settings.sourceFrequency && !settings.frequencyRange) return model;
+  NetworkDescription network = model.network();
+  if (settings.sourceFrequency) network.specialFrequency = *settings.sourceFrequency;
+  if (settings.frequencyRange) {
+    // A new, finer analysis over the range: the whole grid again, the source point last.
+    network.startFrequency = settings.frequencyRange->lo;
+    network.endFrequency = settings.frequencyRange->hi;
+    SweepResults results;
+    RunSweep(network, model.matrices(), results);
+    return AnalysisModel(network, model.matrices(), std::move(results));
+  }
+  SweepResults results = model.results();
+  MoveSourceFrequency(network, model.matrices(), results, network.specialFrequency);
+  return AnalysisModel(network, model.matrices(), std::move(results));
+}
+
+std::optional<double> SteppedSourceFrequency(const SweepResults& results, int steps) {
+  const std::size_t count = SweepPointCount(results);
+  if (count == 0 || steps == 0) return std::nullopt;
+  const std::vector<double>& f = results.frequencies;
+  const double source = f[count];
+  // The point the source sits on; between two points, the one behind it in the direction of
+  // the step, so that the first step lands on its neighbour.
+  long at;
+  if (steps > 0) {
+    at = -1;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (f[k] <= source) at = static_cast<long>(k);
+    }
+  } else {
+    at = static_cast<long>(count);
+    for (std::size_t k = count; k-- > 0;) {
+      if (f[k] >= source) at = static_cast<long>(k);
+    }
+  }
+  const long target = std::clamp(at + steps, 0L, static_cast<long>(count) - 1);
+  return f[static_cast<std::size_t>(target)];
+}
+
+std::optional<double> EndSourceFrequency(const SweepResults& results, bool last) {
+  const std::size_t count = SweepPointCount(results);
+  if (count == 0) return std::nullopt;
+  return results.frequencies[last ? count - 1 : 0];
+}
+
+ViewSettings::FrequencyRange ZoomAround(const ViewSettings::FrequencyRange& shown, double f,
+                                        bool zoomIn, const ViewSettings::FrequencyRange& file) {
+  const double factor = zoomIn ? 0.5 : 2.0;
+  double lo = f - (f - shown.lo) * factor;
+  double hi = f + (shown.hi - f) * factor;
+  if (lo < file.lo) lo = file.lo;
+  if (hi > file.hi) hi = file.hi;
+  if (!(hi > lo)) return shown;
+  return {lo, hi};
+}
+
+std::vector<ScreenChart> ScreenCharts(int displayMode) {
+  if (displayMode == 1) {
+    return {{ChartKind::Magnitude, {10, 10, Wr - 257, Hr / 2 - 5}},
+            {ChartKind::Phase, {10, Hr / 2 + 5, Wr - 257, Hr - 10}}};
+  }
+  if (displayMode == 2) return {{ChartKind::Oscilloscope, {Wr - 745, 10, Wr - 10, Hr - 161}, 3}};
+  return {{ChartKind::Magnitude, {10, 10, Wr / 2 - 5, Hr / 2 - 5}},
+          {ChartKind::Phase, {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10}},
+          {ChartKind::Oscilloscope, {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1}};
+}
+
+std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel& shown,
+                                 const ViewSettings& settings, int px, int py) {
+  const std::optional<ChartHit> hit = HitChart(layout, shown, settings, px, py);
+  if (!hit) return std::nullopt;
+  Readout readout;
+  readout.kind = hit->chart.kind;
+  readout.cursorX = px;
+  readout.plotTop = hit->pointer.PlotTop();
+  readout.plotBottom = hit->pointer.PlotBottom();
+  const double x = hit->pointer.DataX(px);
+  readout.x = x;
+  const NetworkDescription& network = shown.network();
+  if (hit->chart.kind == ChartKind::Oscilloscope) {
+    const double fs = network.specialFrequency;
+    const double T = (1.0 / fs) * hit->chart.periods;
+    if (x < 0 || x > T) return std::nullopt;
+    // The traces' own formulas: the scope's constants, the source phase in both.
+    const double omega = fs * 6.282;
+    const double inputPhase = network.phaseAngle * 0.01745;
+    readout.inputVoltage = network.amplitude * std::sin(x * omega + inputPhase);
+    readout.outputVoltage =
+        shown.results().outputAmplitude *
+        std::sin(x * omega + shown.results().outputPhaseRad + inputPhase);
+    return readout;
+  }
+  const BodeCurves curves = BuildCurves(shown.results());
+  const DataRange span = FiniteRange(curves.magnitudeCurve, &CurvePoint::x);
+  if (x < span.lo || x > span.hi) return std::nullopt;
+  readout.magnitude = CurveValue(network, curves.magnitudeCurve, x);
+  readout.phaseDeg = CurveValue(network, curves.phaseCurve, x);
+  return readout;
+}
+
+std::optional<double> FrequencyAt(const ScreenLayout& layout, const AnalysisModel& shown,
+                                  const ViewSettings& settings, int px, int py) {
+  const std::optional<ChartHit> hit = HitChart(layout, shown, settings, px, py);
+  if (!hit || hit->chart.kind == ChartKind::Oscilloscope) return std::nullopt;
+  const BodeCurves curves = BuildCurves(shown.results());
+  const DataRange span = FiniteRange(curves.magnitudeCurve, &CurvePoint::x);
+  return std::clamp(hit->pointer.DataX(px), span.lo, span.hi);
+}
+
+std::vector<std::string> ReadoutLines(const Readout& readout) {
+  if (readout.kind == ChartKind::Oscilloscope) {
+    return {Prefixed("t", readout.x, "s"), Prefixed("u_in", readout.inputVoltage, "V"),
+            Prefixed("u_out", readout.outputVoltage, "V")};
+  }
+  char magnitude[64];
+  std::snprintf(magnitude, sizeof magnitude, "|H| = %.4g", readout.magnitude);
+  char phase[64];
+  std::snprintf(phase, sizeof phase, "phi = %.2f \xB0", readout.phaseDeg);
+  return {Prefixed("f", readout.x, "Hz"), magnitude, phase};
+}
+
+std::string ReadoutStatusText(const Readout& readout) {
+  std::string text;
+  for (const std::string& line : ReadoutLines(readout)) {
+    if (!text.empty()) text += "    ";
+    text += line;
+  }
+  return text;
+}
+
+void DrawReadoutOverlay(Canvas& canvas, const ScreenLayout& layout, const Readout& readout) {
+  constexpr ColorWord kCursorBlue = RgbWord(0, 0, 200);
+  canvas.Line({readout.cursorX, readout.plotTop}, {readout.cursorX, readout.plotBottom + 1},
+              {kCursorBlue});
+  const Font font{"Arial", 13, kRegularWeight};
+  const std::vector<std::string> lines = ReadoutLines(readout);
+  int width = 0;
+  for (const std::string& line : lines) width = std::max(width, canvas.MeasureText(line, font).width);
+  const int lineHeight = 15;
+  const int boxWidth = width + 10;
+  const int boxHeight = static_cast<int>(lines.size()) * lineHeight + 6;
+  // Right of the cursor, or left of it where the label would leave the window.
+  int left = readout.cursorX + 8;
+  if (left + boxWidth > layout.width) left = readout.cursorX - 8 - boxWidth;
+  const int top = readout.plotTop + 4;
+  canvas.Rectangle({left, top, left + boxWidth, top + boxHeight}, {kCursorBlue}, RgbWord(255, 255, 225));
+  int y = top + 3;
+  for (const std::string& line : lines) {
+    canvas.Text({left + 5, y}, line, font, kBlack);
+    y += lineHeight;
+  }
+}
+
+void DrawZoomSelection(Canvas& canvas, int x1, int x2, int top, int bottom) {
+  const int left = std::min(x1, x2);
+  const int right = std::max(x1, x2);
+  const Pen pen{RgbWord(0, 0, 200), kPenDotted};
+  canvas.Line({left, top}, {left, bottom}, pen);
+  canvas.Line({right, top}, {right, bottom}, pen);
+  canvas.Line({left, top}, {right, top}, pen);
+  canvas.Line({left, bottom}, {right, bottom}, pen);
+}

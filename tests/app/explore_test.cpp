@@ -1,0 +1,252 @@
+#include "app/explore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/redraw.h"
+#include "netlist/stamps.h"
+#include "tests/support/recording_canvas.h"
+
+namespace {
+
+// 1 kOhm from node 1 to 2, 1 uF from 2 to ground, N = 3 from 100 to 500 Hz, source 300 Hz.
+AnalysisModel LowPass(int interpolation = 0, int displayMode = 0) {
+  NetworkDescription network;
+  network.nodeCount = 2;
+  network.startFrequency = 100;
+  network.endFrequency = 500;
+  network.pointCount = 3;
+  network.specialFrequency = 300;
+  network.amplitude = 1;
+  network.phaseAngle = 0;
+  network.interpolation = interpolation;
+  network.displayMode = displayMode;
+  ElementMatrices matrices;
+  StampResistor(matrices, 1, 2, 1000.0);
+  StampCapacitor(matrices, 2, 0, 1e-6);
+  SweepResults results;
+  RunSweep(network, matrices, results);
+  return AnalysisModel(network, matrices, std::move(results));
+}
+
+TEST(ExploredModel, UntouchedSettingsShowTheFileModel) {
+  const AnalysisModel model = LowPass();
+  const AnalysisModel shown = ExploredModel(model, ViewSettings{});
+  EXPECT_EQ(shown.results().frequencies, model.results().frequencies);
+  EXPECT_EQ(shown.results().magnitude, model.results().magnitude);
+  EXPECT_EQ(shown.network().specialFrequency, 300.0);
+}
+
+TEST(ExploredModel, SourceFrequencyMovesOnlyTheLastPoint) {
+  const AnalysisModel model = LowPass();
+  ViewSettings settings;
+  settings.sourceFrequency = 1000.0 / 6.2831853;  // w = 1000 rad/s = 1/RC
+  const AnalysisModel shown = ExploredModel(model, settings);
+  const SweepResults& r = shown.results();
+  ASSERT_EQ(r.frequencies.size(), 6u);
+  EXPECT_EQ(std::vector<double>(r.frequencies.begin(), r.frequencies.end() - 1),
+            (std::vector<double>{100, 200, 300, 400, 500}));
+  EXPECT_EQ(r.frequencies[5], *settings.sourceFrequency);
+  EXPECT_NEAR(r.magnitude[5], 1 / std::sqrt(2.0), 1e-15);
+  EXPECT_NEAR(r.outputAmplitude, 1 / std::sqrt(2.0), 1e-15);
+  EXPECT_EQ(shown.network().specialFrequency, *settings.sourceFrequency);
+  // The sweep points stay the file's.
+  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(r.magnitude[k], model.results().magnitude[k]);
+}
+
+// The zoom sweeps again: the file's N = 3 points between 200 and 400 Hz, steps of 50.
+TEST(ExploredModel, ZoomedRangeIsANewGridWithTheFilePointCount) {
+  const AnalysisModel model = LowPass();
+  ViewSettings settings;
+  settings.frequencyRange = ViewSettings::FrequencyRange{200, 400};
+  const AnalysisModel shown = ExploredModel(model, settings);
+  EXPECT_EQ(shown.results().frequencies, (std::vector<double>{200, 250, 300, 350, 400, 300}));
+  EXPECT_EQ(shown.network().startFrequency, 200);
+  EXPECT_EQ(shown.network().endFrequency, 400);
+  // |H| at 250 Hz is the closed form 1/sqrt(1 + (wRC)^2) with the truncated 2 pi.
+  const double wrc = 250 * 6.2831853 * 1e-3;
+  EXPECT_NEAR(shown.results().magnitude[1], 1 / std::sqrt(1 + wrc * wrc), 1e-15);
+}
+
+TEST(SteppedSourceFrequency, StepsAlongTheSweepPoints) {
+  SweepResults results;
+  results.frequencies = {100, 200, 300, 400, 500, 0};
+  struct Case {
+    double source;
+    int steps;
+    double expected;
+  } cases[] = {{300, 1, 400},  {300, -1, 200}, {300, 10, 500}, {300, -10, 100},
+               {250, 1, 300},  {250, -1, 200}, {500, 1, 500},  {100, -1, 100},
+               {50, 1, 100},   {600, -1, 500}, {250, 2, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.source) + " by " + std::to_string(c.steps));
+    results.frequencies[5] = c.source;
+    ASSERT_TRUE(SteppedSourceFrequency(results, c.steps).has_value());
+    EXPECT_EQ(*SteppedSourceFrequency(results, c.steps), c.expected);
+  }
+  EXPECT_EQ(*EndSourceFrequency(results, false), 100);
+  EXPECT_EQ(*EndSourceFrequency(results, true), 500);
+  EXPECT_FALSE(SteppedSourceFrequency(SweepResults{}, 1).has_value());
+  EXPECT_FALSE(EndSourceFrequency(SweepResults{}, true).has_value());
+}
+
+TEST(ZoomAround, HalvesAroundTheMouseAndStaysInTheFileRange) {
+  const ViewSettings::FrequencyRange file{100, 500};
+  struct Case {
+    const char* name;
+    ViewSettings::FrequencyRange shown;
+    double f;
+    bool in;
+    double lo, hi;
+  } cases[] = {{"in around the middle", {100, 500}, 300, true, 200, 400},
+               {"in near the start", {100, 500}, 140, true, 120, 320},
+               {"out again", {200, 400}, 300, false, 100, 500},
+               {"out beyond the file", {100, 300}, 200, false, 100, 400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ViewSettings::FrequencyRange range = ZoomAround(c.shown, c.f, c.in, file);
+    EXPECT_EQ(range.lo, c.lo);
+    EXPECT_EQ(range.hi, c.hi);
+  }
+}
+
+// Mode 0 at the reference size: the magnitude chart's frequency axis runs from 100 Hz at
+// pixel 50 in steps of 40 Hz over 27.3 pixels, 0.6825 pixels a hertz, to 500 Hz at 323.
+TEST(ReadoutAt, ReadsTheStraightCurveUnderTheMouse) {
+  const AnalysisModel model = LowPass();
+  const ScreenLayout layout = MakeScreenLayout(756, 468);
+  const ViewSettings settings;
+  const SweepResults& r = model.results();
+  // Column 186 reads 100 + 136 / 0.6825 Hz, between the points at 200 and 300 Hz.
+  const std::optional<Readout> onPoint = ReadoutAt(layout, model, settings, 186, 100);
+  ASSERT_TRUE(onPoint.has_value());
+  EXPECT_EQ(onPoint->kind, ChartKind::Magnitude);
+  EXPECT_NEAR(onPoint->x, 100 + 136 / 0.6825, 1e-9);
+  const double t = (onPoint->x - 200) / 100;
+  EXPECT_NEAR(onPoint->magnitude, r.magnitude[1] + (r.magnitude[2] - r.magnitude[1]) * t, 1e-12);
+  EXPECT_NEAR(onPoint->phaseDeg, r.phaseDeg[1] + (r.phaseDeg[2] - r.phaseDeg[1]) * t, 1e-12);
+
+  // The phase chart lies 229 units lower and reads the same frequency.
+  const std::optional<Readout> phase = ReadoutAt(layout, model, settings, 186, 350);
+  ASSERT_TRUE(phase.has_value());
+  EXPECT_EQ(phase->kind, ChartKind::Phase);
+  EXPECT_EQ(phase->x, onPoint->x);
+
+  // The last sweep point, on its pixel.
+  const std::optional<Readout> last = ReadoutAt(layout, model, settings, 323, 100);
+  ASSERT_TRUE(last.has_value());
+  EXPECT_EQ(last->x, 500);
+  EXPECT_EQ(last->magnitude, r.magnitude[4]);
+  // Off every plot area, beyond the last sweep point, and before any file.
+  EXPECT_FALSE(ReadoutAt(layout, model, settings, 20, 100).has_value());
+  EXPECT_FALSE(ReadoutAt(layout, model, settings, 330, 100).has_value());
+  EXPECT_FALSE(ReadoutAt(layout, AnalysisModel{}, settings, 186, 100).has_value());
+}
+
+TEST(ReadoutAt, ReadsTheSplineWhenInterpolationIsOn) {
+  const AnalysisModel model = LowPass(1);
+  const ScreenLayout layout = MakeScreenLayout(756, 468);
+  const std::optional<Readout> readout = ReadoutAt(layout, model, ViewSettings{}, 200, 100);
+  ASSERT_TRUE(readout.has_value());
+  const BodeCurves curves = BuildCurves(model.results());
+  std::vector<double> z(curves.magnitudeCurve.size());
+  SplineSecondDerivatives(curves.magnitudeCurve.data(), 5, z.data());
+  EXPECT_EQ(readout->magnitude, SplineValue(readout->x, curves.magnitudeCurve.data(), z.data(), 5));
+}
+
+// The oscilloscope of mode 0 shows one period of 300 Hz; a quarter of the way the input
+// sine with amplitude 1 is near its peak.
+TEST(ReadoutAt, ReadsTimeAndBothVoltagesOnTheOscilloscope) {
+  const AnalysisModel model = LowPass();
+  const ScreenLayout layout = MakeScreenLayout(756, 468);
+  const ChartMapping mapping = ChartFrameMapping(layout, {383, 10, 746, 229}, {0, 1.0 / 300},
+                                                 {-1, 1}, {"", "t", "s", "U", "V"});
+  const ChartPointerMapping pointer(layout, {383, 10, 746, 229}, mapping);
+  const int px = static_cast<int>(pointer.PixelX(1.0 / 1200));
+  const std::optional<Readout> readout = ReadoutAt(layout, model, ViewSettings{}, px, 100);
+  ASSERT_TRUE(readout.has_value());
+  EXPECT_EQ(readout->kind, ChartKind::Oscilloscope);
+  EXPECT_NEAR(readout->x, 1.0 / 1200, 2e-5);
+  EXPECT_NEAR(readout->inputVoltage, 1.0, 1e-2);
+  EXPECT_NEAR(readout->outputVoltage,
+              model.results().outputAmplitude *
+                  std::sin(readout->x * 300 * 6.282 + model.results().outputPhaseRad),
+              1e-12);
+}
+
+TEST(ReadoutLines, NameTheValuesWithTheirUnits) {
+  Readout bode;
+  bode.x = 1234.5;
+  bode.magnitude = 0.70710678;
+  bode.phaseDeg = -45.0000001;
+  EXPECT_EQ(ReadoutLines(bode),
+            (std::vector<std::string>{"f = 1.234 kHz", "|H| = 0.7071", "phi = -45.00 \xB0"}));
+  Readout scope;
+  scope.kind = ChartKind::Oscilloscope;
+  scope.x = 0.00025;
+  scope.inputVoltage = 0.5;
+  scope.outputVoltage = -0.002;
+  EXPECT_EQ(ReadoutLines(scope),
+            (std::vector<std::string>{"t = 250 us", "u_in = 500 mV", "u_out = -2 mV"}));
+  EXPECT_EQ(ReadoutStatusText(scope), "t = 250 us    u_in = 500 mV    u_out = -2 mV");
+}
+
+TEST(DrawReadoutOverlay, CursorLineAndLabelBesideIt) {
+  Readout readout;
+  readout.cursorX = 200;
+  readout.plotTop = 50;
+  readout.plotBottom = 189;
+  readout.x = 300;
+  readout.magnitude = 0.5;
+  readout.phaseDeg = -60;
+  RecordingCanvas canvas;
+  DrawReadoutOverlay(canvas, MakeScreenLayout(756, 468), readout);
+  const std::vector<DrawCall> lines = canvas.CallsOf(DrawCall::Kind::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].x1, 200);
+  EXPECT_EQ(lines[0].x2, 200);
+  EXPECT_EQ(lines[0].y1, 50);
+  EXPECT_EQ(lines[0].y2, 190);
+  const std::vector<DrawCall> texts = canvas.CallsOf(DrawCall::Kind::Text);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0].text, "f = 300 Hz");
+  EXPECT_GT(texts[0].x1, 200);
+  // Near the right edge the label goes to the left of the cursor.
+  readout.cursorX = 740;
+  RecordingCanvas right;
+  DrawReadoutOverlay(right, MakeScreenLayout(756, 468), readout);
+  EXPECT_LT(right.CallsOf(DrawCall::Kind::Text)[0].x1, 740);
+}
+
+TEST(ScreenCharts, AreWhereTheScreensDrawTheirTitles) {
+  const ScreenLayout layout = MakeScreenLayout(756, 468);
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    RecordingCanvas canvas;
+    const AnalysisModel model = LowPass(0, mode);
+    ViewSession session;
+    static_cast<ScreenLayout&>(session) = layout;
+    session.loaded = true;
+    ViewSettings settings;
+    settings.displayMode = mode;
+    DrawScreen(canvas, session, model, settings);
+    for (const ScreenChart& chart : ScreenCharts(mode)) {
+      const char* title = chart.kind == ChartKind::Magnitude ? "Magnitude"
+                          : chart.kind == ChartKind::Phase   ? "Phase"
+                                                             : "Oscilloscope";
+      bool found = false;
+      for (const DrawCall& text : canvas.CallsOf(DrawCall::Kind::Text)) {
+        if (text.text == title && text.x1 > chart.rect.left && text.x1 < chart.rect.left + 30 &&
+            text.y1 >= chart.rect.top && text.y1 < chart.rect.top + 18) {
+          found = true;
+        }
+      }
+      EXPECT_TRUE(found) << title;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace {
+
+const std::string kLowPass = std::string(VIZERAD_SOURCE_DIR) + "/tests/app/data/rc_mode2.txt";
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Drain(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+CliRun RunWith(const std::vector<std::string>& arguments) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  CliRun run;
+  run.status = RunCli(arguments, out, err);
+  run.out = Drain(out);
+  run.err = Drain(err);
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
+std::string Temp(const std::string& name) {
+  return (std::filesystem::temp_directory_path() /
+          ("vizerad-explore-" + std::to_string(::getpid()) + "-" + name))
+      .string();
+}
+
+// The low-pass file with its "Frequenz" 159 replaced.
+std::string LowPassAt(const std::string& frequency) {
+  std::FILE* in = std::fopen(kLowPass.c_str(), "rb");
+  std::string text = Drain(in);
+  const std::size_t at = text.find("/Frequenz\n159\n");
+  text.replace(at, 14, "/Frequenz\n" + frequency + "\n");
+  const std::string path = Temp("at-" + frequency + ".txt");
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+  return path;
+}
+
+// The same file with another "Frequenz" gives the same CSV as --source-frequency.
+TEST(ExploreOptions, SourceFrequencyPutsTheLastRowAtF) {
+  const CliRun moved = RunWith({"analyse", kLowPass, "--source-frequency", "500"});
+  ASSERT_EQ(moved.status, 0) << moved.err;
+  const std::vector<std::string> lines = Lines(moved.out);
+  ASSERT_EQ(lines.size(), 14u);  // header and N + 3 = 13 points
+  EXPECT_EQ(lines[13].substr(0, 7), "12,500,");
+
+  const std::string edited = LowPassAt("500");
+  const CliRun file = RunWith({"analyse", edited});
+  std::filesystem::remove(edited);
+  EXPECT_EQ(moved.out, file.out);
+}
+
+TEST(ExploreOptions, RangeSweepsTheFilePointCountBetweenF1AndF2) {
+  const CliRun run = RunWith({"analyse", kLowPass, "--range", "100:210", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"start_frequency_hz\": 100.0,"), std::string::npos);
+  EXPECT_NE(run.out.find("\"end_frequency_hz\": 210.0,"), std::string::npos);
+  // N = 10: eleven steps of 10 Hz.
+  const CliRun csv = RunWith({"analyse", kLowPass, "--range", "100:210"});
+  const std::vector<std::string> lines = Lines(csv.out);
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[1].substr(0, 6), "0,100,");
+  EXPECT_EQ(lines[2].substr(0, 6), "1,110,");
+  EXPECT_EQ(lines[12].substr(0, 7), "11,210,");
+  EXPECT_EQ(lines[13].substr(0, 7), "12,159,");
+}
+
+TEST(ExploreOptions, BadValuesAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"analyse", kLowPass, "--source-frequency"}, "--source-frequency needs a frequency above 0 in Hz"},
+      {{"analyse", kLowPass, "--source-frequency", "0"}, "--source-frequency needs a frequency above 0 in Hz"},
+      {{"analyse", kLowPass, "--source-frequency", "1k"}, "--source-frequency needs a frequency above 0 in Hz"},
+      {{"analyse", kLowPass, "--range", "200:100"}, "--range needs F1:F2 in Hz with 0 < F1 < F2"},
+      {{"analyse", kLowPass, "--range", "100"}, "--range needs F1:F2 in Hz with 0 < F1 < F2"},
+      {{"render", kLowPass, "-o", "x.png", "--range", "0:100"}, "--range needs F1:F2 in Hz with 0 < F1 < F2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const CliRun run = RunWith(c.arguments);
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.err.rfind(std::string("vizerad-cli: ") + c.message + "\n", 0), 0u) << run.err;
+  }
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return {};
+  return Drain(in);
+}
+
+// The rendered screen with a moved source is the picture of the file with that "Frequenz",
+// byte for byte, in every display mode; without the option it is the file's own picture.
+TEST(ExploreOptions, RenderShowsTheMovedSourceAsTheFileWithThatFrequency) {
+  const std::string edited = LowPassAt("321");
+  for (const char* mode : {"0", "1", "2"}) {
+    SCOPED_TRACE(mode);
+    const std::string moved = Temp("moved.png");
+    const std::string file = Temp("file.png");
+    const std::string plain = Temp("plain.png");
+    ASSERT_EQ(RunWith({"render", kLowPass, "-o", moved, "--mode", mode, "--source-frequency", "321"}).status, 0);
+    ASSERT_EQ(RunWith({"render", edited, "-o", file, "--mode", mode}).status, 0);
+    ASSERT_EQ(RunWith({"render", kLowPass, "-o", plain, "--mode", mode}).status, 0);
+    const std::string movedBytes = ReadBytes(moved);
+    EXPECT_FALSE(movedBytes.empty());
+    EXPECT_EQ(movedBytes, ReadBytes(file));
+    EXPECT_NE(movedBytes, ReadBytes(plain));
+    for (const std::string& path : {moved, file, plain}) std::filesystem::remove(path);
+  }
+  std::filesystem::remove(edited);
+}
+
+}  // namespace
