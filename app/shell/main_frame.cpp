@@ -80,6 +80,9 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case wxID_OPEN: OnFileOpen(); return true;
       case kIdRefresh: OnRefresh(); return true;
       case kIdSwitchDisplayMode: OnSwitchDisplayMode(); return true;
+      case kIdResetZoom:
+        if (CPelu1View* view = canvas_->View()) view->Interaction().ResetZoom();
+        return true;
       case kIdExitMenuItem: {
         wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
         exit.SetEventObject(this);

@@ -62,6 +62,7 @@ bool CPelu1View::OnCreate(wxDocument* doc, long flags) {
   if (frame_ == nullptr) return false;
   SetFrame(frame_);
   frame_->Canvas()->SetView(this);
+  interaction_.Attach(frame_->Canvas());
   Activate(true);
   frame_->Canvas()->Refresh();
   return true;
@@ -127,7 +128,18 @@ void CPelu1View::OnDraw(wxDC* dc) {
   const std::unique_ptr<Canvas> canvas = context.seams.createCanvas(cairoContext);
   if (!canvas) return;
   try {
-    RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
+    if (!session_.pendingPath && interaction_.Explored()) {
+      // A moved source or a zoom: the screen of the explored model, which reads nothing.
+      int width = 0;
+      int height = 0;
+      GetDrawAreaSize(draw_, width, height);
+      static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
+      DrawScreen(*canvas, session_, interaction_.Shown(), settings_);
+    } else {
+      RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
+    }
+    // The cursor and the zoom band belong to the window, not to printed pages.
+    if (wxDynamicCast(dc, wxPaintDC) != nullptr) interaction_.DrawOverlay(*canvas, session_);
   } catch (const FatalErrorException& error) {
     ReportFatalError(context, *canvas, session_, error.code());
   }

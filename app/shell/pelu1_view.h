@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/shell/chart_interaction.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/draw_state.h"
@@ -91,6 +92,7 @@ class CPelu1View : public wxView {
   const ViewSession& Session() const { return session_; }
   ViewSettings& Settings() { return settings_; }
   const ViewSettings& Settings() const { return settings_; }
+  ChartInteraction& Interaction() { return interaction_; }
 
  private:
   CMainFrame* frame_ = nullptr;
@@ -98,6 +100,7 @@ class CPelu1View : public wxView {
   ViewSettings settings_;
   // Colours, pen and font carry over from one paint to the next; the target is set per paint.
   DrawState draw_;
+  ChartInteraction interaction_{*this};
 
   wxDECLARE_DYNAMIC_CLASS(CPelu1View);
   wxDECLARE_NO_COPY_CLASS(CPelu1View);

@@ -22,6 +22,7 @@ int WxIdForCommand(int commandNumber) {
     case 57665: return wxID_EXIT;
     case kCommandRefresh: return kIdRefresh;
     case kCommandSwitchDisplayMode: return kIdSwitchDisplayMode;
+    case kCommandResetZoom: return kIdResetZoom;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -44,7 +45,9 @@ const std::vector<PopupResource>& MainMenuResource() {
          "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},
       {"&Ansicht",
        {{kCommandSwitchDisplayMode, "Darstellungmodus umschalten \tStrg+M",
-         "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"}}},
+         "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+        {kCommandResetZoom, "Zoom zur\xFC" "cksetzen\tStrg+0",
+         "Zeigt wieder den Frequenzbereich der Datei"}}},
       {"&?",
        {{57664, "Inf&o \xFC" "ber QELMO",
          "Zeigt Programminformationen und die Versionsnummer an\nInfo"}}},

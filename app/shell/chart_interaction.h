@@ -1,0 +1,71 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/window.h>
+
+#include <optional>
+#include <string>
+
+#include "app/analysis_model.h"
+#include "app/explore.h"
+#include "app/view_session.h"
+#include "app/view_settings.h"
+#include "draw/canvas.h"
+
+class CPelu1View;
+
+// The mouse and the keys on the charts: the readout under the mouse (cursor line, label and
+// status bar text, drawn over the finished screen), the source frequency moved by a click, a
+// drag or the arrow keys, and the zoom by a dragged range or the wheel. It owns the model the
+// screens show while the view's settings hold a moved source or a zoom: computed once when
+// they change, so that moving the mouse computes nothing and reads no file.
+class ChartInteraction {
+ public:
+  explicit ChartInteraction(CPelu1View& view) : view_(view) {}
+
+  // Binds the pointer events of the view's window and the keys of its frame.
+  void Attach(wxWindow* canvas);
+
+  // The model the screens draw: the document's, or the explored one.
+  const AnalysisModel& Shown();
+  bool Explored() const;
+  // The cursor and label, or the band of a zoom being dragged; nothing without either.
+  void DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const;
+
+  // The toolkit-free gestures, in window pixels; the event handlers call them and tests may.
+  void PointerMoved(int x, int y);
+  void PointerLeft();
+  // A left press (with Ctrl: a zoom range) and a right press.
+  void PressLeft(int x, int y, bool control);
+  void PressRight(int x, int y);
+  void Release(int x, int y);
+  // One wheel notch per call: towards the user (positive) zooms in.
+  void Wheel(int x, int y, int rotation);
+  // Left, Right (shift: ten points), Home, End and Escape; false for other keys.
+  bool Key(int keyCode, bool shift);
+  // "Zoom zurücksetzen": the file's range again, the source frequency stays.
+  void ResetZoom();
+
+  const std::optional<Readout>& CurrentReadout() const { return readout_; }
+  // The message pane's text as last set.
+  const std::string& StatusText() const { return status_; }
+
+ private:
+  // Takes the settings when the model for them can be computed; otherwise keeps the old ones
+  // and says why in the status bar.
+  void Apply(const ViewSettings& next);
+  void SetStatus(const std::string& windows1252);
+  void Redraw();
+
+  CPelu1View& view_;
+  wxWindow* canvas_ = nullptr;
+  std::optional<AnalysisModel> explored_;
+  int exploredRun_ = -1;
+  std::optional<Readout> readout_;
+  bool draggingSource_ = false;
+  std::optional<int> zoomStart_;
+  int zoomEnd_ = 0;
+  int zoomTop_ = 0;
+  int zoomBottom_ = 0;
+  std::string status_;
+};

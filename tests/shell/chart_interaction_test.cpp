@@ -1,0 +1,122 @@
+// The explore gestures on the window's charts, through the interaction's own entry points,
+// with every paint recorded.
+#include <wx/statusbr.h>
+
+#include <algorithm>
+
+#include "app/shell/chart_interaction.h"
+#include "app/shell/shell_resources.h"
+#include "shell_test_support.h"
+
+namespace shell_test {
+namespace {
+
+class ChartInteractionTest : public ShellFixture {
+ protected:
+  void OpenExample() {
+    fake.fileAnswers.push_back(wxString(ExampleFile("rc-lowpass.txt")));
+    const int before = PaintCount();
+    ASSERT_TRUE(SendCommand(57601));
+    ASSERT_TRUE(WaitForPaint(before));
+    ASSERT_TRUE(PumpUntil([&] { return Session().loaded && !Session().pendingPath; }));
+  }
+  ChartInteraction& Interaction() { return View().Interaction(); }
+  // The information panel's frequency line of the last paint ("159.16  Hz").
+  std::string PanelFrequency() {
+    RepaintNow();
+    const std::vector<std::string> texts = fake.paints->TextsOf(fake.paints->paints.size() - 1);
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+      if (texts[i].find("Hz") != std::string::npos && texts[i].find('.') != std::string::npos &&
+          texts[i].find(" in ") == std::string::npos) {
+        return texts[i];
+      }
+    }
+    return {};
+  }
+};
+
+TEST_F(ChartInteractionTest, ArrowKeysStepTheSourceAlongTheSweepAndEscapeReturns) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  const std::vector<double> grid = Model().results().frequencies;
+  const int runs = Session().runCount;
+  const std::string fileFrequency = PanelFrequency();
+  ASSERT_FALSE(fileFrequency.empty());
+
+  ASSERT_TRUE(Interaction().Key(WXK_HOME, false));
+  ASSERT_TRUE(Settings().sourceFrequency.has_value());
+  EXPECT_EQ(*Settings().sourceFrequency, grid[0]);
+  ASSERT_TRUE(Interaction().Key(WXK_RIGHT, false));
+  EXPECT_EQ(*Settings().sourceFrequency, grid[1]);
+  ASSERT_TRUE(Interaction().Key(WXK_RIGHT, true));
+  EXPECT_EQ(*Settings().sourceFrequency, grid[11]);
+  const std::string moved = PanelFrequency();
+  EXPECT_NE(moved, fileFrequency);
+  ASSERT_TRUE(Interaction().Key(WXK_LEFT, true));
+  EXPECT_EQ(*Settings().sourceFrequency, grid[1]);
+  ASSERT_TRUE(Interaction().Key(WXK_END, false));
+  EXPECT_EQ(*Settings().sourceFrequency, grid[grid.size() - 2]);
+
+  ASSERT_TRUE(Interaction().Key(WXK_ESCAPE, false));
+  EXPECT_FALSE(Settings().sourceFrequency.has_value());
+  EXPECT_EQ(PanelFrequency(), fileFrequency);
+  EXPECT_FALSE(Interaction().Key('A', false));
+  // Nothing of this read the file again.
+  EXPECT_EQ(Session().runCount, runs);
+}
+
+TEST_F(ChartInteractionTest, ReadoutFollowsTheMouseAndLeavingRestoresBereit) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  const ScreenLayout& layout = Session();
+  // The middle of the mode-0 magnitude chart's plot area.
+  const int x = ScaleX(layout, 200);
+  const int y = ScaleY(layout, 120);
+  Interaction().PointerMoved(x, y);
+  ASSERT_TRUE(Interaction().CurrentReadout().has_value());
+  EXPECT_EQ(Interaction().CurrentReadout()->kind, ChartKind::Magnitude);
+  EXPECT_EQ(Interaction().StatusText().rfind("f = ", 0), 0u);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).rfind("f = ", 0), 0u);
+  const std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, ReadoutLines(*Interaction().CurrentReadout())[0]));
+
+  Interaction().PointerLeft();
+  EXPECT_FALSE(Interaction().CurrentReadout().has_value());
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+  const std::size_t after = RepaintNow();
+  const std::vector<std::string> texts = fake.paints->TextsOf(after);
+  EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
+                           [](const std::string& text) { return text.rfind("f = ", 0) == 0; }));
+}
+
+TEST_F(ChartInteractionTest, WheelZoomsAndResetZoomReturnsToTheFileRange) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  const NetworkDescription file = Model().network();
+  const ScreenLayout& layout = Session();
+  const int x = ScaleX(layout, 200);
+  const int y = ScaleY(layout, 120);
+  Interaction().Wheel(x, y, 1);
+  ASSERT_TRUE(Settings().frequencyRange.has_value());
+  const double width = Settings().frequencyRange->hi - Settings().frequencyRange->lo;
+  EXPECT_NEAR(width, (file.endFrequency - file.startFrequency) / 2, 1e-6 * file.endFrequency);
+  ASSERT_TRUE(SendCommand(kCommandResetZoom));
+  EXPECT_FALSE(Settings().frequencyRange.has_value());
+  // A zoom range dragged with the right button.
+  Interaction().PressRight(ScaleX(layout, 100), y);
+  Interaction().PointerMoved(ScaleX(layout, 200), y);
+  Interaction().Release(ScaleX(layout, 200), y);
+  ASSERT_TRUE(Settings().frequencyRange.has_value());
+  EXPECT_LT(Settings().frequencyRange->lo, Settings().frequencyRange->hi);
+  EXPECT_GT(Settings().frequencyRange->lo, file.startFrequency);
+  EXPECT_LT(Settings().frequencyRange->hi, file.endFrequency);
+  // Refresh reads the file again and shows its own range.
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(kCommandRefresh));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  EXPECT_FALSE(Settings().frequencyRange.has_value());
+}
+
+}  // namespace
+}  // namespace shell_test
