@@ -245,3 +245,9 @@ void ChartInteraction::ResetZoom() {
   next.frequencyRange.reset();
   Apply(next);
 }
+
+void ChartInteraction::ModelChanged() {
+  explored_.reset();
+  exploredRun_ = -1;
+  readout_.reset();
+}

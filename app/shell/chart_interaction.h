@@ -45,6 +45,9 @@ class ChartInteraction {
   bool Key(int keyCode, bool shift);
   // "Zoom zurücksetzen": the file's range again, the source frequency stays.
   void ResetZoom();
+  // The document's model was replaced without a run (a live reload): the explored model is
+  // made anew at the next draw and the readout waits for the next move.
+  void ModelChanged();
 
   const std::optional<Readout>& CurrentReadout() const { return readout_; }
   // The message pane's text as last set.

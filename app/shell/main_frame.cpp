@@ -24,9 +24,11 @@ wxMenuBar* CreateMainMenuBar() {
       // name; the label goes in without the key part and the key is set as the item's own.
       int id = WxIdForCommand(item.command);
       if (id == wxID_EXIT) id = kIdExitMenuItem;
+      // "Datei beobachten" is a switch with a check mark.
+      const wxItemKind kind = id == kIdWatchFile ? wxITEM_CHECK : wxITEM_NORMAL;
       auto* menuItem = new wxMenuItem(menu, id,
                                       FromWindows1252(MenuLabelPart(item.text)),
-                                      FromWindows1252(PromptPart(item.prompt)));
+                                      FromWindows1252(PromptPart(item.prompt)), kind);
       wxAcceleratorEntry key;
       if (ParseMenuAccelerator(item.text, key)) menuItem->SetAccel(&key);
       menu->Append(menuItem);
@@ -80,6 +82,14 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case wxID_OPEN: OnFileOpen(); return true;
       case kIdRefresh: OnRefresh(); return true;
       case kIdSwitchDisplayMode: OnSwitchDisplayMode(); return true;
+      case kIdWatchFile:
+        if (CPelu1View* view = canvas_->View()) {
+          const bool enabled = !view->Watch().Enabled();
+          view->Watch().SetEnabled(enabled);
+          WriteWatchFileSetting(enabled);
+          GetMenuBar()->Check(kIdWatchFile, enabled);
+        }
+        return true;
       case kIdResetZoom:
         if (CPelu1View* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;

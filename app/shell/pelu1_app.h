@@ -45,6 +45,8 @@ class CPelu1App : public wxApp {
   CMainFrame* MainFrame() const { return frame_; }
   wxDocManager* DocManager() const { return docManager_.get(); }
   wxDocTemplate* DocTemplate() const { return docTemplate_; }
+  // The profile: the recent-file list and the view's remembered switches.
+  wxConfigBase* Profile() const { return profile_.get(); }
   // Where the profile (the recent-file list) is kept.
   static wxString ProfilePath();
 

@@ -4,10 +4,12 @@
 #include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
+#include <wx/menu.h>
 
 #include <memory>
 
 #include "app/redraw.h"
+#include "app/reload.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/pelu1_doc.h"
 #include "app/shell/shell_context.h"
@@ -63,6 +65,10 @@ bool CPelu1View::OnCreate(wxDocument* doc, long flags) {
   SetFrame(frame_);
   frame_->Canvas()->SetView(this);
   interaction_.Attach(frame_->Canvas());
+  fileWatch_.SetEnabled(ReadWatchFileSetting());
+  if (wxMenuBar* menus = frame_->GetMenuBar()) {
+    if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
+  }
   Activate(true);
   frame_->Canvas()->Refresh();
   return true;
@@ -127,8 +133,15 @@ void CPelu1View::OnDraw(wxDC* dc) {
   // The canvas lives only for this paint or page.
   const std::unique_ptr<Canvas> canvas = context.seams.createCanvas(cairoContext);
   if (!canvas) return;
+  const int runsBefore = session_.runCount;
   try {
-    if (!session_.pendingPath && interaction_.Explored()) {
+    if (!session_.pendingPath && fileWatch_.Error()) {
+      int width = 0;
+      int height = 0;
+      GetDrawAreaSize(draw_, width, height);
+      static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
+      DrawReloadErrorScreen(*canvas, session_, interaction_.Shown(), settings_, *fileWatch_.Error());
+    } else if (!session_.pendingPath && interaction_.Explored()) {
       // A moved source or a zoom: the screen of the explored model, which reads nothing.
       int width = 0;
       int height = 0;
@@ -137,6 +150,8 @@ void CPelu1View::OnDraw(wxDC* dc) {
       DrawScreen(*canvas, session_, interaction_.Shown(), settings_);
     } else {
       RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
+      // A completed Open or Refresh: that file is followed from now on.
+      if (session_.runCount != runsBefore) fileWatch_.Follow(session_.lastLoadedPath);
     }
     // The cursor and the zoom band belong to the window, not to printed pages.
     if (wxDynamicCast(dc, wxPaintDC) != nullptr) interaction_.DrawOverlay(*canvas, session_);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/shell/chart_interaction.h"
+#include "app/shell/file_watch.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/draw_state.h"
@@ -93,6 +94,7 @@ class CPelu1View : public wxView {
   ViewSettings& Settings() { return settings_; }
   const ViewSettings& Settings() const { return settings_; }
   ChartInteraction& Interaction() { return interaction_; }
+  FileWatch& Watch() { return fileWatch_; }
 
  private:
   CMainFrame* frame_ = nullptr;
@@ -101,6 +103,7 @@ class CPelu1View : public wxView {
   // Colours, pen and font carry over from one paint to the next; the target is set per paint.
   DrawState draw_;
   ChartInteraction interaction_{*this};
+  FileWatch fileWatch_{*this};
 
   wxDECLARE_DYNAMIC_CLASS(CPelu1View);
   wxDECLARE_NO_COPY_CLASS(CPelu1View);

@@ -23,6 +23,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandRefresh: return kIdRefresh;
     case kCommandSwitchDisplayMode: return kIdSwitchDisplayMode;
     case kCommandResetZoom: return kIdResetZoom;
+    case kCommandWatchFile: return kIdWatchFile;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -47,7 +48,9 @@ const std::vector<PopupResource>& MainMenuResource() {
        {{kCommandSwitchDisplayMode, "Darstellungmodus umschalten \tStrg+M",
          "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
         {kCommandResetZoom, "Zoom zur\xFC" "cksetzen\tStrg+0",
-         "Zeigt wieder den Frequenzbereich der Datei"}}},
+         "Zeigt wieder den Frequenzbereich der Datei"},
+        {kCommandWatchFile, "Datei beobachten",
+         "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"}}},
       {"&?",
        {{57664, "Inf&o \xFC" "ber QELMO",
          "Zeigt Programminformationen und die Versionsnummer an\nInfo"}}},

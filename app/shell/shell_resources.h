@@ -15,6 +15,7 @@
 inline constexpr int kCommandRefresh = 32771;
 inline constexpr int kCommandSwitchDisplayMode = 32772;
 inline constexpr int kCommandResetZoom = 32773;
+inline constexpr int kCommandWatchFile = 32774;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -27,6 +28,7 @@ inline constexpr int kIdPreviousPane = wxID_HIGHEST + 4;
 // stock key Ctrl+Q, which the program does not have. The frame passes it on as wxID_EXIT.
 inline constexpr int kIdExitMenuItem = wxID_HIGHEST + 5;
 inline constexpr int kIdResetZoom = wxID_HIGHEST + 6;
+inline constexpr int kIdWatchFile = wxID_HIGHEST + 7;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not

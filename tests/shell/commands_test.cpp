@@ -142,11 +142,13 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {0, 3, kIdExitMenuItem, "&Beenden", 0, 0},
       {1, 0, WxIdForCommand(32772), "Darstellungmodus umschalten ", wxACCEL_CTRL, 'M'},
       {1, 1, kIdResetZoom, wxString(L"Zoom zur\u00FCcksetzen"), wxACCEL_CTRL, '0'},
+      {1, 2, kIdWatchFile, "Datei beobachten", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 4u);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(2)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 2u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 3u);
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(2)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());

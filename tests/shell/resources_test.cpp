@@ -28,10 +28,11 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {1, 0, 32772, "Darstellungmodus umschalten \tStrg+M",
        "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
       {1, 1, 32773, "Zoom zur\xFC" "cksetzen\tStrg+0", "Zeigt wieder den Frequenzbereich der Datei"},
+      {1, 2, 32774, "Datei beobachten", "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
       {2, 0, 57664, "Inf&o \xFC" "ber QELMO", nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 4u);
-  ASSERT_EQ(menu[1].items.size(), 2u);
+  ASSERT_EQ(menu[1].items.size(), 3u);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "app/analysis_model.h"
+#include "app/view_session.h"
+#include "app/view_settings.h"
+#include "draw/canvas.h"
+#include "netlist/errors.h"
+
+// A live reload that found an error: the console line's text and where the error is.
+struct ReloadError {
+  std::string consoleLine;  // "Errorcode: 4 String: Config file: ..."
+  std::string detail;       // "FILE:LINE: TEXT", empty when the reader gave none
+};
+ReloadError ReloadErrorOf(const FatalErrorException& error);
+
+// A canvas that hands every call on with its colours washed towards the panel grey, so that
+// a screen drawn through it shows as the results of the past.
+class GreyingCanvas : public Canvas {
+ public:
+  explicit GreyingCanvas(Canvas& target) : target_(target) {}
+  static ColorWord Grey(ColorWord color);
+
+  void Line(PixelPoint from, PixelPoint to, const Pen& pen) override;
+  void Polyline(std::span<const PixelPoint> points, const Pen& pen) override;
+  void Rectangle(const PixelRect& box, const Pen& pen, ColorWord fill) override;
+  void Ellipse(const PixelRect& box, const Pen& pen, ColorWord fill) override;
+  void Text(PixelPoint at, std::string_view text, const Font& font, ColorWord color) override;
+  TextExtent MeasureText(std::string_view text, const Font& font) override;
+  void SetClip(const PixelRect& box) override;
+  void ResetClip() override;
+  void Image(PixelPoint at, const PixelImage& image) override;
+
+ private:
+  Canvas& target_;
+};
+
+// The screen of the last good results greyed, and across its top the error line: the
+// console line's text and the detail under it.
+void DrawReloadErrorScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
+                           const ViewSettings& settings, const ReloadError& error);

@@ -1,0 +1,126 @@
+#include "app/shell/file_watch.h"
+
+#include <wx/config.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/statusbr.h>
+
+#include "app/explore.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/pelu1_app.h"
+#include "app/shell/pelu1_doc.h"
+#include "app/shell/pelu1_view.h"
+#include "app/shell/shell_resources.h"
+
+namespace {
+constexpr const char* kReloadFailedText = "Fehler beim Neuladen; die letzten g\xFCltigen Ergebnisse werden grau gezeigt";
+
+wxConfigBase* Profile() {
+  auto* app = dynamic_cast<CPelu1App*>(wxTheApp);
+  return app != nullptr ? app->Profile() : nullptr;
+}
+}  // namespace
+
+bool ReadWatchFileSetting() {
+  wxConfigBase* profile = Profile();
+  return profile == nullptr || profile->ReadBool(kWatchFileSetting, true);
+}
+
+void WriteWatchFileSetting(bool enabled) {
+  if (wxConfigBase* profile = Profile()) {
+    profile->Write(kWatchFileSetting, enabled);
+    profile->Flush();
+  }
+}
+
+FileWatch::FileWatch(CPelu1View& view) : view_(view), quiet_(this) {
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReloadNow(); });
+  Bind(wxEVT_FSWATCHER, &FileWatch::OnFileSystemEvent, this);
+}
+
+FileWatch::~FileWatch() { quiet_.Stop(); }
+
+void FileWatch::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  Rewatch();
+}
+
+void FileWatch::Follow(const std::string& path) {
+  error_.reset();
+  path_ = path;
+  Rewatch();
+}
+
+void FileWatch::Rewatch() {
+  if (!enabled_) quiet_.Stop();
+  watcher_.reset();
+  const int generation = ++rewatches_;
+  // The toolkit's watcher hangs on the running event loop; outside one it waits for it,
+  // unless a later call has set the watch up by then.
+  if (wxEventLoopBase::GetActive() == nullptr) {
+    CallAfter([this, generation] {
+      if (generation == rewatches_) Rewatch();
+    });
+    return;
+  }
+  if (!enabled_ || path_.empty()) return;
+  const wxFileName file(wxString::FromUTF8(path_));
+  if (!file.FileExists()) return;
+  watcher_ = std::make_unique<wxFileSystemWatcher>();
+  watcher_->SetOwner(this);
+  // Folders, not the file: a save by renaming replaces the file the watch would hang on.
+  wxFileName folder = wxFileName::DirName(file.GetPath());
+  folder.MakeAbsolute();
+  const int events = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
+                     wxFSW_EVENT_MODIFY;
+  watcher_->Add(folder, events);
+  for (const wxFileName& models : {wxFileName::DirName(folder.GetPath() + "/database"),
+                                   wxFileName::DirName(wxFileName::GetCwd() + "/database")}) {
+    if (models.DirExists()) watcher_->Add(models, events);
+  }
+}
+
+bool FileWatch::Concerns(const wxFileName& changed) const {
+  wxFileName file(wxString::FromUTF8(path_));
+  file.MakeAbsolute();
+  wxFileName absolute = changed;
+  absolute.MakeAbsolute();
+  if (absolute.GetFullPath() == file.GetFullPath()) return true;
+  // Model files: anything in a database folder.
+  return absolute.GetDirs().size() > 0 && absolute.GetDirs().back() == "database";
+}
+
+void FileWatch::OnFileSystemEvent(wxFileSystemWatcherEvent& event) {
+  if (event.GetChangeType() & (wxFSW_EVENT_WARNING | wxFSW_EVENT_ERROR)) return;
+  if (Concerns(event.GetPath()) || Concerns(event.GetNewPath())) Changed();
+}
+
+void FileWatch::Changed() {
+  if (!enabled_ || path_.empty()) return;
+  quiet_.StartOnce(kQuietMs);
+}
+
+void FileWatch::ReloadNow() {
+  if (path_.empty()) return;
+  ++reloads_;
+  AnalysisModel next;
+  try {
+    next.Analyse(path_);
+    // The zoom and the moved source stay: the model they make must be computable too.
+    (void)ExploredModel(next, view_.Settings());
+  } catch (const FatalErrorException& error) {
+    error_ = ReloadErrorOf(error);
+    if (CMainFrame* frame = view_.MainFrame()) {
+      frame->StatusBar()->SetStatusText(FromWindows1252(kReloadFailedText), 0);
+      frame->Canvas()->Refresh(false);
+    }
+    return;
+  }
+  error_.reset();
+  view_.Document().Model() = std::move(next);
+  view_.Interaction().ModelChanged();
+  if (CMainFrame* frame = view_.MainFrame()) {
+    frame->StatusBar()->SetStatusText(FromWindows1252(kIdleText), 0);
+    frame->Canvas()->Refresh(false);
+  }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/fswatcher.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/reload.h"
+
+class CPelu1View;
+
+// Live reload: while on, the open network file and the model folders it may read from
+// (database/ beside it and ./database/) are watched; a change, a new file or a rename onto
+// the file (an editor that saves by renaming) reads the file again after a short quiet time.
+// An error found so is not fatal: the last good results stay, greyed, with the error line.
+class FileWatch : public wxEvtHandler {
+ public:
+  // Quiet time after the last change before the file is read: an editor's save arrives as
+  // several events.
+  static constexpr int kQuietMs = 120;
+
+  explicit FileWatch(CPelu1View& view);
+  ~FileWatch() override;
+
+  // "Datei beobachten".
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_; }
+  // The file of a completed Open or Refresh run: watched from now on, any reload error gone.
+  void Follow(const std::string& path);
+  const std::string& Followed() const { return path_; }
+
+  // A change of a watched file was seen: a reload follows after the quiet time; a further
+  // change in that time (or during the reload) starts the time again, so the last state of
+  // the file is the one shown.
+  void Changed();
+  // Reads the followed file again now, into the document's model on success.
+  void ReloadNow();
+
+  // The error of the last reload, if it failed.
+  const std::optional<ReloadError>& Error() const { return error_; }
+  // Reloads done (good and bad).
+  int ReloadCount() const { return reloads_; }
+
+ private:
+  void Rewatch();
+  void OnFileSystemEvent(wxFileSystemWatcherEvent& event);
+  bool Concerns(const wxFileName& changed) const;
+
+  CPelu1View& view_;
+  bool enabled_ = true;
+  std::string path_;
+  std::unique_ptr<wxFileSystemWatcher> watcher_;
+  wxTimer quiet_;
+  std::optional<ReloadError> error_;
+  int reloads_ = 0;
+  int rewatches_ = 0;
+};
+
+// Where "Datei beobachten" is kept in the profile, and its value there (on when absent).
+inline constexpr const char* kWatchFileSetting = "/Ansicht/DateiBeobachten";
+bool ReadWatchFileSetting();
+void WriteWatchFileSetting(bool enabled);

@@ -1,0 +1,113 @@
+// Live reload of the open file: real file-system events, the quiet time, the non-fatal error.
+#include <wx/config.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/shell/file_watch.h"
+#include "app/shell/shell_resources.h"
+#include "shell_test_support.h"
+
+namespace shell_test {
+namespace {
+
+std::string WithCapacitor(const std::string& text, const std::string& value) {
+  std::string changed = text;
+  const std::size_t at = changed.find("2 0 1u");
+  if (at != std::string::npos) changed.replace(at, 6, "2 0 " + value);
+  return changed;
+}
+
+class FileWatchTest : public ShellFixture {
+ protected:
+  void OpenCopy() {
+    original = ReadFile(ExampleFile("rc-lowpass.txt"));
+    ASSERT_NE(original.find("2 0 1u"), std::string::npos);
+    path = dir.Write("filter.txt", original);
+    fake.fileAnswers.push_back(wxString(path));
+    const int before = PaintCount();
+    ASSERT_TRUE(SendCommand(57601));
+    ASSERT_TRUE(WaitForPaint(before));
+    ASSERT_TRUE(PumpUntil([&] { return Session().loaded && View().Watch().Followed() == path; }));
+  }
+  // Saves as an editor that writes a new file and renames it onto the old one.
+  void SaveByRenaming(const std::string& text) {
+    const std::string temporary = dir.Write("filter.txt.new", text);
+    std::filesystem::rename(temporary, path);
+  }
+  double SourceMagnitude() { return Model().results().magnitude.back(); }
+
+  TempDir dir;
+  std::string original;
+  std::string path;
+};
+
+TEST_F(FileWatchTest, SaveOnDiskShowsTheNewResultsBadSaveIsNotFatal) {
+  ASSERT_TRUE(StartApp());
+  OpenCopy();
+  const double before = SourceMagnitude();
+  const int runs = Session().runCount;
+
+  dir.Write("filter.txt", WithCapacitor(original, "100n"));
+  ASSERT_TRUE(PumpUntil([&] { return SourceMagnitude() != before; }, 3000));
+  // At the source frequency wRC was 1; with a tenth of the capacitance |H| = 1/sqrt(1.01).
+  EXPECT_NEAR(SourceMagnitude(), 1 / std::sqrt(1.01), 1e-6);
+  EXPECT_EQ(Session().runCount, runs);
+
+  // A bad save, by renaming: the program lives on with the last good results and the error.
+  const double good = SourceMagnitude();
+  std::string bad = original;
+  bad.replace(bad.find("2 0 1u"), 6, "2 0 -1u");
+  SaveByRenaming(bad);
+  ASSERT_TRUE(PumpUntil([&] { return View().Watch().Error().has_value(); }, 3000));
+  EXPECT_EQ(View().Watch().Error()->consoleLine,
+            "Errorcode: 5 String: Config file: capacity specification not correct");
+  EXPECT_NE(View().Watch().Error()->detail.find("filter.txt:"), std::string::npos);
+  EXPECT_EQ(SourceMagnitude(), good);
+  EXPECT_TRUE(fake.exitStatuses.empty());
+  EXPECT_TRUE(fake.boxes.empty());
+  const std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, View().Watch().Error()->consoleLine));
+  EXPECT_NE(Frame().StatusBar()->GetStatusText(0), "Bereit");
+
+  // The next good save shows its results and takes the error away.
+  SaveByRenaming(original);
+  ASSERT_TRUE(PumpUntil([&] { return !View().Watch().Error().has_value(); }, 3000));
+  EXPECT_NEAR(SourceMagnitude(), 1 / std::sqrt(2.0), 1e-6);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+}
+
+TEST_F(FileWatchTest, ChangesWithinTheQuietTimeGiveOneReloadOfTheLastState) {
+  ASSERT_TRUE(StartApp());
+  OpenCopy();
+  const int reloads = View().Watch().ReloadCount();
+  for (const char* value : {"470n", "220n", "100n"}) {
+    dir.Write("filter.txt", WithCapacitor(original, value));
+    View().Watch().Changed();
+  }
+  ASSERT_TRUE(PumpUntil([&] { return View().Watch().ReloadCount() > reloads; }, 3000));
+  PumpFor(3 * FileWatch::kQuietMs);
+  // The three saves and their events came within one quiet time: one read, of the last.
+  EXPECT_EQ(View().Watch().ReloadCount(), reloads + 1);
+  EXPECT_NEAR(SourceMagnitude(), 1 / std::sqrt(1.01), 1e-6);
+}
+
+TEST_F(FileWatchTest, SwitchedOffNothingIsReadAndTheSwitchIsRemembered) {
+  ASSERT_TRUE(StartApp());
+  OpenCopy();
+  ASSERT_TRUE(View().Watch().Enabled());
+  ASSERT_TRUE(SendCommand(kCommandWatchFile));
+  EXPECT_FALSE(View().Watch().Enabled());
+  ASSERT_NE(App().Profile(), nullptr);
+  EXPECT_FALSE(App().Profile()->ReadBool(kWatchFileSetting, true));
+  const double before = SourceMagnitude();
+  dir.Write("filter.txt", WithCapacitor(original, "100n"));
+  PumpFor(4 * FileWatch::kQuietMs);
+  EXPECT_EQ(SourceMagnitude(), before);
+  ASSERT_TRUE(SendCommand(kCommandWatchFile));
+  EXPECT_TRUE(View().Watch().Enabled());
+  EXPECT_TRUE(App().Profile()->ReadBool(kWatchFileSetting, false));
+}
+
+}  // namespace
+}  // namespace shell_test
