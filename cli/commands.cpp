@@ -11,6 +11,7 @@
 #include "app/explore.h"
 #include "app/redraw.h"
 #include "cli/diagnostics.h"
+#include "cli/screen_export.h"
 #include "cli/spice_export.h"
 #include "draw/cairo/cairo_canvas.h"
 
@@ -134,23 +135,13 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
 
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
-  auto endsWith = [&](const char* suffix) {
-    const std::string s(suffix);
-    return path.size() > s.size() && path.compare(path.size() - s.size(), s.size(), s) == 0;
-  };
-  RenderFormat format = RenderFormat::Png;
-  if (endsWith(".png")) {
-    format = RenderFormat::Png;
-  } else if (endsWith(".svg")) {
-    format = RenderFormat::Svg;
-  } else if (endsWith(".pdf")) {
-    format = RenderFormat::Pdf;
-  } else {
+  const std::optional<RenderFormat> format = RenderFormatOf(path);
+  if (!format) {
     std::fprintf(err, "vizerad-cli: OUT must end in .png, .svg or .pdf\n\n%s", UsageText());
     return kExitUsage;
   }
   std::unique_ptr<RenderSurface> surface =
-      RenderSurface::Create(format, options.width, options.height, path);
+      RenderSurface::Create(*format, options.width, options.height, path);
   if (!surface) {
     std::fprintf(err, "vizerad-cli: cannot create %s\n", path.c_str());
     return kExitOutputFailed;

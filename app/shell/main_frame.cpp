@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/export_commands.h"
 #include "app/shell/pelu1_view.h"
 #include "app/shell/program_icon.h"
 #include "app/shell/shell_context.h"
@@ -82,6 +83,15 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case wxID_OPEN: OnFileOpen(); return true;
       case kIdRefresh: OnRefresh(); return true;
       case kIdSwitchDisplayMode: OnSwitchDisplayMode(); return true;
+      case kIdExportImage:
+        if (CPelu1View* view = canvas_->View()) ExportImageCommand(*view);
+        return true;
+      case kIdExportData:
+        if (CPelu1View* view = canvas_->View()) ExportDataCommand(*view);
+        return true;
+      case wxID_COPY:
+        if (CPelu1View* view = canvas_->View()) CopyScreen(*view);
+        return true;
       case kIdWatchFile:
         if (CPelu1View* view = canvas_->View()) {
           const bool enabled = !view->Watch().Enabled();

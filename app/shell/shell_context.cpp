@@ -4,6 +4,9 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/image.h>
 #include <wx/msgdlg.h>
 
 #include <cstdarg>
@@ -39,6 +42,24 @@ int ShowMessageBox(unsigned type, const char* caption, const char* text) {
   return box.ShowModal() == wxID_OK ? 1 : 0;
 }
 
+std::optional<wxString> ShowSaveDialog(wxWindow* owner, const wxString& title,
+                                       const wxString& wildcard) {
+  wxFileDialog dialog(owner, title, wxEmptyString, wxEmptyString, wildcard,
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+  return dialog.GetPath();
+}
+
+bool PutOnClipboard(const wxImage& image, const wxString& text) {
+  if (!wxTheClipboard->Open()) return false;
+  auto* both = new wxDataObjectComposite;
+  both->Add(new wxBitmapDataObject(wxBitmap(image)), true);
+  if (!text.empty()) both->Add(new wxTextDataObject(text));
+  const bool put = wxTheClipboard->SetData(both);
+  wxTheClipboard->Close();
+  return put;
+}
+
 [[noreturn]] void EndProcess(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
@@ -55,6 +76,8 @@ ShellSeams DefaultShellSeams() {
   seams.showModal = [](wxDialog& dialog) { return dialog.ShowModal(); };
   seams.createCanvas = [](void* cairoContext) { return CreateCairoCanvas(cairoContext); };
   seams.exitProcess = EndProcess;
+  seams.chooseSaveFile = ShowSaveDialog;
+  seams.putOnClipboard = PutOnClipboard;
   return seams;
 }
 

@@ -12,6 +12,7 @@
 #include "draw/layout.h"
 
 class wxDialog;
+class wxImage;
 class wxWindow;
 
 // Everything the window program reaches outside itself, each behind a function that a test
@@ -30,6 +31,12 @@ struct ShellSeams {
   std::function<std::unique_ptr<Canvas>(void* cairoContext)> createCanvas;
   // Ends the process with the status; standard output is flushed first.
   std::function<void(int status)> exitProcess;
+  // A save dialog (owner, title, file types); the chosen path, or nothing when cancelled.
+  std::function<std::optional<wxString>(wxWindow* owner, const wxString& title,
+                                        const wxString& wildcard)>
+      chooseSaveFile;
+  // Puts the picture and the text on the clipboard together; false when it is not to be had.
+  std::function<bool(const wxImage& image, const wxString& text)> putOnClipboard;
 };
 
 // The toolkit's dialogs, the cairo canvas, and _Exit.

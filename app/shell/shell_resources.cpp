@@ -24,6 +24,8 @@ int WxIdForCommand(int commandNumber) {
     case kCommandSwitchDisplayMode: return kIdSwitchDisplayMode;
     case kCommandResetZoom: return kIdResetZoom;
     case kCommandWatchFile: return kIdWatchFile;
+    case kCommandExportImage: return kIdExportImage;
+    case kCommandExportData: return kIdExportData;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -41,6 +43,10 @@ const std::vector<PopupResource>& MainMenuResource() {
       {"&Datei",
        {{57601, "\xD6" "&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
         {kCommandRefresh, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
+        {kCommandExportImage, "Bild &exportieren...",
+         "Speichert die Anzeige als PNG-, SVG- oder PDF-Datei"},
+        {kCommandExportData, "&Daten exportieren...",
+         "Speichert die Ergebnisse als CSV- oder JSON-Datei"},
         {0, nullptr, nullptr},
         {57665, "&Beenden",
          "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},

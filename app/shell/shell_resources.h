@@ -16,6 +16,8 @@ inline constexpr int kCommandRefresh = 32771;
 inline constexpr int kCommandSwitchDisplayMode = 32772;
 inline constexpr int kCommandResetZoom = 32773;
 inline constexpr int kCommandWatchFile = 32774;
+inline constexpr int kCommandExportImage = 32775;
+inline constexpr int kCommandExportData = 32776;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -29,6 +31,8 @@ inline constexpr int kIdPreviousPane = wxID_HIGHEST + 4;
 inline constexpr int kIdExitMenuItem = wxID_HIGHEST + 5;
 inline constexpr int kIdResetZoom = wxID_HIGHEST + 6;
 inline constexpr int kIdWatchFile = wxID_HIGHEST + 7;
+inline constexpr int kIdExportImage = wxID_HIGHEST + 8;
+inline constexpr int kIdExportData = wxID_HIGHEST + 9;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not

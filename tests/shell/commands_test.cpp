@@ -139,14 +139,16 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
   const Item items[] = {
       {0, 0, wxID_OPEN, wxString(L"\u00D6&ffnen..."), wxACCEL_CTRL, 'O'},
       {0, 1, WxIdForCommand(32771), "&Refresh  ", wxACCEL_CTRL, 'R'},
-      {0, 3, kIdExitMenuItem, "&Beenden", 0, 0},
+      {0, 2, kIdExportImage, "Bild &exportieren...", 0, 0},
+      {0, 3, kIdExportData, "&Daten exportieren...", 0, 0},
+      {0, 5, kIdExitMenuItem, "&Beenden", 0, 0},
       {1, 0, WxIdForCommand(32772), "Darstellungmodus umschalten ", wxACCEL_CTRL, 'M'},
       {1, 1, kIdResetZoom, wxString(L"Zoom zur\u00FCcksetzen"), wxACCEL_CTRL, '0'},
       {1, 2, kIdWatchFile, "Datei beobachten", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
-  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 4u);
-  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(2)->IsSeparator());
+  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 6u);
+  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 3u);
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(2)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
@@ -212,7 +214,8 @@ TEST_F(ShellCommands, FrameAcceleratorTableHoldsEveryKey) {
 TEST_F(ShellCommands, UnhandledKeysReachNobody) {
   ASSERT_TRUE(StartApp());
   const ViewSession before = Session();
-  for (int command : {57680, 57681, 57634, 57635, 57637}) {
+  // Ctrl+C (57634) copies the screen; the export tests hold it.
+  for (int command : {57680, 57681, 57635, 57637}) {
     SCOPED_TRACE(command);
     EXPECT_FALSE(SendCommand(command));
   }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include <optional>
+#include <string>
+
+class CPelu1View;
+
+// "Bild exportieren...", "Daten exportieren..." and copying: the current screen and its data
+// through the code of vizerad-cli render and analyse, at the window's client size.
+
+// The current screen as a picture of the client size.
+wxImage ScreenImage(CPelu1View& view);
+// The CSV of the shown results; empty before a file has been analysed.
+std::string ScreenCsv(CPelu1View& view);
+
+// Writes the screen to `path` (.png, .svg or .pdf; another ending gets .png added); the path
+// written, or nothing when it could not be written.
+std::optional<std::string> ExportScreenTo(CPelu1View& view, std::string path);
+// Writes the data to `path` (.csv or .json; another ending gets .csv added).
+std::optional<std::string> ExportDataTo(CPelu1View& view, std::string path);
+
+// The menu commands: the save dialog, then the export; the status bar tells the outcome.
+void ExportImageCommand(CPelu1View& view);
+void ExportDataCommand(CPelu1View& view);
+// Strg+C: the screen as a picture and the CSV as text on the clipboard.
+bool CopyScreen(CPelu1View& view);

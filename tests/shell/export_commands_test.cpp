@@ -1,0 +1,136 @@
+// Export and copy from the window: the same pictures and numbers as vizerad-cli.
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/shell/export_commands.h"
+#include "app/shell/shell_resources.h"
+#include "shell_test_support.h"
+
+namespace shell_test {
+namespace {
+
+class ExportCommandsTest : public ShellFixture {
+ protected:
+  void OpenExample() {
+    path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+    fake.fileAnswers.push_back(wxString(path));
+    const int before = PaintCount();
+    ASSERT_TRUE(SendCommand(57601));
+    ASSERT_TRUE(WaitForPaint(before));
+    ASSERT_TRUE(PumpUntil([&] { return Session().loaded && !Session().pendingPath; }));
+  }
+  void AnswerSaveDialog(const std::string& answer) {
+    App().Context().seams.chooseSaveFile = [this, answer](wxWindow*, const wxString& title,
+                                                          const wxString&) {
+      saveTitles.push_back(title);
+      return std::optional<wxString>(wxString::FromUTF8(answer));
+    };
+  }
+  // vizerad-cli with the window's client size, mode and source frequency.
+  std::string Cli(const std::string& arguments) {
+    const std::string out = dir.path() + "/cli.out";
+    const std::string command = std::string("'") + VIZERAD_CLI_PATH + "' " + arguments + " >'" +
+                                out + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(out);
+  }
+  std::string SizeArgument() {
+    return std::to_string(Session().width) + "x" + std::to_string(Session().height);
+  }
+
+  TempDir dir;
+  std::string path;
+  std::vector<wxString> saveTitles;
+};
+
+TEST_F(ExportCommandsTest, PictureIsWhatVizeradCliRendersAtTheClientSize) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  ASSERT_TRUE(View().Interaction().Key(WXK_RIGHT, false));
+  const double source = *Settings().sourceFrequency;
+  // The PNG has the CLI's bytes. (The CLI's SVG and PDF also carry the run count the CLI's
+  // run writes first and the screen covers, so those are compared by their page only.)
+  const std::string exported = dir.path() + "/screen.png";
+  AnswerSaveDialog(exported);
+  ASSERT_TRUE(SendCommand(kCommandExportImage));
+  EXPECT_EQ(saveTitles.back(), "Bild exportieren");
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bild gespeichert: " + exported);
+  const std::string cliPicture = dir.path() + "/cli.png";
+  char frequency[64];
+  std::snprintf(frequency, sizeof frequency, "%.17g", source);
+  Cli("render '" + path + "' -o '" + cliPicture + "' --size " + SizeArgument() +
+      " --source-frequency " + frequency);
+  const std::string bytes = ReadFile(exported);
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_TRUE(bytes == ReadFile(cliPicture)) << "the PNGs differ";
+
+  const std::string svg = dir.path() + "/screen.svg";
+  AnswerSaveDialog(svg);
+  ASSERT_TRUE(SendCommand(kCommandExportImage));
+  const std::string svgText = ReadFile(svg);
+  EXPECT_EQ(svgText.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svgText.find("width=\"" + std::to_string(Session().width) + "px\" height=\"" +
+                         std::to_string(Session().height) + "px\""),
+            std::string::npos);
+  // Without a known ending the picture is a PNG.
+  const std::optional<std::string> plain = ExportScreenTo(View(), dir.path() + "/screen");
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_EQ(*plain, dir.path() + "/screen.png");
+  EXPECT_EQ(ReadFile(*plain).substr(1, 3), "PNG");
+}
+
+TEST_F(ExportCommandsTest, DataIsTheCsvAndJsonOfVizeradCliAnalyse) {
+  ASSERT_TRUE(StartApp());
+  // Nothing analysed yet: no data, and no dialog.
+  AnswerSaveDialog(dir.path() + "/none.csv");
+  ASSERT_TRUE(SendCommand(kCommandExportData));
+  EXPECT_TRUE(saveTitles.empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/none.csv"));
+
+  OpenExample();
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    const std::string exported = dir.path() + "/data." + format;
+    AnswerSaveDialog(exported);
+    ASSERT_TRUE(SendCommand(kCommandExportData));
+    EXPECT_TRUE(ReadFile(exported) == Cli("analyse '" + path + "' --format " + format));
+  }
+}
+
+TEST_F(ExportCommandsTest, CopyPutsTheScreenAndTheCsvOnTheClipboard) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  wxImage copied;
+  wxString text;
+  App().Context().seams.putOnClipboard = [&](const wxImage& image, const wxString& csv) {
+    copied = image;
+    text = csv;
+    return true;
+  };
+  ASSERT_TRUE(SendCommand(57634));
+  ASSERT_TRUE(copied.IsOk());
+  EXPECT_EQ(copied.GetWidth(), Session().width);
+  EXPECT_EQ(copied.GetHeight(), Session().height);
+  EXPECT_TRUE(text.utf8_string() == Cli("analyse '" + path + "'"));
+  // The picture is the rendered screen's pixels: compare with the CLI's PNG.
+  const std::string png = dir.path() + "/cli.png";
+  Cli("render '" + path + "' -o '" + png + "' --size " + SizeArgument());
+  const std::optional<Picture> picture = Picture::Load(png);
+  ASSERT_TRUE(picture.has_value());
+  int differing = 0;
+  for (int y = 0; y < picture->height(); y += 7) {
+    for (int x = 0; x < picture->width(); x += 7) {
+      const std::uint32_t expected = picture->At(x, y);
+      const std::uint32_t actual = (std::uint32_t(copied.GetRed(x, y)) << 16) |
+                                   (std::uint32_t(copied.GetGreen(x, y)) << 8) |
+                                   copied.GetBlue(x, y);
+      if (expected != actual) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace shell_test
