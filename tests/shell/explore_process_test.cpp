@@ -1,0 +1,136 @@
+// The explore gestures on the real program under the test's display: real key presses by
+// xdotool, real saves on disk, screenshots of the view.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "shell_test_support.h"
+
+namespace shell_test {
+namespace {
+
+constexpr int kTimeoutMs = 15000;
+
+std::string Quote(const std::string& text) { return "'" + text + "'"; }
+
+std::string FindWindow(int pid, const std::string& pattern) {
+  std::string ids;
+  RunCommand("timeout 10 xdotool search --sync --all --pid " + std::to_string(pid) +
+                 " --name " + Quote(pattern) + " 2>/dev/null",
+             &ids);
+  return ids.substr(0, ids.find('\n'));
+}
+
+// The view's pixels of a screenshot.
+struct ViewPicture {
+  ViewGeometry view;
+  Picture screen;
+  std::uint32_t At(int x, int y) const { return screen.At(view.x + x, view.y + y); }
+};
+
+class ExploreProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_DISPLAY();
+    for (const char* tool : {"xdotool", "import"}) {
+      if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    original = ReadFile(ExampleFile("rc-lowpass.txt"));
+    file = dir.Write("filter.txt", original);
+  }
+  // Waits for a paint after `paints` paints, then for the screen to settle.
+  bool WaitForPaintAfter(ChildProcess& child, int paints, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (CountOccurrences(child.Err(), "paint-end") == paints) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  std::optional<ViewPicture> Shot(ChildProcess& child) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+    std::optional<Picture> screen = TakeScreenshot(dir.path());
+    if (!view || !screen) return std::nullopt;
+    return ViewPicture{*view, std::move(*screen)};
+  }
+  // Pixels that differ inside the view's box [x0, x1) x [y0, y1).
+  static long Differing(const ViewPicture& a, const ViewPicture& b, int x0, int y0, int x1,
+                        int y1) {
+    long count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) count += a.At(x, y) != b.At(x, y) ? 1 : 0;
+    }
+    return count;
+  }
+  void Key(const std::string& main, const std::string& key) {
+    RunCommand("xdotool windowfocus --sync " + main + " key " + key + " 2>/dev/null");
+  }
+
+  TempDir dir;
+  std::string original;
+  std::string file;
+};
+
+TEST_F(ExploreProcess, KeysMoveTheSourceAndSavesOnDiskShowUpLive) {
+  ChildProcess child({VIZERAD_GUI_PATH}, dir.path(),
+                     {{"VIZERAD_TRACE", "1"}, {"GSETTINGS_BACKEND", "memory"},
+                      {"XDG_CONFIG_HOME", dir.path() + "/config"}, {"VIZERAD_AUTO_OPEN", file}});
+  ASSERT_TRUE(child.WaitForErr("ran=1", kTimeoutMs)) << child.Err();
+  const std::string main = FindWindow(child.pid(), "filter.txt - Vizerad$");
+  ASSERT_FALSE(main.empty());
+
+  // Home puts the source on the first sweep point.
+  int paints = CountOccurrences(child.Err(), "paint-end");
+  Key(main, "Home");
+  ASSERT_TRUE(WaitForPaintAfter(child, paints, 5000)) << child.Err();
+  const std::optional<ViewPicture> home = Shot(child);
+  ASSERT_TRUE(home.has_value());
+  const int w = home->view.width;
+  const int h = home->view.height;
+
+  // Right: the marker moves and the oscilloscope (top right quarter) changes.
+  paints = CountOccurrences(child.Err(), "paint-end");
+  Key(main, "Right");
+  ASSERT_TRUE(WaitForPaintAfter(child, paints, 5000));
+  const std::optional<ViewPicture> right = Shot(child);
+  ASSERT_TRUE(right.has_value());
+  EXPECT_GT(Differing(*home, *right, w / 2, 0, w, h / 2), 100);
+  EXPECT_GT(Differing(*home, *right, 0, 0, w / 2, h / 2), 0);
+
+  // Left: the identical screen again.
+  paints = CountOccurrences(child.Err(), "paint-end");
+  Key(main, "Left");
+  ASSERT_TRUE(WaitForPaintAfter(child, paints, 5000));
+  const std::optional<ViewPicture> left = Shot(child);
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(Differing(*home, *left, 0, 0, w, h), 0);
+
+  // A save on disk changes the screen within a second.
+  std::string faster = original;
+  faster.replace(faster.find("2 0 1u"), 6, "2 0 100n");
+  paints = CountOccurrences(child.Err(), "paint-end");
+  const auto saved = std::chrono::steady_clock::now();
+  dir.Write("filter.txt", faster);
+  ASSERT_TRUE(WaitForPaintAfter(child, paints, 1000)) << "no repaint within a second";
+  EXPECT_LT(std::chrono::steady_clock::now() - saved, std::chrono::seconds(1));
+  const std::optional<ViewPicture> live = Shot(child);
+  ASSERT_TRUE(live.has_value());
+  EXPECT_GT(Differing(*left, *live, 0, 0, w / 2, h), 100);
+
+  // A bad save: the program lives on, with the error line across the top.
+  std::string bad = original;
+  bad.replace(bad.find("2 0 1u"), 6, "2 0 -1u");
+  paints = CountOccurrences(child.Err(), "paint-end");
+  dir.Write("filter.txt", bad);
+  ASSERT_TRUE(WaitForPaintAfter(child, paints, 1000));
+  const std::optional<ViewPicture> broken = Shot(child);
+  ASSERT_TRUE(broken.has_value());
+  EXPECT_TRUE(child.Running());
+  EXPECT_EQ(broken->At(w - 20, 12), 0xFFF0F0u);
+  EXPECT_EQ(child.Err().find("box caption=Error"), std::string::npos);
+  child.Kill();
+}
+
+}  // namespace
+}  // namespace shell_test
