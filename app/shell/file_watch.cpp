@@ -104,10 +104,19 @@ void FileWatch::ReloadNow() {
   if (path_.empty()) return;
   ++reloads_;
   AnalysisModel next;
+  ViewSettings settings = view_.Settings();
   try {
     next.Analyse(path_);
-    // The zoom and the moved source stay: the model they make must be computable too.
-    (void)ExploredModel(next, view_.Settings());
+    // The view's own choices stay, except where the save changed the file's value of them.
+    const NetworkDescription& before = view_.Document().Model().network();
+    const NetworkDescription& after = next.network();
+    if (after.displayMode != before.displayMode) settings.displayMode = after.displayMode;
+    if (after.specialFrequency != before.specialFrequency) settings.sourceFrequency.reset();
+    if (after.startFrequency != before.startFrequency ||
+        after.endFrequency != before.endFrequency) {
+      settings.frequencyRange.reset();
+    }
+    (void)ExploredModel(next, settings);
   } catch (const FatalErrorException& error) {
     error_ = ReloadErrorOf(error);
     if (CMainFrame* frame = view_.MainFrame()) {
@@ -118,6 +127,7 @@ void FileWatch::ReloadNow() {
   }
   error_.reset();
   view_.Document().Model() = std::move(next);
+  view_.Settings() = settings;
   view_.Interaction().ModelChanged();
   if (CMainFrame* frame = view_.MainFrame()) {
     frame->StatusBar()->SetStatusText(FromWindows1252(kIdleText), 0);

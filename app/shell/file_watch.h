@@ -36,7 +36,9 @@ class FileWatch : public wxEvtHandler {
   // change in that time (or during the reload) starts the time again, so the last state of
   // the file is the one shown.
   void Changed();
-  // Reads the followed file again now, into the document's model on success.
+  // Reads the followed file again now, into the document's model on success. The view keeps
+  // its display mode, zoom and source frequency unless the save changed the file's own
+  // display mode, sweep range or "Frequenz": then the file's value is taken.
   void ReloadNow();
 
   // The error of the last reload, if it failed.

@@ -77,6 +77,38 @@ TEST_F(FileWatchTest, SaveOnDiskShowsTheNewResultsBadSaveIsNotFatal) {
   EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
 }
 
+TEST_F(FileWatchTest, ViewChoicesStayUnlessTheSaveChangesTheFilesOwn) {
+  ASSERT_TRUE(StartApp());
+  OpenCopy();
+  ASSERT_TRUE(SendCommand(kCommandSwitchDisplayMode));
+  ASSERT_TRUE(View().Interaction().Key(WXK_HOME, false));
+  ASSERT_EQ(Settings().displayMode, 1);
+  const double home = *Settings().sourceFrequency;
+
+  // Another capacitor: mode and source stay as the user set them.
+  dir.Write("filter.txt", WithCapacitor(original, "100n"));
+  View().Watch().ReloadNow();
+  EXPECT_EQ(Settings().displayMode, 1);
+  ASSERT_TRUE(Settings().sourceFrequency.has_value());
+  EXPECT_EQ(*Settings().sourceFrequency, home);
+  EXPECT_EQ(Model().results().frequencies.back(), Model().network().specialFrequency);
+
+  // The file's own display mode and frequency changed: the file's values are taken.
+  std::string changed = WithCapacitor(original, "100n");
+  const std::size_t mode = changed.find("/Darstellungsmodus\n0\n");
+  ASSERT_NE(mode, std::string::npos);
+  changed.replace(mode, 21, "/Darstellungsmodus\n2\n");
+  const std::size_t frequency = changed.find("/Frequenz\n159.155\n");
+  ASSERT_NE(frequency, std::string::npos);
+  changed.replace(frequency, 18, "/Frequenz\n1000\n");
+  dir.Write("filter.txt", changed);
+  View().Watch().ReloadNow();
+  ASSERT_FALSE(View().Watch().Error().has_value()) << View().Watch().Error()->detail;
+  EXPECT_EQ(Settings().displayMode, 2);
+  EXPECT_FALSE(Settings().sourceFrequency.has_value());
+  EXPECT_EQ(Model().network().specialFrequency, 1000.0);
+}
+
 TEST_F(FileWatchTest, ChangesWithinTheQuietTimeGiveOneReloadOfTheLastState) {
   ASSERT_TRUE(StartApp());
   OpenCopy();
