@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace elimination {
 

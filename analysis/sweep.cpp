@@ -20,7 +20,7 @@
 #include "analysis/inversion_kernel.h"
 #include "analysis/sweep_internal.h"
 #include "analysis/sweep_lanes.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "analysis/sweep.h"
 #include "netlist/network.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 // Exit statuses of vizerad-cli.
 inline constexpr int kExitOk = 0;

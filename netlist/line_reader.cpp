@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace {
 

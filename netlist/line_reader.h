@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "netlist/complex.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 // The line layer beneath the network file reader: chunked line reading, the keyword search,
 // the value readers and the unit letters. Nothing here raises an error; what a missing value

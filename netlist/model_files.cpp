@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/input_file.h"
 #include "netlist/line_reader.h"
 

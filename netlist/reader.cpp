@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/input_file.h"
 #include "netlist/line_reader.h"
 #include "netlist/model_files.h"
@@ -191,9 +191,9 @@ struct EntryKind {
   const char* parameters;  // "h11 h12 h21 h22"
   const char* nodes;       // "base collector emitter"
 };
-constexpr EntryKind kTransistor{"transistor", ErrorCode::TransistorSpecification, "h11 h12 h21 h22",
+constexpr EntryKind kTransistor{"transistor", ErrorCode::InvalidTransistor, "h11 h12 h21 h22",
                                 "base collector emitter"};
-constexpr EntryKind kOpAmp{"op-amp", ErrorCode::OpAmpSpecification, "rIn gmDivisor gmDividend",
+constexpr EntryKind kOpAmp{"op-amp", ErrorCode::InvalidOpAmp, "rIn gmDivisor gmDividend",
                            "non-inverting input, inverting input and output"};
 
 // One of the three lines after an entry's model name.
@@ -530,7 +530,7 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
   NetworkFileReader& lines = context.lines;
   const auto index = static_cast<std::size_t>(kind);
   const std::string noun = kNouns[index];
-  const auto error = static_cast<ErrorCode>(static_cast<int>(ErrorCode::ResistorSpecification) +
+  const auto error = static_cast<ErrorCode>(static_cast<int>(ErrorCode::InvalidResistor) +
                                             static_cast<int>(kind));
   for (;;) {
     std::string line;
