@@ -7,6 +7,7 @@
 #include "draw/layout.h"
 #include "errors/errors.h"
 
+// compat: W7 screen texts
 inline constexpr const char* kErrorNotice = "Error. See message box for details!";
 inline constexpr unsigned kMessageBoxOk = 0;  // one OK button, no icon
 

@@ -7,6 +7,7 @@
 
 #include "errors/utf8.h"
 
+// compat: F37 message spelling
 const char* ErrorMessage(ErrorCode code) {
   switch (code) {
     case ErrorCode::FileNotFound: return "Config file: File not found";
@@ -32,6 +33,7 @@ const char* ErrorMessage(ErrorCode code) {
   return "";
 }
 
+// compat: F38 console line format
 std::string ConsoleLine(ErrorCode code) {
   char buffer[160];
   std::snprintf(buffer, sizeof buffer, "\n\nErrorcode: %d String: %s\n", static_cast<int>(code),
