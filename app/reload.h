@@ -6,7 +6,7 @@
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/canvas.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 // A live reload that found an error: the console line's text and where the error is.
 struct ReloadError {

@@ -9,7 +9,7 @@
 #include "app/shell/pelu1_doc.h"
 #include "app/shell/pelu1_view.h"
 #include "app/shell/shell_resources.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace {
 constexpr int kMinimumZoomPixels = 3;

@@ -6,7 +6,7 @@
 #include "analysis/sweep.h"
 #include "bit_compare.h"
 #include "circuit_builder.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(ReloadErrorOf, ConsoleLineTextAndTheDetail) {
-  const FatalErrorException error(ErrorCode::ResistorSpecification,
+  const FatalErrorException error(ErrorCode::InvalidResistor,
                                   Diagnostic{"filter.txt", 20, "'1 2 -1k' gives -1000 ohm"});
   const ReloadError reload = ReloadErrorOf(error);
   EXPECT_EQ(reload.consoleLine, "Errorcode: 4 String: Config file: resistent specification not correct");
