@@ -3,13 +3,13 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/fileconf.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
+#include "app/shell/main_frame.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_options.h"
-
-class CMainFrame;
 
 // The document manager of the one single-document template: a recent-file list of four
 // entries and the German untitled name. The program keeps one document and one view for its
@@ -42,7 +42,8 @@ class CPelu1App : public wxApp {
   int ExitInstance();
 
   ShellContext& Context() { return context_; }
-  CMainFrame* MainFrame() const { return frame_; }
+  // The main window; nullptr before start-up and once the toolkit has deleted it.
+  CMainFrame* MainFrame() const { return frame_.get(); }
   wxDocManager* DocManager() const { return docManager_.get(); }
   wxDocTemplate* DocTemplate() const { return docTemplate_; }
   // Where the profile (the recent-file list) is kept.
@@ -59,5 +60,7 @@ class CPelu1App : public wxApp {
   std::unique_ptr<Pelu1DocManager> docManager_;
   std::unique_ptr<wxFileConfig> profile_;
   wxDocTemplate* docTemplate_ = nullptr;  // owned by the document manager
-  CMainFrame* frame_ = nullptr;           // owned by the toolkit
+  // Owned by the toolkit, which deletes it some time after it was closed; the reference
+  // becomes null then.
+  wxWeakRef<CMainFrame> frame_;
 };

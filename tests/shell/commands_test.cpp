@@ -508,6 +508,9 @@ TEST_F(ShellCommands, ExitClosesTheMainWindow) {
     return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
            wxTopLevelWindows.end();
   }));
+  // The application forgets the window the toolkit deleted (it used to keep the pointer, and
+  // the fixture's StopApp read the freed window through it).
+  EXPECT_EQ(App().MainFrame(), nullptr);
   EXPECT_TRUE(App().DocManager()->GetDocumentsVector().empty());
 }
 
@@ -521,6 +524,9 @@ TEST_F(ShellCommands, ExitMenuItemClosesTheMainWindowToo) {
     return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
            wxTopLevelWindows.end();
   }));
+  // The application forgets the window the toolkit deleted (it used to keep the pointer, and
+  // the fixture's StopApp read the freed window through it).
+  EXPECT_EQ(App().MainFrame(), nullptr);
 }
 
 TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
