@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "draw/draw_state.h"
 #include "draw/layout.h"
@@ -12,6 +13,10 @@ inline constexpr unsigned kMessageBoxOk = 0;  // one OK button, no icon
 
 // How a program shows a fatal error beyond the console line and the error screen.
 struct ErrorReporting {
+  // The fatal error being reported, from the moment it was raised until the process ends. A
+  // program with a window draws the error screen for it at every repaint meanwhile, and reads
+  // and computes nothing more.
+  std::optional<ErrorCode> reported;
   // Set once the error message box has been shown; stays set until the process ends.
   bool errorBoxShown = false;
   // Shows a modal box (type, caption, text) and returns the button chosen, or 0 when the box
@@ -28,6 +33,6 @@ int MessageBoxF(ErrorReporting& reporting, unsigned type, const char* caption, c
 
 // The error screen, then the box once. Returns true when the box was shown by this call (the
 // caller ends the process with status 1 after it), false when it had been shown before (the
-// caller ends the process at once) or there is no box.
+// screen is drawn again behind it) or there is no box.
 bool ShowErrorScreen(DrawState& state, const ScreenLayout& layout, ErrorReporting& reporting,
                      const char* message);

@@ -126,10 +126,22 @@ void CPelu1View::OnDraw(wxDC* dc) {
   const std::unique_ptr<DeviceContext> device = context.seams.createDevice(cairoContext);
   if (!device) return;
   SetDrawTarget(draw_, *device);
-  try {
-    RedrawView(draw_, session_, Document().Model(), settings_);
-  } catch (const FatalErrorException& error) {
-    ReportFatalError(context, draw_, session_, error.code());
+  if (context.errors.reported) {
+    // compat: a repaint behind the error box (the closing file dialog uncovers the window a
+    // few milliseconds after the error) draws the error screen again and leaves the box
+    // waiting for OK; it used to read the file again and end the process before the box was
+    // seen.
+    int width = 0;
+    int height = 0;
+    GetDrawAreaSize(draw_, width, height);
+    static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
+    RedrawErrorScreen(context, draw_, session_);
+  } else {
+    try {
+      RedrawView(draw_, session_, Document().Model(), settings_);
+    } catch (const FatalErrorException& error) {
+      ReportFatalError(context, draw_, session_, error.code());
+    }
   }
   // The device lives only for this paint or page.
   draw_.target = nullptr;

@@ -89,11 +89,23 @@ void InstallErrorReporting(ShellContext& context) {
 
 void ReportFatalError(ShellContext& context, DrawState& draw, const ScreenLayout& layout,
                       ErrorCode code) {
+  if (context.errors.reported) {
+    // Raised again before the box of the first could stop the repaints: that box speaks for
+    // both.
+    RedrawErrorScreen(context, draw, layout);
+    return;
+  }
+  context.errors.reported = code;
   WriteConsoleLine(code);
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
   const bool boxAsked = ShowErrorScreen(draw, layout, context.errors, ErrorMessage(code));
-  if (!boxAsked) {
-    // The box is already open (a repaint behind it) or cannot be shown: end at once.
-    context.seams.exitProcess(1);
-  }
+  // No box can be shown: the process ends at once, with the same status.
+  if (!boxAsked) context.seams.exitProcess(1);
+}
+
+void RedrawErrorScreen(ShellContext& context, DrawState& draw, const ScreenLayout& layout) {
+  if (!context.errors.reported) return;
+  TraceLine(context, "error screen again code=%d", static_cast<int>(*context.errors.reported));
+  // The box was asked for already, so this draws the screen only.
+  ShowErrorScreen(draw, layout, context.errors, ErrorMessage(*context.errors.reported));
 }

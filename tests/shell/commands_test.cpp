@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/error_report.h"
@@ -549,25 +550,80 @@ TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
   EXPECT_TRUE(Errors().errorBoxShown);
 }
 
-TEST_F(ShellCommands, RepaintWhileTheBoxIsOpenEndsTheProcessAtOnce) {
-  ASSERT_TRUE(StartApp());
-  fake.whileBoxOpen = [&] {
-    // The window is uncovered behind the box: the repaint meets the same error again.
-    const int before = PaintCount();
-    Frame().Canvas()->Refresh();
-    EXPECT_TRUE(WaitForPaint(before));
+// The closing file dialog uncovers the window a few milliseconds after the paint that raised
+// the error, while the box is open. That repaint used to read the file again, write the console
+// line a second time and end the process before anyone saw the box.
+TEST_F(ShellCommands, RepaintBehindTheErrorBoxDrawsTheErrorScreenWithoutReadingAgain) {
+  const std::string good = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  struct Case {
+    const char* name;
+    // Makes the next paint raise the error; what the test window shows before does not matter.
+    std::function<void()> provoke;
+    const char* consoleLine;
   };
-  testing::internal::CaptureStdout();
-  ASSERT_TRUE(SendCommand(32771));
-  ASSERT_TRUE(PumpUntil([&] { return fake.events.size() >= 4; }));
-  const std::string out = testing::internal::GetCapturedStdout();
-  // Both repaints write the console line; the second ends the process before the box returns.
-  EXPECT_EQ(out, "\n\nErrorcode: 1 String: Config file: File not found\n"
-                 "\n\nErrorcode: 1 String: Config file: File not found\n");
-  EXPECT_EQ(fake.events,
-            (std::vector<std::string>{"box", "exit 1", "box answered", "exit 1"}));
-  EXPECT_EQ(fake.boxes.size(), 1u);
-  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "error");
+  const Case cases[] = {
+      {"Refresh before any file",
+       [this] { ASSERT_TRUE(SendCommand(32771)); },
+       "\n\nErrorcode: 1 String: Config file: File not found\n"},
+      {"Open of a file without an amplitude",
+       [this] {
+         fake.fileAnswers.push_back(wxString(dir.Write("bad.txt", "/Frequenz\n1k\n")));
+         ASSERT_TRUE(SendCommand(57601));
+       },
+       "\n\nErrorcode: 2 String: Config file: Amplitude not defined\n"},
+      {"Refresh after the file was deleted",
+       [&] {
+         OpenAndPaint(dir.Write("gone.txt", ReadFile(good)));
+         std::filesystem::remove(dir.path() + "/gone.txt");
+         ASSERT_TRUE(SendCommand(32771));
+       },
+       "\n\nErrorcode: 1 String: Config file: File not found\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopApp();
+    fake = FakeShell{};
+    ASSERT_TRUE(StartApp());
+    std::vector<std::size_t> paintsBehindTheBox;
+    wxSize sizeBehindTheBox;
+    int runsBehindTheBox = -1;
+    fake.whileBoxOpen = [&] {
+      const int runs = Session().runCount;
+      // Uncovered, then resized, behind the open box.
+      paintsBehindTheBox.push_back(RepaintNow());
+      Frame().SetSize(900, 700);
+      const int before = PaintCount();
+      EXPECT_TRUE(PumpUntil([&] {
+        return PaintCount() > before &&
+               Frame().Canvas()->GetClientSize() == wxSize(Session().width, Session().height);
+      }));
+      paintsBehindTheBox.push_back(LastPaint());
+      sizeBehindTheBox = Frame().Canvas()->GetClientSize();
+      runsBehindTheBox = Session().runCount - runs;
+    };
+    testing::internal::CaptureStdout();
+    c.provoke();
+    ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), std::strlen(c.consoleLine))),
+              c.consoleLine);
+    EXPECT_EQ(CountOccurrences(out, "Errorcode:"), 1) << out;
+    // The process ends once, when the box is answered.
+    EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
+    EXPECT_EQ(fake.boxes.size(), 1u);
+    ASSERT_EQ(paintsBehindTheBox.size(), 2u);
+    for (std::size_t paint : paintsBehindTheBox) EXPECT_EQ(ScreenOf(*fake.paints, paint), "error");
+    // Nothing was read again behind the box.
+    EXPECT_EQ(runsBehindTheBox, 0);
+    // The screen behind the box is laid out for the new size: its background spans it.
+    bool background = false;
+    for (const DrawCall& call : fake.paints->paints[paintsBehindTheBox[1]]) {
+      background = background || (call.kind == DrawCall::Kind::Rectangle && call.x1 == 0 &&
+                                   call.y1 == 0 && call.x2 == sizeBehindTheBox.x - 1 &&
+                                   call.y2 == sizeBehindTheBox.y - 1);
+    }
+    EXPECT_TRUE(background);
+  }
 }
 
 TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {

@@ -2,6 +2,8 @@
 // message box, screenshots compared with vizerad-cli's picture of the same file.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/error_report.h"
@@ -17,11 +19,12 @@ constexpr int kTimeoutMs = 15000;
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-// The first window of the process whose name matches `pattern`, waiting for it to appear.
-std::string FindWindow(int pid, const std::string& pattern) {
+// The first window of the process whose name matches `pattern`, waiting for it to appear;
+// with `mapped`, only a window that is on the screen.
+std::string FindWindow(int pid, const std::string& pattern, bool mapped = false) {
   std::string ids;
-  RunCommand("timeout 10 xdotool search --sync --all --pid " + std::to_string(pid) +
-                 " --name " + Quote(pattern) + " 2>/dev/null",
+  RunCommand("timeout 10 xdotool search --sync --all " + std::string(mapped ? "--onlyvisible " : "") +
+                 "--pid " + std::to_string(pid) + " --name " + Quote(pattern) + " 2>/dev/null",
              &ids);
   const std::size_t end = ids.find('\n');
   return ids.substr(0, end);
@@ -101,6 +104,38 @@ class ShellProcess : public ::testing::Test {
 };
 
 const char* kMissingLine = "\n\nErrorcode: 1 String: Config file: File not found\n";
+const char* kNoAmplitudeLine = "\n\nErrorcode: 2 String: Config file: Amplitude not defined\n";
+
+// Real key presses: Ctrl+O in the main window, the path typed into GTK's file dialog, Return.
+void OpenWithKeys(ChildProcess& child, const std::string& main, const std::string& path) {
+  RunCommand("xdotool windowfocus --sync " + main + " key ctrl+o");
+  const std::string dialog = FindWindow(child.pid(), "^\xC3\x96" "ffnen$", true);
+  ASSERT_FALSE(dialog.empty()) << "no Open dialog";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Slowly: the dialog completes folder names while the path is typed.
+  RunCommand("xdotool windowfocus --sync " + dialog + " type --delay 80 " + Quote(path));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  RunCommand("xdotool key Return");
+}
+
+// The error box of the process is on the screen a second after `fatal` was traced and the
+// process still runs; OK (Return on the box) then ends it with status 1, and the console line
+// was written once.
+void ExpectBoxUntilOk(ChildProcess& child, const std::string& consoleLine) {
+  ASSERT_TRUE(child.WaitForErr("box caption=Error", kTimeoutMs)) << child.Err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(child.Running()) << "the window vanished behind the box\n" << child.Err();
+  const std::string box = FindWindow(child.pid(), "^Error$", true);
+  ASSERT_FALSE(box.empty()) << "no error box on the screen\n" << child.Err();
+  EXPECT_TRUE(child.Running());
+  RunCommand("xdotool windowfocus --sync " + box + " key Return");
+  const std::optional<int> status = child.Wait(kTimeoutMs);
+  ASSERT_TRUE(status.has_value()) << child.Err();
+  EXPECT_EQ(*status, 1);
+  EXPECT_EQ(child.Out(), consoleLine);
+  EXPECT_EQ(CountOccurrences(child.Err(), "box caption="), 1);
+  EXPECT_EQ(CountOccurrences(child.Err(), "box closed"), 1);
+}
 
 TEST_F(ShellProcess, BadFileShowsTheErrorScreenAndOneBoxThenEndsWithStatusOne) {
   ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment(dir.path() + "/missing.txt"));
@@ -159,7 +194,8 @@ TEST_F(ShellProcess, BadFileShowsTheErrorScreenAndOneBoxThenEndsWithStatusOne) {
   EXPECT_EQ(CountOccurrences(child.Err(), "box closed"), 1);
 }
 
-TEST_F(ShellProcess, RepaintWhileTheBoxIsOpenEndsAtOnceWithStatusOne) {
+// A repaint behind the open box used to read the file again and end the process at once.
+TEST_F(ShellProcess, RepaintBehindTheBoxDrawsTheErrorScreenAndTheBoxWaitsForOk) {
   ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment(dir.path() + "/missing.txt"));
   ASSERT_TRUE(child.WaitForErr("box caption=Error", kTimeoutMs)) << child.Err();
   ASSERT_FALSE(FindWindow(child.pid(), "^Error$").empty());
@@ -167,12 +203,55 @@ TEST_F(ShellProcess, RepaintWhileTheBoxIsOpenEndsAtOnceWithStatusOne) {
   ASSERT_FALSE(main.empty()) << child.Err();
   // A new size repaints the view behind the open box.
   RunCommand("xdotool windowsize " + main + " 900 700");
-  const std::optional<int> status = child.Wait(kTimeoutMs);
-  ASSERT_TRUE(status.has_value()) << child.Err();
-  EXPECT_EQ(*status, 1);
-  EXPECT_EQ(child.Out(), std::string(kMissingLine) + kMissingLine);
-  EXPECT_EQ(CountOccurrences(child.Err(), "box caption="), 1);
-  EXPECT_EQ(CountOccurrences(child.Err(), "box closed"), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::optional<ViewGeometry> view;
+  while (child.Running() && std::chrono::steady_clock::now() < deadline) {
+    view = LastPaintGeometry(child.Err());
+    if (view && view->width <= 900) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(view.has_value() && view->width <= 900) << child.Err();
+  EXPECT_NE(child.Err().find("error screen again"), std::string::npos) << child.Err();
+  ExpectBoxUntilOk(child, kMissingLine);
+}
+
+// The window vanished about 15 ms after the box was started, before anyone could see it: the
+// closing file dialog, or the window itself, asked for a second repaint, which read the file
+// again. Each way in with real keys: the box stays until OK.
+TEST_F(ShellProcess, ErrorBoxIsSeenAfterKeysOpenOrRefreshABadFile) {
+  const std::string good = ReadFile(ExampleFile("rc-lowpass.txt"));
+  struct Case {
+    const char* name;
+    // The file opened with the keys.
+    const char* fileName;
+    const char* content;
+    // Before Ctrl+R: what becomes of the opened file (empty: no Refresh).
+    std::function<void(const std::string& path)> change;
+    const char* consoleLine;
+  };
+  const Case cases[] = {
+      {"Open through the file dialog", "bad.txt", "/Frequenz\n1k\n", nullptr, kNoAmplitudeLine},
+      {"Refresh after an edit", "edited.txt", good.c_str(),
+       [](const std::string& path) { std::ofstream(path, std::ios::trunc) << "/Frequenz\n1k\n"; },
+       kNoAmplitudeLine},
+      {"Refresh after deleting", "deleted.txt", good.c_str(),
+       [](const std::string& path) { std::filesystem::remove(path); }, kMissingLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write(c.fileName, c.content);
+    ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment());
+    ASSERT_TRUE(child.WaitForErr("paint-end n=1", kTimeoutMs)) << child.Err();
+    const std::string main = FindWindow(child.pid(), "pelu1$", true);
+    ASSERT_FALSE(main.empty());
+    OpenWithKeys(child, main, path);
+    if (c.change) {
+      ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+      c.change(path);
+      RunCommand("xdotool windowfocus --sync " + main + " key ctrl+r");
+    }
+    ExpectBoxUntilOk(child, c.consoleLine);
+  }
 }
 
 // The window after real key presses shows the pixels vizerad-cli draws for the same file at the

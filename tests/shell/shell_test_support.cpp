@@ -48,7 +48,9 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
   wxTimer timer;
   bool finished = false;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (finished) return;
+    // Exit ends the innermost running loop; while a handler pumps a loop of its own inside this
+    // one, this one waits for it.
+    if (finished || wxEventLoopBase::GetActive() != &loop) return;
     if (done() || Clock::now() >= deadline) {
       finished = true;
       loop.Exit();
