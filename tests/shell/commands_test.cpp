@@ -425,21 +425,74 @@ TEST_F(ShellCommands, RecentFileNamesTheDocumentAsTheCommandLineDoes) {
   EXPECT_EQ(Session().runCount, 1);
 }
 
-TEST_F(ShellCommands, SaveWritesAnEmptyFileAndKeepsTheSession) {
-  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
-  ASSERT_TRUE(StartApp());
-  OpenAndPaint(path);
-  const ViewSession before = Session();
-  wxDocument* document = App().DocManager()->GetCurrentDocument();
-  ASSERT_NE(document, nullptr);
-  EXPECT_NE(wxDynamicCast(document, CPelu1Doc), nullptr);
-  EXPECT_FALSE(document->IsModified());
-  const std::string saved = dir.Write("saved.pelu1", "old contents");
-  ASSERT_TRUE(document->OnSaveDocument(wxString(saved)));
-  EXPECT_EQ(std::filesystem::file_size(saved), 0u);
-  EXPECT_FALSE(document->IsModified());
-  EXPECT_EQ(Session().lastLoadedPath, before.lastLoadedPath);
-  EXPECT_EQ(Session().runCount, before.runCount);
+// Ctrl+S crashed in the framework's Save As dialog (on the start screen, after New and after
+// Open), and the framework's save would have written the empty document over the file picked
+// in that dialog or over the command-line file: a network data file lost.
+TEST_F(ShellCommands, SaveAndSaveAsStoreNothingAndTouchNoFile) {
+  const std::string content = ReadFile(ExampleFile("rc-lowpass.txt"));
+  struct Case {
+    const char* name;
+    bool commandLineFile;
+    bool openFile;
+    bool newDocument;
+  };
+  const Case cases[] = {
+      {"start screen", false, false, false},
+      {"command-line file", true, false, false},
+      {"after Open", false, true, false},
+      {"after New", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopApp();
+    fake = FakeShell{};
+    const std::string path = dir.Write("filter.txt", content);
+    ASSERT_TRUE(StartApp(c.commandLineFile ? std::optional<wxString>(wxString(path))
+                                           : std::nullopt));
+    if (c.openFile) OpenAndPaint(path);
+    if (c.newDocument) {
+      ASSERT_TRUE(SendCommand(57600));
+    }
+    const ViewSession before = Session();
+    const wxString title = Title(Frame());
+    const auto files = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> filesBefore = files();
+
+    struct Command {
+      const char* name;
+      int id;
+    };
+    for (const Command& command : {Command{"Save (Ctrl+S)", wxID_SAVE},
+                                   Command{"Save As", wxID_SAVEAS}}) {
+      SCOPED_TRACE(command.name);
+      wxCommandEvent event(wxEVT_MENU, command.id);
+      event.SetEventObject(&Frame());
+      EXPECT_TRUE(Frame().GetEventHandler()->ProcessEvent(event));
+      PumpFor(50);
+      // No dialog came up, and the window is the only one.
+      EXPECT_EQ(fake.fileDialogs, c.openFile ? 1 : 0);
+      EXPECT_EQ(wxTopLevelWindows.size(), 1u);
+    }
+    // The framework's storing under a name, as its save would have called it.
+    EXPECT_TRUE(Document().OnSaveDocument(wxString(path)));
+
+    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(files(), filesBefore);
+    ASSERT_NE(App().MainFrame(), nullptr);
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_EQ(Title(Frame()), title);
+    EXPECT_EQ(Session().pendingPath, before.pendingPath);
+    EXPECT_EQ(Session().lastLoadedPath, before.lastLoadedPath);
+    EXPECT_EQ(Session().runCount, before.runCount);
+    EXPECT_TRUE(fake.exitStatuses.empty());
+  }
 }
 
 TEST_F(ShellCommands, ResizingRedrawsTheWholeViewAtTheNewSize) {

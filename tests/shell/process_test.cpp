@@ -254,6 +254,44 @@ TEST_F(ShellProcess, ErrorBoxIsSeenAfterKeysOpenOrRefreshABadFile) {
   }
 }
 
+// Ctrl+S crashed the program in the framework's Save As dialog, and the framework's save could
+// write the empty document over the network data file.
+TEST_F(ShellProcess, CtrlSLeavesTheFileAndTheProgramAlone) {
+  const std::string content = ReadFile(ExampleFile("rc-lowpass.txt"));
+  struct Case {
+    const char* name;
+    bool onCommandLine;  // else opened through the Open command
+  };
+  for (const Case& c : {Case{"command-line file", true}, Case{"after Open", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const std::string path = folder.Write("filter.txt", content);
+    std::vector<std::string> argv = {VIZERAD_GUI_PATH};
+    if (c.onCommandLine) argv.push_back(path);
+    ChildProcess child(argv, folder.path(), Environment(c.onCommandLine ? "" : path));
+    ASSERT_TRUE(child.WaitForErr(c.onCommandLine ? "paint-end n=1" : "loaded=1", kTimeoutMs))
+        << child.Err();
+    const std::string main = FindWindow(child.pid(), "^filter.txt - ", true);
+    ASSERT_FALSE(main.empty()) << child.Err();
+    RunCommand("xdotool windowfocus --sync " + main + " key ctrl+s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(child.Running()) << child.Err();
+    // No dialog: the main window is the program's only named window on the screen.
+    std::string windows;
+    RunCommand("xdotool search --onlyvisible --pid " + std::to_string(child.pid()) +
+                   " --name . 2>/dev/null",
+               &windows);
+    EXPECT_EQ(windows, main + "\n");
+    EXPECT_EQ(ReadFile(path), content);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"filter.txt"});
+    child.Kill();
+  }
+}
+
 // The window after real key presses shows the pixels vizerad-cli draws for the same file at the
 // same client size.
 TEST_F(ShellProcess, KeysOpenAFileAndTheWindowMatchesTheCliPicture) {
