@@ -124,7 +124,7 @@ bool CPelu1App::ProcessShellCommand() {
   const std::optional<wxString>& file = context_.options.file;
   if (!file) return true;
   auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
-  if (view != nullptr && view->OpenFile(FileRequest::DocumentName(*file))) return true;
+  if (view != nullptr && view->OpenFile(FileRequest::CommandLine(*file))) return true;
   document->DeleteAllViews();
   return false;
 }

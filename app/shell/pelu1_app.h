@@ -35,7 +35,8 @@ class CPelu1App : public wxApp {
   int OnExit() override;
 
   // Start-up with the given options: profile, template, main window, the document with the
-  // command line's file, the window shown maximised and painted. False ends the program.
+  // command line's file pending, the window shown maximised and painted (the paint analyses
+  // that file). False ends the program.
   bool InitInstance(const ShellOptions& options);
   // Saves the recent-file list and releases the document manager; the main window must be
   // gone already.
@@ -52,7 +53,7 @@ class CPelu1App : public wxApp {
  private:
   // The standard profile settings: the recent-file list (four entries, see Pelu1DocManager).
   void LoadStdProfileSettings();
-  // The one document and its view; the command line's file becomes its name.
+  // The one document and its view; the command line's file is opened in it.
   bool ProcessShellCommand();
   void OnAppAbout(wxCommandEvent& event);
 

@@ -92,19 +92,29 @@ FileRequest FileRequest::Refresh(const ViewSession& session) {
   return request;
 }
 
+FileRequest FileRequest::CommandLine(const wxString& path) {
+  // compat: the file is analysed on the first paint and its errors reach the box; it used to
+  // only name the document (the start screen still asked for a file), and a missing one ended
+  // the start-up with status 255 and no word.
+  wxFileName full(path);
+  full.MakeAbsolute();
+  FileRequest request = Open(full.GetFullPath());
+  request.recentPath = full.GetFullPath();
+  return request;
+}
+
 FileRequest FileRequest::DocumentName(const wxString& path) {
   FileRequest request;
   // compat: the file is not read; the start screen still asks for one.
   request.documentPath = path;
+  request.recentPath = path;
   return request;
 }
 
 bool CPelu1View::OpenFile(const FileRequest& request) {
-  if (request.documentPath) {
-    if (!Document().TakeFileName(*request.documentPath)) return false;
-    if (wxDocManager* manager = GetDocumentManager()) {
-      manager->AddFileToHistory(*request.documentPath);
-    }
+  if (request.documentPath && !Document().TakeFileName(*request.documentPath)) return false;
+  if (request.recentPath) {
+    if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(*request.recentPath);
   }
   if (request.pendingPath) session_.pendingPath = *request.pendingPath;
   if (request.titleName && frame_ != nullptr) {

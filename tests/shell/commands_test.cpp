@@ -324,21 +324,46 @@ TEST_F(ShellCommands, RefreshReadsTheFileAgainAndRestoresItsMode) {
   EXPECT_EQ(Title(Frame()), title);
 }
 
-TEST_F(ShellCommands, CommandLineFileIsTheDocumentButNeitherReadNorAnalysed) {
+// A file on the command line (or from a file manager) only named the document: the start screen
+// still asked for a file, and Refresh then read the empty path.
+TEST_F(ShellCommands, CommandLineFileIsOpenedAsOpenOpensIt) {
   const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
-  ASSERT_TRUE(StartApp(wxString(path)));
-  EXPECT_EQ(Title(Frame()), "filter.txt - pelu1");
-  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "welcome");
-  EXPECT_EQ(Session().runCount, 0);
-  EXPECT_FALSE(Session().loaded);
-  EXPECT_FALSE(Session().pendingPath.has_value());
-  EXPECT_TRUE(Model().results().frequencies.empty());
-  // The opened document goes to the recent-file list.
-  wxFileHistory* history = App().DocManager()->GetFileHistory();
-  ASSERT_NE(history, nullptr);
-  EXPECT_EQ(history->GetMaxFiles(), 4);
-  ASSERT_GE(history->GetCount(), 1u);
-  EXPECT_EQ(history->GetHistoryFile(0), wxString(path));
+  struct Case {
+    const char* name;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {"full path", path},
+      {"relative to the current directory",
+       std::filesystem::relative(path, std::filesystem::current_path()).string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopApp();
+    fake = FakeShell{};
+    ASSERT_TRUE(StartApp(wxString(c.argument)));
+    ASSERT_TRUE(PumpUntil([&] { return Session().loaded; }));
+    EXPECT_EQ(Title(Frame()), "filter.txt - Vizerad");
+    EXPECT_EQ(Session().runCount, 1);
+    EXPECT_FALSE(Session().pendingPath.has_value());
+    EXPECT_EQ(Session().lastLoadedPath, path);
+    EXPECT_EQ(Model().results().frequencies.size(), 403u);
+    EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
+    EXPECT_TRUE(fake.boxes.empty());
+    // Refresh reads the same file again.
+    const int before = PaintCount();
+    ASSERT_TRUE(SendCommand(32771));
+    ASSERT_TRUE(WaitForPaint(before));
+    ASSERT_TRUE(PumpUntil([&] { return Session().runCount == 2; }));
+    EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
+    EXPECT_TRUE(fake.exitStatuses.empty());
+    // The opened file goes to the recent-file list.
+    wxFileHistory* history = App().DocManager()->GetFileHistory();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->GetMaxFiles(), 4);
+    ASSERT_GE(history->GetCount(), 1u);
+    EXPECT_EQ(history->GetHistoryFile(0), wxString(path));
+  }
 }
 
 TEST_F(ShellCommands, RecentFileListIsKeptInTheUsersProfile) {
@@ -363,9 +388,19 @@ TEST_F(ShellCommands, RecentFileListIsKeptInTheUsersProfile) {
   }
 }
 
-TEST_F(ShellCommands, MissingCommandLineFileEndsTheStartUp) {
-  EXPECT_FALSE(StartApp(wxString(dir.path() + "/missing.txt")));
-  EXPECT_EQ(App().MainFrame(), nullptr);
+// A missing command-line file ended the start-up with status 255 and no word.
+TEST_F(ShellCommands, MissingCommandLineFileTakesTheErrorPath) {
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(StartApp(wxString(dir.path() + "/missing.txt")));
+  ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "\n\nErrorcode: 1 String: Config file: File not found\n");
+  EXPECT_EQ(Title(Frame()), "missing.txt - Vizerad");
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "error");
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.boxes[0].caption, "Error");
+  EXPECT_EQ(fake.boxes[0].text, "Config file: File not found");
+  EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
 }
 
 TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {

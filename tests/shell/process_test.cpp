@@ -292,6 +292,39 @@ TEST_F(ShellProcess, CtrlSLeavesTheFileAndTheProgramAlone) {
   }
 }
 
+// The window shows the pixels vizerad-cli draws for `file` in `mode` at the view's client size
+// (the size of the last paint); `scratch` takes the pictures.
+void ExpectWindowShowsTheCliPicture(ChildProcess& child, const std::string& file, int mode,
+                                    const std::string& scratch) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+  ASSERT_TRUE(view.has_value());
+  const std::optional<Picture> screen = TakeScreenshot(scratch);
+  ASSERT_TRUE(screen.has_value());
+  const std::string png = scratch + "/cli.png";
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  const std::string command = "cd " + Quote(folder) + " && " + VIZERAD_CLI_PATH + " render " +
+                              Quote(file) + " -o " + Quote(png) + " --size " +
+                              std::to_string(view->width) + "x" + std::to_string(view->height) +
+                              " --mode " + std::to_string(mode) + " >/dev/null";
+  ASSERT_EQ(RunCommand(command), 0) << command;
+  const std::optional<Picture> expected = Picture::Load(png);
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_EQ(expected->width(), view->width);
+  // A few places of the layout first: background, chart areas, the info panel.
+  const int w = view->width;
+  const int h = view->height;
+  const std::pair<int, int> probes[] = {{3, 3},         {w / 4, h / 4},     {w / 2, h / 2},
+                                        {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4},
+                                        {w - 3, h - 3}, {w / 10, h / 20}};
+  for (const auto& [x, y] : probes) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(screen->At(view->x + x, view->y + y), expected->At(x, y));
+  }
+  const Difference all = Compare(*screen, *view, *expected, Rect{}, Rect{0, 0, w, h});
+  EXPECT_LE(all.differing, all.compared / 200) << all.differing << " of " << all.compared;
+}
+
 // The window after real key presses shows the pixels vizerad-cli draws for the same file at the
 // same client size.
 TEST_F(ShellProcess, KeysOpenAFileAndTheWindowMatchesTheCliPicture) {
@@ -301,14 +334,7 @@ TEST_F(ShellProcess, KeysOpenAFileAndTheWindowMatchesTheCliPicture) {
   ASSERT_TRUE(child.WaitForErr("paint-end n=1", kTimeoutMs)) << child.Err();
   const std::string main = FindWindow(child.pid(), "pelu1$");
   ASSERT_FALSE(main.empty());
-  RunCommand("xdotool windowfocus --sync " + main + " key ctrl+o");
-  const std::string dialog = FindWindow(child.pid(), "^\xC3\x96" "ffnen$");
-  ASSERT_FALSE(dialog.empty()) << "no Open dialog";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  // Slowly: the dialog completes folder names while the path is typed.
-  RunCommand("xdotool windowfocus --sync " + dialog + " type --delay 80 " + Quote(file));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  RunCommand("xdotool key Return");
+  OpenWithKeys(child, main, file);
   ASSERT_TRUE(child.WaitForErr("ran=1", kTimeoutMs)) << child.Err();
   ASSERT_EQ(FindWindow(child.pid(), "^amplifier.txt - Vizerad$"), main);
 
@@ -332,34 +358,43 @@ TEST_F(ShellProcess, KeysOpenAFileAndTheWindowMatchesTheCliPicture) {
       ASSERT_NE(child.Err().rfind(marker), std::string::npos) << child.Err();
     }
     paints = CountOccurrences(child.Err(), "paint-end");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
-    ASSERT_TRUE(view.has_value());
-    const std::optional<Picture> screen = TakeScreenshot(dir.path());
-    ASSERT_TRUE(screen.has_value());
-    const std::string png = dir.path() + "/cli.png";
-    const std::string command = "cd " + Quote(examples) + " && " + VIZERAD_CLI_PATH + " render " +
-                                Quote(file) + " -o " + Quote(png) + " --size " +
-                                std::to_string(view->width) + "x" + std::to_string(view->height) +
-                                " --mode " + std::to_string(step.mode) + " >/dev/null";
-    ASSERT_EQ(RunCommand(command), 0) << command;
-    const std::optional<Picture> expected = Picture::Load(png);
-    ASSERT_TRUE(expected.has_value());
-    ASSERT_EQ(expected->width(), view->width);
-    // A few places of the layout first: background, chart areas, the info panel.
-    const int w = view->width;
-    const int h = view->height;
-    const std::pair<int, int> probes[] = {{3, 3},         {w / 4, h / 4},     {w / 2, h / 2},
-                                          {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4},
-                                          {w - 3, h - 3}, {w / 10, h / 20}};
-    for (const auto& [x, y] : probes) {
-      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      EXPECT_EQ(screen->At(view->x + x, view->y + y), expected->At(x, y));
-    }
-    const Difference all = Compare(*screen, *view, *expected, Rect{}, Rect{0, 0, w, h});
-    EXPECT_LE(all.differing, all.compared / 200) << all.differing << " of " << all.compared;
+    ExpectWindowShowsTheCliPicture(child, file, step.mode, dir.path());
   }
   child.Kill();
+}
+
+// `vizerad FILE` named the document but showed the start screen; a double-click in a file
+// manager starts the program the same way.
+TEST_F(ShellProcess, CommandLineFileIsShownAsOpenShowsIt) {
+  const std::string examples = std::string(VIZERAD_SOURCE_DIR) + "/examples";
+  ChildProcess child({VIZERAD_GUI_PATH, "amplifier.txt"}, examples, Environment());
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  EXPECT_FALSE(FindWindow(child.pid(), "^amplifier.txt - Vizerad$", true).empty());
+  ExpectWindowShowsTheCliPicture(child, examples + "/amplifier.txt", 0, dir.path());
+  EXPECT_EQ(child.Out(), "");
+  child.Kill();
+}
+
+// A missing command-line file ended the program with status 255 before any window, and without
+// a word.
+TEST_F(ShellProcess, MissingCommandLineFileShowsTheBoxAndEndsWithStatusOne) {
+  ChildProcess child({VIZERAD_GUI_PATH, "/no/such/file.txt"}, dir.path(), Environment());
+  ExpectBoxUntilOk(child, kMissingLine);
+}
+
+// --help was taken for a file name; it needs no display.
+TEST(ShellProgram, HelpPrintsTheUsageAndEndsWithStatusZero) {
+  TempDir dir;
+  for (const char* word : {"--help", "-h"}) {
+    SCOPED_TRACE(word);
+    ChildProcess child({VIZERAD_GUI_PATH, word}, dir.path(), {{"DISPLAY", ""}});
+    const std::optional<int> status = child.Wait(kTimeoutMs);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0) << child.Err();
+    EXPECT_EQ(child.Out().rfind("Vizerad: small-signal analysis", 0), 0u) << child.Out();
+    EXPECT_NE(child.Out().find("\nUsage: vizerad [-h] [FILE]\n"), std::string::npos) << child.Out();
+    EXPECT_EQ(child.Err(), "");
+  }
 }
 
 }  // namespace
