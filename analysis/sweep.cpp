@@ -1,16 +1,29 @@
 #include "analysis/sweep.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "analysis/complex_math.h"
+#include "analysis/elimination.h"
 #include "analysis/inversion_kernel.h"
+#include "analysis/sweep_internal.h"
+#include "analysis/sweep_lanes.h"
 #include "netlist/errors.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.2831853;
 constexpr double kHalfPi = 1.570796325;
 constexpr double kDegreesPerRadian = 57.29577957855229;
 constexpr double kRadiansPerDegree = 0.017453292500000002;
@@ -29,10 +42,121 @@ void CheckPointCount(const NetworkDescription& network) {
   if (network.pointCount < 0) FatalError(ErrorCode::PointCountNotDefined);
 }
 
+// Threads pay only for enough work (bench_sweep: BM_LadderSweepPoints, BM_LadderSweepNodes).
+// On the lane path a point costs about 80 + (m + 1)^3 units of half a nanosecond, m internal
+// nodes; a further thread takes 30 to 40 us to get going and gained from about 150 us of
+// work on; beyond four threads the gain was lost in the noise.
+constexpr std::size_t kPointOverhead = 80;
+constexpr std::size_t kWorkPerThread = 300000;
+constexpr std::size_t kMaxAutomaticThreads = 4;
+// The share one thread takes at a time: four lane groups.
+constexpr std::size_t kPointsPerRun = 4 * elimination::kLaneCount;
+
+bool UseAvx2Lanes(SweepLanes lanes) {
+  return lanes != SweepLanes::Scalar && SweepLanesHaveAvx2();
+}
+
+// The cores this process may run on: a process held to fewer cores than the machine has
+// (taskset, a container's CPU set) gains nothing from more threads than those.
+std::size_t UsableCores() {
+#ifdef __linux__
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::size_t ThreadCount(std::size_t points, int nodeCount, const SweepExecution& execution) {
+  if (execution.threads > 0) {
+    return std::max<std::size_t>(1, std::min(points, static_cast<std::size_t>(execution.threads)));
+  }
+  const std::size_t blockSize = static_cast<std::size_t>(nodeCount - 1);
+  const std::size_t work = points * (kPointOverhead + blockSize * blockSize * blockSize);
+  const std::size_t wanted = std::min(work / kWorkPerThread, kMaxAutomaticThreads);
+  return wanted <= 1 ? 1 : std::min(wanted, UsableCores());
+}
+
+// Points [begin, end) in ascending order, on the scratch of `point`. Stops at the first
+// point that fails and returns it.
+std::optional<PointFailure> AnalyseRange(SweepContext& point, std::size_t begin, std::size_t end,
+                                         bool lanes) {
+  constexpr std::size_t kGroup = elimination::kLaneCount;
+  SweepResults& results = point.results;
+  std::size_t k = begin;
+  try {
+    while (k < end) {
+      const bool group = lanes && end - k >= kGroup;
+      if (group && AnalyseFourPointsAvx2(point.network, point.matrices, &results.frequencies[k],
+                                         &results.magnitude[k], &results.phaseDeg[k])) {
+        k += kGroup;
+        continue;
+      }
+      // One by one: a group that left the lanes' common path, the tail shorter than a group,
+      // or every point without lanes.
+      const std::size_t stop = group ? k + kGroup : lanes ? end : k + 1;
+      for (; k < stop; ++k) AnalysePoint(point, static_cast<int>(k));
+    }
+  } catch (...) {
+    return PointFailure{k, std::current_exception()};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-void ClearNodeMatrix(ComplexNodeMatrix& nodeMatrix) {
-  nodeMatrix.entries.fill(Complex{0.0, 0.0});
+bool SweepLanesAvailable(SweepLanes lanes) {
+  return lanes != SweepLanes::Avx2 || SweepLanesHaveAvx2();
+}
+
+std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
+                                          const ElementMatrices& matrices, SweepResults& results,
+                                          const SweepExecution& execution) {
+  CheckNodeCount(network);
+  const std::size_t count = results.frequencies.size();
+  const bool lanes = UseAvx2Lanes(execution.lanes);
+  const std::size_t runs = (count + kPointsPerRun - 1) / kPointsPerRun;
+  const std::size_t threads = std::min(runs, ThreadCount(count, network.nodeCount, execution));
+  if (threads <= 1) {
+    ComplexNodeMatrix nodeMatrix;
+    TwoPortY twoPort;
+    SweepContext point{network, matrices, nodeMatrix, twoPort, results};
+    return AnalyseRange(point, 0, count, lanes);
+  }
+
+  // The points go out in short runs, lowest first, to whichever thread asks next: a thread
+  // that starts late or runs slowly then simply takes fewer of them. Every point is analysed
+  // exactly as alone, so who takes which run changes no bit.
+  std::vector<std::optional<PointFailure>> failures(runs);
+  std::atomic<std::size_t> nextRun{0};
+  auto work = [&] {
+    ComplexNodeMatrix nodeMatrix;
+    TwoPortY twoPort;
+    SweepContext point{network, matrices, nodeMatrix, twoPort, results};
+    for (std::size_t run = nextRun++; run < runs; run = nextRun++) {
+      const std::size_t begin = run * kPointsPerRun;
+      failures[run] = AnalyseRange(point, begin, std::min(count, begin + kPointsPerRun), lanes);
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    helpers.reserve(threads - 1);
+    for (std::size_t t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: those there are share the runs
+      }
+    }
+    work();
+  }
+  // Each run reports its lowest failing point, and every run is analysed: the first report
+  // is the point an ascending run stops at.
+  for (std::optional<PointFailure>& failure : failures) {
+    if (failure) return failure;
+  }
+  return std::nullopt;
 }
 
 void BuildFrequencyGrid(SweepContext& context) {
@@ -88,8 +212,8 @@ void ReduceToTwoPort(SweepContext& context) {
   const double* inverseRe = re + m;
   const double* inverseIm = im + m;
 
-  // P1 = Ypi * Yinv (2 x m). Each entry is a sum from (0, 0) in increasing a, as in
-  // MatrixProduct; running over b in the inner loop keeps that order per entry.
+  // P1 = Ypi * Yinv (2 x m). Each entry is a sum from (0, 0) in increasing a, as the
+  // product of two blocks takes it; running over b in the inner loop keeps that order.
   double p1Re[2][kMaxInternalNodes];
   double p1Im[2][kMaxInternalNodes];
   for (int r = 0; r < 2; ++r) {
@@ -133,9 +257,8 @@ void ReduceToTwoPort(SweepContext& context) {
   twoPort.y22 = ComplexSub(y.at(1, 1), p2[1][1]);
 }
 
-void ComputeTransfer(SweepContext& context, int k) {
-  const TwoPortY& twoPort = context.twoPort;
-  const Complex q = ComplexDiv(twoPort.y21, twoPort.y22);
+Transfer TransferOf(Complex y21, Complex y22) {
+  const Complex q = ComplexDiv(y21, y22);
   // H = -y21/y22 = U2/U1: no outside current flows into node 2 (the load is in the matrix).
   const Complex h{q.re * (-1.0), q.im * (-1.0)};
   const double magnitude = std::sqrt(h.im * h.im + h.re * h.re);
@@ -143,15 +266,20 @@ void ComputeTransfer(SweepContext& context, int k) {
   double phase;
   if (h.re == 0.0) {
     // A purely imaginary H (or zero): the quotient below would divide by zero. Zero keeps +90.
-    phase = h.im < 0.0 ? -kHalfPi : kHalfPi;
+    phase = h.im < 0.0 ? -kHalfPi : kHalfPi;  // compat: -90 for a negative imaginary H
   } else {
     phase = std::atan(h.im / h.re);
     if (h.re < 0.0) {
       phase = h.im >= 0.0 ? phase + PI : phase - PI;
     }
   }
-  context.results.magnitude[static_cast<std::size_t>(k)] = magnitude;
-  context.results.phaseDeg[static_cast<std::size_t>(k)] = phase * kDegreesPerRadian;
+  return Transfer{magnitude, phase * kDegreesPerRadian};
+}
+
+void ComputeTransfer(SweepContext& context, int k) {
+  const Transfer transfer = TransferOf(context.twoPort.y21, context.twoPort.y22);
+  context.results.magnitude[static_cast<std::size_t>(k)] = transfer.magnitude;
+  context.results.phaseDeg[static_cast<std::size_t>(k)] = transfer.phaseDeg;
 }
 
 void AnalysePoint(SweepContext& context, int k) {
@@ -172,20 +300,33 @@ void ComputeSourceResponse(SweepContext& context) {
   results.outputPhaseRad = results.phaseDeg[special] * kRadiansPerDegree;
 }
 
-void RunSweep(SweepContext& context) {
-  CheckPointCount(context.network);
-  CheckNodeCount(context.network);
-  // The run fills fresh results and hands them over whole at the end: a run that stops with
-  // a fatal error leaves the previous run's results as they were.
+void RunSweep(const NetworkDescription& network, const ElementMatrices& matrices,
+              SweepResults& results, SweepExecution execution) {
+  CheckPointCount(network);
+  CheckNodeCount(network);
+  // The run fills fresh results and hands them over whole at the end, so that a run that
+  // stops with a fatal error leaves the previous results as they were.
   SweepResults fresh;
-  SweepContext run{context.network, context.matrices, context.nodeMatrix, context.twoPort, fresh};
+  ComplexNodeMatrix nodeMatrix;
+  TwoPortY twoPort;
+  SweepContext run{network, matrices, nodeMatrix, twoPort, fresh};
   BuildFrequencyGrid(run);
   const std::size_t count = fresh.frequencies.size();
   fresh.magnitude.assign(count, 0.0);
   fresh.phaseDeg.assign(count, 0.0);
-  for (std::size_t k = 0; k < count; ++k) {
-    AnalysePoint(run, static_cast<int>(k));
+  if (std::optional<PointFailure> failure = AnalysePoints(network, matrices, fresh, execution)) {
+    std::rethrow_exception(failure->error);
   }
   ComputeSourceResponse(run);
-  context.results = std::move(fresh);
+  results = std::move(fresh);
+}
+
+std::vector<double> SweepFrequencies(const NetworkDescription& network) {
+  const ElementMatrices matrices{};
+  ComplexNodeMatrix nodeMatrix;
+  TwoPortY twoPort;
+  SweepResults results;
+  SweepContext context{network, matrices, nodeMatrix, twoPort, results};
+  BuildFrequencyGrid(context);
+  return results.frequencies;
 }

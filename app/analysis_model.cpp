@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/analysis_run.h"
+#include "analysis/sweep.h"
 #include "netlist/reader.h"
 
 AnalysisModel::AnalysisModel(NetworkDescription network, ElementMatrices matrices,
@@ -10,8 +10,14 @@ AnalysisModel::AnalysisModel(NetworkDescription network, ElementMatrices matrice
     : network_(std::move(network)), matrices_(matrices), results_(std::move(results)) {}
 
 void AnalysisModel::Analyse(const std::string& path) {
+  ReadWarnings warnings;
+  Analyse(path, warnings);
+}
+
+void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings) {
   AnalysisModel next;
-  ReadNetworkFile(path, next.network_, next.matrices_);
-  SweepNetwork(next.network_, next.matrices_, next.results_);
+  ReadNetworkFile(path, next.network_, next.matrices_, warnings);
+  RunSweep(next.network_, next.matrices_, next.results_);
+  next.warnings_ = warnings;
   *this = std::move(next);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/sweep.h"
+#include "netlist/errors.h"
 #include "netlist/network.h"
 
 // The analysed circuit: the network data file of the last completed run, its node matrices and
@@ -14,9 +15,12 @@ class AnalysisModel {
   // A model of given parts, as a completed run leaves it (for drawing without reading a file).
   AnalysisModel(NetworkDescription network, ElementMatrices matrices, SweepResults results);
 
-  // Reads and tests the file, then sweeps it. Model files resolve against ./database/ of the
-  // current directory. Throws FatalErrorException on any error.
+  // Reads and tests the file, then sweeps it. Model files resolve against database/ beside the
+  // file, then ./database/ of the current directory. Throws FatalErrorException on any error.
   void Analyse(const std::string& path);
+  // The same, handing the reader's warnings to the caller as well: they are filled also when
+  // the run stops with an error.
+  void Analyse(const std::string& path, ReadWarnings& warnings);
 
   // The file's scalars; its `displayMode` is the file's own value, which the view settings
   // start from.
@@ -24,9 +28,12 @@ class AnalysisModel {
   const ElementMatrices& matrices() const { return matrices_; }
   // N + 3 points, the special frequency last; empty before the first run.
   const SweepResults& results() const { return results_; }
+  // The reader's warnings about the file of this model.
+  const ReadWarnings& warnings() const { return warnings_; }
 
  private:
   NetworkDescription network_;
   ElementMatrices matrices_;
   SweepResults results_;
+  ReadWarnings warnings_;
 };

@@ -2,19 +2,20 @@
 
 #include <string>
 
-void SweepNetwork(const NetworkDescription& network, const ElementMatrices& matrices,
-                  SweepResults& results) {
-  ComplexNodeMatrix nodeMatrix;
-  TwoPortY twoPort;
-  ClearNodeMatrix(nodeMatrix);
-  SweepContext context{network, matrices, nodeMatrix, twoPort, results};
-  RunSweep(context);
-}
+#include "draw/primitives.h"
 
-void RunAnalysis(DrawState& draw, ViewSession& session, AnalysisModel& model,
+namespace {
+// compat: run count in the stock font, in black
+// The count comes before anything else of the repaint. Where the screens were designed it
+// took the stock font of a fresh device context ("System", 16 pixels, regular) and the text
+// colour the previous repaint had left, which every screen leaves black.
+const TextStyle kRunCountStyle{{"System", 16, kRegularWeight}, RgbWord(0, 0, 0)};
+}  // namespace
+
+void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
                  ViewSettings& settings) {
   session.runCount += 1;
-  DrawText(draw, 0, 0, "%d", session.runCount);
+  DrawText(canvas, 0, 0, kRunCountStyle, "%d", session.runCount);
   const std::string path = session.pendingPath.value_or(std::string());
   model.Analyse(path);
   settings = ViewSettingsFromFile(model.network());

@@ -1,21 +1,13 @@
 #pragma once
 
-#include "analysis/sweep.h"
 #include "app/analysis_model.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
-#include "draw/draw_state.h"
-#include "netlist/network.h"
-
-// The engine's sweep of a read network into `results`: the one place the program calls the
-// engine, which keeps its per-point scratch (node matrix, two-port) to itself. Throws
-// FatalErrorException (ErrorCode::MatrixNotInvertible) on a singular internal block.
-void SweepNetwork(const NetworkDescription& network, const ElementMatrices& matrices,
-                  SweepResults& results);
+#include "draw/canvas.h"
 
 // The run of a repaint while a file is pending: counts the run and writes the count at (0, 0)
-// on the current target, analyses the pending file into `model`, starts `settings` from the
-// file, then records the file as the last loaded one. Throws FatalErrorException; on an error
-// nothing changes but the count.
-void RunAnalysis(DrawState& draw, ViewSession& session, AnalysisModel& model,
+// on `canvas`, analyses the pending file into `model`, starts `settings` from the file, then
+// records the file as the last loaded one. Throws FatalErrorException; on an error nothing
+// changes but the count.
+void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
                  ViewSettings& settings);

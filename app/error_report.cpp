@@ -21,10 +21,10 @@ int MessageBoxF(ErrorReporting& reporting, unsigned type, const char* caption, c
   return reporting.messageBox(type, caption, text);
 }
 
-bool ShowErrorScreen(DrawState& state, const ScreenLayout& layout, ErrorReporting& reporting,
+bool ShowErrorScreen(Canvas& canvas, const ScreenLayout& layout, ErrorReporting& reporting,
                      const char* message) {
-  ClearBackground(state, layout);
-  ShowNotice(state, layout, kErrorNotice);
+  ClearBackground(canvas, layout);
+  ShowNotice(canvas, layout, kErrorNotice);
   if (reporting.errorBoxShown || !reporting.messageBox) return false;
   reporting.errorBoxShown = true;
   // No message holds a percent sign, but the text is passed as an argument all the same.

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 #include "netlist/errors.h"
 
@@ -34,5 +34,5 @@ int MessageBoxF(ErrorReporting& reporting, unsigned type, const char* caption, c
 // The error screen, then the box once. Returns true when the box was shown by this call (the
 // caller ends the process with status 1 after it), false when it had been shown before (the
 // screen is drawn again behind it) or there is no box.
-bool ShowErrorScreen(DrawState& state, const ScreenLayout& layout, ErrorReporting& reporting,
+bool ShowErrorScreen(Canvas& canvas, const ScreenLayout& layout, ErrorReporting& reporting,
                      const char* message);

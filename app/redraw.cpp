@@ -6,31 +6,23 @@
 #include "charts/info_panel.h"
 #include "charts/oscilloscope.h"
 #include "draw/panels.h"
+#include "draw/primitives.h"
 
 namespace {
 constexpr int Wr = kReferenceWidth;
 constexpr int Hr = kReferenceHeight;
 
-// Bode chart texts: title, x name, x unit, y name, y unit.
-struct ChartTexts {
-  const char* title;
-  const char* xName;
-  const char* xUnit;
-  const char* yName;
-  const char* yUnit;
-};
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
 
-void DrawChart(DrawState& draw, const ScreenLayout& layout, const NetworkDescription& network,
-               const std::vector<CurvePoint>& curve, const ChartTexts& texts, double x1, double y1,
-               double x2, double y2) {
-  DrawBodeChart(draw, layout, network, x1, y1, x2, y2, curve.data(), static_cast<int>(curve.size()),
-                texts.title, texts.xName, texts.xUnit, texts.yName, texts.yUnit);
+void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
+               const std::vector<CurvePoint>& curve, const ChartTexts& texts,
+               const RefRect& rect) {
+  DrawBodeChart(canvas, layout, network, rect, curve, texts);
 }
 }  // namespace
 
-void RedrawView(DrawState& draw, ViewSession& session, AnalysisModel& model,
+void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, AnalysisModel& model,
                 ViewSettings& settings) {
   int width = 0;
   int height = 0;
@@ -38,23 +30,23 @@ void RedrawView(DrawState& draw, ViewSession& session, AnalysisModel& model,
   static_cast<ScreenLayout&>(session) = MakeScreenLayout(width, height);
 
   // A window that is too small still consumes the pending file.
-  if (session.pendingPath) RunAnalysis(draw, session, model, settings);
+  if (session.pendingPath) RunAnalysis(canvas, session, model, settings);
 
-  DrawScreen(draw, session, model, settings);
+  DrawScreen(canvas, session, model, settings);
 }
 
-void DrawScreen(DrawState& draw, const ViewSession& session, const AnalysisModel& model,
+void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings) {
   if (session.width < kMinimumWidth || session.height < kMinimumHeight) {
-    DrawTooSmallScreen(draw, session);
+    DrawTooSmallScreen(canvas, session);
   } else if (!session.loaded) {
-    ShowNotice(draw, session, kWelcomeNotice);
+    ShowNotice(canvas, session, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawScreenMode1(draw, session, model);
+    DrawScreenMode1(canvas, session, model);
   } else if (settings.displayMode == 2) {
-    DrawScreenMode2(draw, session, model);
+    DrawScreenMode2(canvas, session, model);
   } else {
-    DrawScreenMode0(draw, session, model);
+    DrawScreenMode0(canvas, session, model);
   }
 }
 
@@ -71,48 +63,46 @@ BodeCurves BuildCurves(const SweepResults& results) {
   return curves;
 }
 
-void DrawScreenMode0(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const BodeCurves curves = BuildCurves(results);
-  ClearBackground(draw, layout);
-  DrawChart(draw, layout, network, curves.magnitudeCurve, kMagnitudeTexts, 10, 10, Wr / 2 - 5,
-            Hr / 2 - 5);
-  DrawChart(draw, layout, network, curves.phaseCurve, kPhaseTexts, 10, Hr / 2 + 5, Wr / 2 - 5,
-            Hr - 10);
-  DrawOscilloscope(draw, layout, network, results, Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5, 1);
-  DrawInfoPanelMode0(draw, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10);
+  ClearBackground(canvas, layout);
+  DrawChart(canvas, layout, network, curves.magnitudeCurve, kMagnitudeTexts,
+            {10, 10, Wr / 2 - 5, Hr / 2 - 5});
+  DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
+            {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10});
+  DrawOscilloscope(canvas, layout, network, results, {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1);
+  DrawInfoPanelMode0(canvas, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10);
 }
 
-void DrawScreenMode1(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const BodeCurves curves = BuildCurves(results);
-  ClearBackground(draw, layout);
-  DrawChart(draw, layout, network, curves.magnitudeCurve, kMagnitudeTexts, 10, 10, Wr - 257,
-            Hr / 2 - 5);
-  DrawChart(draw, layout, network, curves.phaseCurve, kPhaseTexts, 10, Hr / 2 + 5, Wr - 257,
-            Hr - 10);
-  DrawInfoPanelMode1(draw, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10);
+  ClearBackground(canvas, layout);
+  DrawChart(canvas, layout, network, curves.magnitudeCurve, kMagnitudeTexts,
+            {10, 10, Wr - 257, Hr / 2 - 5});
+  DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
+            {10, Hr / 2 + 5, Wr - 257, Hr - 10});
+  DrawInfoPanelMode1(canvas, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10);
 }
 
-void DrawScreenMode2(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
-  ClearBackground(draw, layout);
-  DrawOscilloscope(draw, layout, network, results, Wr - 745, 10, Wr - 10, Hr - 161, 3);
-  DrawInfoPanelMode2(draw, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10);
+  ClearBackground(canvas, layout);
+  DrawOscilloscope(canvas, layout, network, results, {Wr - 745, 10, Wr - 10, Hr - 161}, 3);
+  DrawInfoPanelMode2(canvas, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10);
 }
 
-void DrawTooSmallScreen(DrawState& draw, const ScreenLayout& layout) {
+void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout) {
   const int halfWidth = layout.width / 2;
   const int halfHeight = layout.height / 2;
-  ClearBackground(draw, layout);
-  DrawRaisedBox(draw, halfWidth - 100, halfHeight - 40, halfWidth + 100, halfHeight + 40);
-  DrawGradientBar(draw, halfWidth - 98, halfHeight - 38, halfWidth + 98, halfHeight - 22, 0);
-  SetLineColor(draw, kWhite);
-  SelectFont(draw, "Arial", 14);
-  DrawText(draw, halfWidth - 82, halfHeight - 38, "Window size is too small");
-  SetLineColor(draw, kBlack);
-  DrawText(draw, halfWidth - 81, halfHeight, "Please enlarge window");
+  ClearBackground(canvas, layout);
+  DrawRaisedBox(canvas, halfWidth - 100, halfHeight - 40, halfWidth + 100, halfHeight + 40);
+  DrawGradientBar(canvas, halfWidth - 98, halfHeight - 38, halfWidth + 98, halfHeight - 22, 0);
+  const Font arial{"Arial", 14};
+  DrawText(canvas, halfWidth - 82, halfHeight - 38, {arial, kWhite}, "Window size is too small");
+  DrawText(canvas, halfWidth - 81, halfHeight, {arial, kBlack}, "Please enlarge window");
 }

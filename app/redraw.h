@@ -7,6 +7,7 @@
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "charts/curves.h"
+#include "draw/canvas.h"
 #include "draw/draw_state.h"
 #include "draw/layout.h"
 
@@ -15,15 +16,15 @@ inline constexpr int kMinimumHeight = 300;
 
 // Every repaint, in two steps: takes the client size from the recorded draw area and, when a
 // file is pending, runs the analysis (RunAnalysis) into `model` and `settings`; then draws
-// exactly one screen with DrawScreen. Throws FatalErrorException from the run, before
-// anything but the run count is drawn.
-void RedrawView(DrawState& draw, ViewSession& session, AnalysisModel& model,
+// exactly one screen with DrawScreen onto `canvas`. Throws FatalErrorException from the run,
+// before anything but the run count is drawn.
+void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, AnalysisModel& model,
                 ViewSettings& settings);
 
 // The one screen for the session's client size: the too-small screen, the start screen before
 // the first completed run, else the screen of the display mode. Draws from the model and the
 // settings only; reads no file and changes neither.
-void DrawScreen(DrawState& draw, const ViewSession& session, const AnalysisModel& model,
+void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings);
 
 struct BodeCurves {
@@ -33,7 +34,7 @@ struct BodeCurves {
 // The N + 2 sweep points of the results; the special-frequency point is left out.
 BodeCurves BuildCurves(const SweepResults& results);
 
-void DrawScreenMode0(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model);
-void DrawScreenMode1(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model);
-void DrawScreenMode2(DrawState& draw, const ScreenLayout& layout, const AnalysisModel& model);
-void DrawTooSmallScreen(DrawState& draw, const ScreenLayout& layout);
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout);

@@ -1,4 +1,4 @@
-// The cairo device drawing a busy full frame: how long one repaint of primitives takes.
+// The cairo canvas drawing a busy full frame: how long one repaint of primitives takes.
 
 #include <benchmark/benchmark.h>
 #include <cairo/cairo.h>
@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "draw/cairo_device.h"
-#include "draw/draw_state.h"
+#include "draw/cairo/cairo_canvas.h"
 #include "draw/panels.h"
+#include "draw/primitives.h"
 
 namespace {
 
@@ -29,76 +29,76 @@ class Sequence {
 
 // 2000 lines (a third axis-parallel, the rest diagonal, some dotted), 100 texts in the five
 // faces, 100 raised and sunken boxes and 100 ellipses, over a cleared background.
-void DrawFrame(DeviceContext& device) {
-  DrawState state;
-  SetDrawTarget(state, device);
-  SetDrawArea(state, 0, 0, kWidth, kHeight);
-  ClearBackground(state, MakeScreenLayout(kWidth, kHeight));
+void DrawFrame(Canvas& canvas) {
+  ClearBackground(canvas, MakeScreenLayout(kWidth, kHeight));
+  // One value of the sequence per statement, so that every compiler draws the same frame.
   Sequence random;
   for (int i = 0; i < 100; ++i) {
     const int x = random.Next(kWidth - 200), y = random.Next(kHeight - 100);
+    const int bottom = y + 20 + random.Next(80);
+    const int right = x + 50 + random.Next(150);
     if (i % 2 == 0) {
-      DrawSunkenBox(state, x, y, x + 50 + random.Next(150), y + 20 + random.Next(80));
+      DrawSunkenBox(canvas, x, y, right, bottom);
     } else {
-      DrawRaisedBox(state, x, y, x + 50 + random.Next(150), y + 20 + random.Next(80));
+      DrawRaisedBox(canvas, x, y, right, bottom);
     }
   }
   for (int i = 0; i < 2000; ++i) {
-    SetLineColor(state, RgbWord(random.Next(256), 0, random.Next(256)));
-    SetLineStyle(state, i % 10 == 0 ? 2 : 0);
+    const int blue = random.Next(256);
+    const int red = random.Next(256);
+    const Pen pen{RgbWord(red, 0, blue), i % 10 == 0 ? kPenDotted : kPenSolid};
     const int x1 = random.Next(kWidth), y1 = random.Next(kHeight);
-    switch (i % 3) {
-      case 0: DrawLine(state, x1, y1, random.Next(kWidth), y1); break;
-      case 1: DrawLine(state, x1, y1, random.Next(kWidth), random.Next(kHeight)); break;
-      default: DrawLine(state, x1, y1, x1 + random.Next(40) - 20, random.Next(kHeight)); break;
+    if (i % 3 == 0) {
+      canvas.Line({x1, y1}, {random.Next(kWidth), y1}, pen);
+      continue;
     }
+    const int y2 = random.Next(kHeight);
+    const int x2 = i % 3 == 1 ? random.Next(kWidth) : x1 + random.Next(40) - 20;
+    canvas.Line({x1, y1}, {x2, y2}, pen);
   }
-  SetLineStyle(state, 0);
   for (int i = 0; i < 100; ++i) {
-    SetLineColor(state, RgbWord(191, 0, 0));
-    SetFillColor(state, kWhite);
     const int x = random.Next(kWidth - 100), y = random.Next(kHeight - 100);
     const int size = i % 4 == 0 ? 60 : 4;
-    DrawEllipse(state, x, y, x + size, y + size);
+    canvas.Ellipse({x, y, x + size, y + size}, {RgbWord(191, 0, 0)}, kWhite);
   }
   const char* faces[] = {"Arial", "Times New Roman", "Arial Black", "Symbol", "font"};
   for (int i = 0; i < 100; ++i) {
-    SelectFont(state, faces[i % 5], 12 + i % 20);
-    SetLineColor(state, kBlack);
-    DrawText(state, random.Next(kWidth - 300), random.Next(kHeight - 40), "%s %d %.2lf\xB0",
-             "Frequency", i, i * 1.25);
+    const TextStyle style{{faces[i % 5], 12 + i % 20}, kBlack};
+    const int y = random.Next(kHeight - 40);
+    const int x = random.Next(kWidth - 300);
+    DrawText(canvas, x, y, style, "%s %d %.2lf\xB0", "Frequency", i, i * 1.25);
   }
 }
 
 void BM_FullFrameImageSurface(benchmark::State& state) {
   auto surface = RenderSurface::Create(RenderFormat::Png, kWidth, kHeight, "");
   for (auto _ : state) {
-    DrawFrame(surface->Device());
+    DrawFrame(surface->GetCanvas());
     benchmark::DoNotOptimize(surface->PixelAt(kWidth / 2, kHeight / 2));
   }
 }
 BENCHMARK(BM_FullFrameImageSurface)->Unit(benchmark::kMillisecond);
 
-// A new surface and device per frame, as a window does per paint: includes matching and
+// A new surface and canvas per frame, as a window does per paint: includes matching and
 // loading the faces.
 void BM_FullFrameNewSurface(benchmark::State& state) {
   for (auto _ : state) {
     auto surface = RenderSurface::Create(RenderFormat::Png, kWidth, kHeight, "");
-    DrawFrame(surface->Device());
+    DrawFrame(surface->GetCanvas());
     benchmark::DoNotOptimize(surface->PixelAt(kWidth / 2, kHeight / 2));
   }
 }
 BENCHMARK(BM_FullFrameNewSurface)->Unit(benchmark::kMillisecond);
 
-// The path of a window's paint context: a cairo context the device does not own, drawn
+// The path of a window's paint context: a cairo context the canvas does not own, drawn
 // through cairo rectangles.
 void BM_FullFrameForeignContext(benchmark::State& state) {
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
   cairo_t* cr = cairo_create(image);
   for (auto _ : state) {
-    std::unique_ptr<DeviceContext> device = CreateCairoDevice(cr);
-    DrawFrame(*device);
-    device.reset();
+    std::unique_ptr<Canvas> canvas = CreateCairoCanvas(cr);
+    DrawFrame(*canvas);
+    canvas.reset();
     cairo_surface_flush(image);
   }
   cairo_destroy(cr);
@@ -106,29 +106,24 @@ void BM_FullFrameForeignContext(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFrameForeignContext)->Unit(benchmark::kMillisecond);
 
-// What a new device costs before its first frame: matching and loading the five faces.
-void BM_NewDeviceFirstTextInEveryFace(benchmark::State& state) {
+// What a new canvas costs before its first frame: matching and loading the five faces.
+void BM_NewCanvasFirstTextInEveryFace(benchmark::State& state) {
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 50);
   cairo_t* cr = cairo_create(image);
   const char* faces[] = {"Arial", "Times New Roman", "Arial Black", "Symbol", "font"};
   for (auto _ : state) {
-    std::unique_ptr<DeviceContext> device = CreateCairoDevice(cr);
-    DrawState draw;
-    SetDrawTarget(draw, *device);
-    for (const char* face : faces) {
-      SelectFont(draw, face, 17);
-      DrawText(draw, 5, 5, "x");
-    }
+    std::unique_ptr<Canvas> canvas = CreateCairoCanvas(cr);
+    for (const char* face : faces) canvas->Text({5, 5}, "x", {face, 17}, kBlack);
   }
   cairo_destroy(cr);
   cairo_surface_destroy(image);
 }
-BENCHMARK(BM_NewDeviceFirstTextInEveryFace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewCanvasFirstTextInEveryFace)->Unit(benchmark::kMicrosecond);
 
 void BM_FullFramePdf(benchmark::State& state) {
   for (auto _ : state) {
     auto surface = RenderSurface::Create(RenderFormat::Pdf, kWidth, kHeight, "/dev/null");
-    DrawFrame(surface->Device());
+    DrawFrame(surface->GetCanvas());
     benchmark::DoNotOptimize(surface->Finish());
   }
 }

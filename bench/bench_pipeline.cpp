@@ -7,7 +7,7 @@
 
 #include "app/analysis_model.h"
 #include "app/redraw.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_canvas.h"
 
 namespace {
 
@@ -35,12 +35,12 @@ void BM_Repaint1920x1080(benchmark::State& state) {
   DrawState draw;
   std::unique_ptr<RenderSurface> surface = RenderSurface::Create(RenderFormat::Png, 1920, 1080, "");
   SetDrawArea(draw, 0, 0, 1920, 1080);
-  SetDrawTarget(draw, surface->Device());
+  Canvas& canvas = surface->GetCanvas();
   session.pendingPath = "amplifier.txt";
-  RedrawView(draw, session, model, settings);
+  RedrawView(draw, canvas, session, model, settings);
   settings.displayMode = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    RedrawView(draw, session, model, settings);
+    RedrawView(draw, canvas, session, model, settings);
     benchmark::DoNotOptimize(surface->PixelAt(960, 540));
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "draw/panels.h"
+#include "draw/primitives.h"
 
 double AbsValue(double x) {
   return x >= 0 ? x : -x;
@@ -127,38 +128,46 @@ void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& pre
   prefix = std::string(chosen);
 }
 
-ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double left, double top,
-                            double right, double bottom, double xMin, double yMin, double xMax,
-                            double yMax, const char* title, const char* xName, const char* xUnit,
-                            const char* yName, const char* yUnit) {
+ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const RefRect& rect,
+                            DataRange xRange, DataRange yRange, const ChartTexts& texts) {
+  const double left = rect.left;
+  const double top = rect.top;
+  const double right = rect.right;
+  const double bottom = rect.bottom;
+  const char* xName = texts.xName;
+  const char* xUnit = texts.xUnit;
+  const char* yName = texts.yName;
+  const char* yUnit = texts.yUnit;
   const double sx = layout.scaleX;
   const double sy = layout.scaleY;
   auto X = [&](double u) { return static_cast<int>(u * sx); };
   auto Y = [&](double v) { return static_cast<int>(v * sy); };
+  auto line = [&](int x1, int y1, int x2, int y2, ColorWord color) {
+    canvas.Line({x1, y1}, {x2, y2}, {color});
+  };
 
   std::string xPrefix = " ";
   std::string yPrefix = " ";
 
-  DrawSunkenBox(state, X(left), Y(top + 18), X(right), Y(bottom));
+  DrawSunkenBox(canvas, X(left), Y(top + 18), X(right), Y(bottom));
   const int titleBottom = static_cast<int>(top + 20);
-  DrawTitleBarFramed(state, layout, static_cast<int>(left), titleBottom - 20,
-                     static_cast<int>(right), titleBottom - 2, title);
+  DrawTitleBarFramed(canvas, layout, static_cast<int>(left), titleBottom - 20,
+                     static_cast<int>(right), titleBottom - 2, texts.title);
 
   const double L = left + 40;
   const double T = top + 40;
   const double R = right - 20;
   const double B = bottom - 40;
 
-  SetLineColor(state, kBlack);
-  DrawLine(state, X(L), Y(T), X(L), Y(B));
-  DrawLine(state, X(L), Y(B), X(R), Y(B));
-  DrawLine(state, X(L), Y(T), X(L - 4), Y(T + 10));
-  DrawLine(state, X(L), Y(T), X(L + 4), Y(T + 10));
-  DrawLine(state, X(R), Y(B), X(R - 10), Y(B - 4));
-  DrawLine(state, X(R), Y(B), X(R - 10), Y(B + 4));
+  line(X(L), Y(T), X(L), Y(B), kBlack);
+  line(X(L), Y(B), X(R), Y(B), kBlack);
+  line(X(L), Y(T), X(L - 4), Y(T + 10), kBlack);
+  line(X(L), Y(T), X(L + 4), Y(T + 10), kBlack);
+  line(X(R), Y(B), X(R - 10), Y(B - 4), kBlack);
+  line(X(R), Y(B), X(R - 10), Y(B + 4), kBlack);
 
-  const AxisTicks yTicks = ComputeAxisTicks(yMin, yMax);
-  const AxisTicks xTicks = ComputeAxisTicks(xMin, xMax);
+  const AxisTicks yTicks = ComputeAxisTicks(yRange.lo, yRange.hi);
+  const AxisTicks xTicks = ComputeAxisTicks(xRange.lo, xRange.hi);
   double yStart = yTicks.start;
   double yStep = yTicks.step;
   double xStart = xTicks.start;
@@ -178,27 +187,21 @@ ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double
   // Degrees are never prefixed.
   if (std::string(yUnit) != "\xB0") ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
 
-  SelectFont(state, "Arial", static_cast<int>(sy * 12));
-  const int xCaptionWidth =
-      TextWidth(state, xName) + TextWidth(state, xUnit) + TextWidth(state, xPrefix.c_str()) + 6;
-  DrawText(state, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), "%s in [%s%s]", xName,
-           xPrefix.c_str(), xUnit);
-  const int yCaptionHalf =
-      (TextWidth(state, yName) + TextWidth(state, yUnit) + TextWidth(state, yPrefix.c_str()) + 6) /
-      2;
-  DrawText(state, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), "%s in [%s%s]", yName,
-           yPrefix.c_str(), yUnit);
+  const TextStyle caption{{"Arial", static_cast<int>(sy * 12)}, kBlack};
+  auto width = [&](const char* text) { return TextWidth(canvas, caption.font, text); };
+  const int xCaptionWidth = width(xName) + width(xUnit) + width(xPrefix.c_str()) + 6;
+  DrawText(canvas, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), caption, "%s in [%s%s]",
+           xName, xPrefix.c_str(), xUnit);
+  const int yCaptionHalf = (width(yName) + width(yUnit) + width(yPrefix.c_str()) + 6) / 2;
+  DrawText(canvas, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), caption, "%s in [%s%s]",
+           yName, yPrefix.c_str(), yUnit);
 
+  const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
   for (int i = 1; i <= 10; ++i) {
     const double xi = i * dx + L;
-    SetLineColor(state, kPaleEdge);
-    DrawLine(state, X(xi), Y(B - 10 * dy), X(xi), Y(B));
-    SetLineColor(state, kBlack);
-    DrawLine(state, X(xi), Y(B + 3), X(xi), Y(B - 3));
-    if (i % 2 == 1) {
-      SelectFont(state, "Times New Roman", static_cast<int>(sy * 11));
-      DrawText(state, X(xi), Y(B + 7), "%.3lf", xStart + i * xStep);
-    }
+    line(X(xi), Y(B - 10 * dy), X(xi), Y(B), kPaleEdge);
+    line(X(xi), Y(B + 3), X(xi), Y(B - 3), kBlack);
+    if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%.3lf", xStart + i * xStep);
   }
 
   // Narrow but tall windows have no room for the y labels beside the axis.
@@ -207,19 +210,16 @@ ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double
   const bool wholeStart = yStart == std::trunc(yStart);
   for (int i = 1; i <= 10; ++i) {
     const double yi = B - i * dy;
-    SetLineColor(state, kPaleEdge);
-    DrawLine(state, X(L), Y(yi), X(L + 10 * dx), Y(yi));
-    SetLineColor(state, kBlack);
-    DrawLine(state, X(L - 3), Y(yi), X(L + 3), Y(yi));
+    line(X(L), Y(yi), X(L + 10 * dx), Y(yi), kPaleEdge);
+    line(X(L - 3), Y(yi), X(L + 3), Y(yi), kBlack);
     if (i % 2 == 1 && yLabels) {
-      SelectFont(state, "Times New Roman", static_cast<int>(sy * 11));
       const double value = yStart + i * yStep;
       const int x = static_cast<int>(sx * L - sx * 32);
       const int y = static_cast<int>(sy * (B - 5 - i * dy));
       if (wholeStart) {
-        DrawText(state, x, y, "%.2lf", value);
+        DrawText(canvas, x, y, label, "%.2lf", value);
       } else {
-        DrawText(state, x, y, "%.3lf", value);
+        DrawText(canvas, x, y, label, "%.3lf", value);
       }
     }
   }

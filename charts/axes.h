@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 
 // One axis: the data value at the origin, the value of one grid division and the decade of
@@ -11,6 +11,29 @@ struct AxisTicks {
   double start = 0.0;
   double step = 0.0;
   int exponent = 0;
+};
+
+// A chart's rectangle in reference units.
+struct RefRect {
+  double left = 0.0;
+  double top = 0.0;
+  double right = 0.0;
+  double bottom = 0.0;
+};
+
+// The smallest and largest data value an axis has to show.
+struct DataRange {
+  double lo = 0.0;
+  double hi = 0.0;
+};
+
+// The texts of a chart: its title, and each axis's name and unit ("f" in "Hz").
+struct ChartTexts {
+  const char* title = "";
+  const char* xName = "";
+  const char* xUnit = "";
+  const char* yName = "";
+  const char* yUnit = "";
 };
 
 // Data values at the crossing of the axes and reference units per data unit.
@@ -27,8 +50,6 @@ double SignedDistance(double a, double b);
 AxisTicks ComputeAxisTicks(double lo, double hi);
 void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& prefix);
 
-// The frame of every chart, rectangle in reference units; returns how to place data in it.
-ChartMapping DrawChartFrame(DrawState& state, const ScreenLayout& layout, double left, double top,
-                            double right, double bottom, double xMin, double yMin, double xMax,
-                            double yMax, const char* title, const char* xName, const char* xUnit,
-                            const char* yName, const char* yUnit);
+// The frame of every chart; returns how to place data in it.
+ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const RefRect& rect,
+                            DataRange xRange, DataRange yRange, const ChartTexts& texts);

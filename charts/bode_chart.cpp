@@ -3,20 +3,17 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-// The smallest and largest finite value of one coordinate, scanned in index order as MinX
-// and its siblings do. Non-finite values stay out; with none left the range is 0 ... 0, which
-// the frame widens to -0.9 ... 1.1.
-struct Range {
-  double lo = 0.0;
-  double hi = 0.0;
-};
+#include "draw/panels.h"
 
-Range FiniteRange(const CurvePoint* points, int n, double CurvePoint::*coordinate) {
-  Range range;
+namespace {
+// The smallest and largest finite value of one coordinate, scanned in index order.
+// Non-finite values stay out; with none left the range is 0 ... 0, which the frame widens to
+// -0.9 ... 1.1.
+DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*coordinate) {
+  DataRange range;
   bool found = false;
-  for (int i = 0; i < n; ++i) {
-    const double v = points[i].*coordinate;
+  for (const CurvePoint& point : points) {
+    const double v = point.*coordinate;
     if (!std::isfinite(v)) continue;
     if (!found) {
       range = {v, v};
@@ -31,9 +28,10 @@ Range FiniteRange(const CurvePoint* points, int n, double CurvePoint::*coordinat
 // The spline needs at least two finite knots with strictly increasing x (a sweep whose start
 // and end coincide has none) and fits its fixed working storage. Otherwise the chart keeps
 // the straight polyline, which also shows where a non-finite value interrupts the curve.
-bool SplineApplies(const CurvePoint* points, int n) {
+bool SplineApplies(std::span<const CurvePoint> points) {
+  const std::size_t n = points.size();
   if (n < 2 || n > kMaxSplineKnots) return false;
-  for (int i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
     if (i > 0 && !(points[i].x > points[i - 1].x)) return false;
   }
@@ -41,25 +39,22 @@ bool SplineApplies(const CurvePoint* points, int n) {
 }
 }  // namespace
 
-void DrawBodeChart(DrawState& state, const ScreenLayout& layout, const NetworkDescription& network,
-                   double left, double top, double right, double bottom, const CurvePoint* points,
-                   int n, const char* title, const char* xName, const char* xUnit,
-                   const char* yName, const char* yUnit) {
-  const Range xRange = FiniteRange(points, n, &CurvePoint::x);
-  const Range yRange = FiniteRange(points, n, &CurvePoint::y);
+void DrawBodeChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
+                   const RefRect& rect, std::span<const CurvePoint> points,
+                   const ChartTexts& texts) {
   const ChartMapping mapping =
-      DrawChartFrame(state, layout, left, top, right, bottom, xRange.lo, yRange.lo, xRange.hi,
-                     yRange.hi, title, xName, xUnit, yName, yUnit);
+      DrawChartFrame(canvas, layout, rect, FiniteRange(points, &CurvePoint::x),
+                     FiniteRange(points, &CurvePoint::y), texts);
 
   const double marker = network.specialFrequency;
   // Circles first, so that the line passes over them.
-  DrawCurve(state, layout, points, n, left, top, right, bottom, mapping, 1, 0);
-  if (network.interpolation == 1 && SplineApplies(points, n)) {
-    const int m = static_cast<int>(right - left);
+  DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
+  if (network.interpolation == 1 && SplineApplies(points)) {
+    const int m = static_cast<int>(rect.right - rect.left);
     std::vector<CurvePoint> smooth(m > 0 ? static_cast<std::size_t>(m) : 0);
-    ResampleSpline(smooth.data(), points, n, m);
-    DrawCurve(state, layout, smooth.data(), m, left, top, right, bottom, mapping, 0, 1, marker);
+    ResampleSpline(smooth.data(), points.data(), static_cast<int>(points.size()), m);
+    DrawCurve(canvas, layout, smooth, rect, mapping, CurveStyle::Line, kBlack, marker);
   } else {
-    DrawCurve(state, layout, points, n, left, top, right, bottom, mapping, 0, 1, marker);
+    DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack, marker);
   }
 }

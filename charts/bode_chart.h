@@ -5,7 +5,6 @@
 
 // Magnitude or phase over frequency: frame, circles, straight or spline line, and the dotted
 // marker at the special frequency.
-void DrawBodeChart(DrawState& state, const ScreenLayout& layout,
-                   const NetworkDescription& network, double left, double top, double right,
-                   double bottom, const CurvePoint* points, int n, const char* title,
-                   const char* xName, const char* xUnit, const char* yName, const char* yUnit);
+void DrawBodeChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
+                   const RefRect& rect, std::span<const CurvePoint> points,
+                   const ChartTexts& texts);

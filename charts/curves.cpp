@@ -6,38 +6,6 @@
 
 #include "draw/panels.h"
 
-double MinX(const CurvePoint* points, int n) {
-  double value = points[0].x;
-  for (int i = 0; i < n; ++i) {
-    if (points[i].x < value) value = points[i].x;
-  }
-  return value;
-}
-
-double MaxX(const CurvePoint* points, int n) {
-  double value = points[0].x;
-  for (int i = 0; i < n; ++i) {
-    if (points[i].x > value) value = points[i].x;
-  }
-  return value;
-}
-
-double MinY(const CurvePoint* points, int n) {
-  double value = points[0].y;
-  for (int i = 0; i < n; ++i) {
-    if (points[i].y < value) value = points[i].y;
-  }
-  return value;
-}
-
-double MaxY(const CurvePoint* points, int n) {
-  double value = points[0].y;
-  for (int i = 0; i < n; ++i) {
-    if (points[i].y > value) value = points[i].y;
-  }
-  return value;
-}
-
 void CopyCurve(const CurvePoint* source, CurvePoint* destination, int n) {
   for (int i = 0; i < n; ++i) destination[i] = source[i];
 }
@@ -61,18 +29,18 @@ int Trunc(double v) {
 }
 }  // namespace
 
-void DrawCurve(DrawState& state, const ScreenLayout& layout, const CurvePoint* points, int n,
-               double left, double top, double right, double bottom, const ChartMapping& mapping,
-               int symbols, int marker, double markerX) {
-  (void)right;
-  std::vector<CurvePoint> pixels(n > 0 ? static_cast<std::size_t>(n) : 0);
-  CopyCurve(points, pixels.data(), n);
+void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const CurvePoint> points,
+               const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
+               ColorWord lineColor, std::optional<double> markerX) {
+  const int n = static_cast<int>(points.size());
+  std::vector<CurvePoint> pixels(points.size());
+  CopyCurve(points.data(), pixels.data(), n);
 
   const double sx = layout.scaleX;
   const double sy = layout.scaleY;
-  const double px0 = (left + 40) * sx;
-  const double py0 = (bottom - 40) * sy;
-  const double pyTop = (top + 60) * sy;
+  const double px0 = (rect.left + 40) * sx;
+  const double py0 = (rect.bottom - 40) * sy;
+  const double pyTop = (rect.top + 60) * sy;
   const double kx = mapping.refPerUnitX * sx;
   const double ky = mapping.refPerUnitY * sy;
 
@@ -81,49 +49,53 @@ void DrawCurve(DrawState& state, const ScreenLayout& layout, const CurvePoint* p
     p.y = py0 + SignedDistance(p.y, mapping.originY) * ky;
   }
 
-  if (symbols == 1) {
-    DrawPointSymbols(state, pixels.data(), n);
+  if (style == CurveStyle::Circles) {
+    DrawPointSymbols(canvas, pixels);
   } else {
-    DrawPolyline(state, pixels.data(), n);
+    DrawPolyline(canvas, pixels, lineColor);
   }
-  if (marker == 1) {
-    const double mx = px0 - SignedDistance(markerX, mapping.originX) * kx;
-    DrawMarkerLine(state, layout, pyTop, py0, mx);
-  }
-}
-
-void DrawPolyline(DrawState& state, const CurvePoint* pixelPoints, int n) {
-  // A point that cannot be drawn breaks the line: no segment leads to it or away from it.
-  for (int i = 1; i < n; ++i) {
-    const CurvePoint& from = pixelPoints[i - 1];
-    const CurvePoint& to = pixelPoints[i];
-    if (!Drawable(from) || !Drawable(to)) continue;
-    DrawLine(state, Trunc(from.x), Trunc(from.y), Trunc(to.x), Trunc(to.y));
+  if (markerX) {
+    const double mx = px0 - SignedDistance(*markerX, mapping.originX) * kx;
+    DrawMarkerLine(canvas, layout, pyTop, py0, mx);
   }
 }
 
-void DrawPointSymbols(DrawState& state, const CurvePoint* pixelPoints, int n) {
-  SetFillColor(state, kWhite);
-  SetLineColor(state, kDarkRed);
-  for (int i = 0; i < n; ++i) {
-    const CurvePoint& p = pixelPoints[i];
+void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, ColorWord color) {
+  // A point that cannot be drawn breaks the line: no segment leads to it or away from it, so
+  // each run of drawable points is a polyline of its own.
+  std::vector<PixelPoint> run;
+  run.reserve(pixelPoints.size());
+  auto flush = [&] {
+    if (run.size() >= 2) canvas.Polyline(run, {color});
+    run.clear();
+  };
+  for (const CurvePoint& p : pixelPoints) {
+    if (!Drawable(p)) {
+      flush();
+      continue;
+    }
+    run.push_back({Trunc(p.x), Trunc(p.y)});
+  }
+  flush();
+}
+
+void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints) {
+  const Pen outline{kDarkRed};
+  for (const CurvePoint& p : pixelPoints) {
     if (!Drawable(p)) continue;
     // Five pixels across at every window size.
-    DrawEllipse(state, Trunc(p.x - 2), Trunc(p.y - 2), Trunc(p.x + 2), Trunc(p.y + 2));
+    canvas.Ellipse({Trunc(p.x - 2), Trunc(p.y - 2), Trunc(p.x + 2), Trunc(p.y + 2)}, outline,
+                   kWhite);
   }
-  SetLineColor(state, kBlack);
 }
 
-void DrawMarkerLine(DrawState& state, const ScreenLayout& layout, double pyTop, double py0,
+void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0,
                     double mx) {
-  SetLineColor(state, kBlack);
-  SetLineStyle(state, kPenDotted);
   const double y1 = pyTop - layout.scaleY * 20;
   const double y2 = py0 + layout.scaleY * 30;
   if (Drawable(mx) && Drawable(y1) && Drawable(y2)) {
-    DrawLine(state, Trunc(mx), Trunc(y1), Trunc(mx), Trunc(y2));
+    canvas.Line({Trunc(mx), Trunc(y1)}, {Trunc(mx), Trunc(y2)}, {kBlack, kPenDotted});
   }
-  SetLineStyle(state, kPenSolid);
 }
 
 void SplineSecondDerivatives(const CurvePoint* knots, int n, double* z) {

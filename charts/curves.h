@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "charts/axes.h"
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 
 struct CurvePoint {
@@ -11,21 +14,20 @@ struct CurvePoint {
 
 inline constexpr int kMaxSplineKnots = 1601;
 
-double MinX(const CurvePoint* points, int n);
-double MaxX(const CurvePoint* points, int n);
-double MinY(const CurvePoint* points, int n);
-double MaxY(const CurvePoint* points, int n);
 void CopyCurve(const CurvePoint* source, CurvePoint* destination, int n);
 
+// Dark red circles with a white face at the points, or a line through them.
+enum class CurveStyle { Circles, Line };
+
 // Places the points into the chart drawn by DrawChartFrame with the same rectangle and
-// mapping: circles when symbols is 1, else a polyline; a dotted marker at markerX when
-// marker is 1. The caller's points are not changed.
-void DrawCurve(DrawState& state, const ScreenLayout& layout, const CurvePoint* points, int n,
-               double left, double top, double right, double bottom, const ChartMapping& mapping,
-               int symbols, int marker, double markerX = 0.0);
-void DrawPolyline(DrawState& state, const CurvePoint* pixelPoints, int n);
-void DrawPointSymbols(DrawState& state, const CurvePoint* pixelPoints, int n);
-void DrawMarkerLine(DrawState& state, const ScreenLayout& layout, double pyTop, double py0,
+// mapping: the line in `lineColor` (circles have their own colours), and a dotted black
+// marker at the data x `markerX` when one is given. The caller's points are not changed.
+void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const CurvePoint> points,
+               const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
+               ColorWord lineColor, std::optional<double> markerX = std::nullopt);
+void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, ColorWord color);
+void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints);
+void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0,
                     double mx);
 
 // Natural cubic spline through knots with strictly increasing x.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "draw/panels.h"
+#include "draw/primitives.h"
 
 DisplayFrequency ScaleFrequencyForDisplay(double frequency) {
   DisplayFrequency display{frequency, " "};
@@ -43,9 +44,9 @@ DisplayFrequency ScaleFrequencyForDisplay(double frequency) {
 namespace {
 constexpr double kDegreesPerRadian = 57.29577957855229;
 
-// Drawing helpers in the panel's reference units.
+// Drawing helpers in the panel's reference units. Every text of the panel is black.
 struct Panel {
-  DrawState& state;
+  Canvas& canvas;
   const ScreenLayout& layout;
   int x1, y1, x2, y2;
 
@@ -53,17 +54,21 @@ struct Panel {
   int Y(double y) const { return static_cast<int>(y * layout.scaleY); }
   int H12() const { return static_cast<int>(12 * layout.scaleX); }
   int H11() const { return static_cast<int>(11.3 * layout.scaleX); }
+  // The face and height of every text of the panel unless said otherwise.
+  TextStyle Body() const { return {{"font", H12()}, kBlack}; }
+  TextStyle Symbol() const { return {{"Symbol", H12()}, kBlack}; }
   // Text origin of row k, reference units.
   int RowY(int k) const { return y1 + 40 + 15 * k; }
 
   void Frame(int titleBottom) const {
-    DrawRaisedBox(state, X(x1), Y(y1), X(x2), Y(y2));
-    DrawTitleBar(state, layout, x1 + 2, y1 + 2, x2 - 2, titleBottom, "Network Informations");
-    SetLineColor(state, kBlack);
-    SelectFont(state, "font", H12());
+    DrawRaisedBox(canvas, X(x1), Y(y1), X(x2), Y(y2));
+    DrawTitleBar(canvas, layout, x1 + 2, y1 + 2, x2 - 2, titleBottom, "Network Informations");
   }
 
-  void Text(int x, int y, const char* text) const { DrawText(state, X(x), Y(y), "%s", text); }
+  void Text(int x, int y, const char* text, const TextStyle& style) const {
+    DrawText(canvas, X(x), Y(y), style, "%s", text);
+  }
+  void Text(int x, int y, const char* text) const { Text(x, y, text, Body()); }
 
   // A label row: label, optional symbol at x1 + 70, colon.
   void Label(int row, const char* label, const char* symbol, int colonX) const {
@@ -75,48 +80,43 @@ struct Panel {
   // The phase row: its symbol (the Greek phi of the "Symbol" face) and its colon in "Symbol".
   void PhaseLabel(int row, int symbolX, int colonX) const {
     Text(x1 + 20, RowY(row), "Phase shift ");
-    SelectFont(state, "Symbol", H12());
-    Text(symbolX, RowY(row), "j");
-    Text(colonX, RowY(row), ":");
-    SelectFont(state, "font", H12());
+    Text(symbolX, RowY(row), "j", Symbol());
+    Text(colonX, RowY(row), ":", Symbol());
   }
 
-  void Sample(int fromX, int fromY, int toX, int toY) const {
-    DrawLine(state, X(fromX), Y(fromY), X(toX), Y(toY));
+  void Sample(int fromX, int fromY, int toX, int toY, const Pen& pen) const {
+    canvas.Line({X(fromX), Y(fromY)}, {X(toX), Y(toY)}, pen);
   }
-
+  void BlackSample(int fromX, int fromY, int toX, int toY) const {
+    Sample(fromX, fromY, toX, toY, {kBlack});
+  }
   void RedSample(int fromX, int fromY, int toX, int toY) const {
-    SetLineColor(state, kDarkRed);
-    Sample(fromX, fromY, toX, toY);
-    SetLineColor(state, kBlack);
+    Sample(fromX, fromY, toX, toY, {kDarkRed});
   }
-
   void DottedSample(int fromX, int fromY, int toX, int toY) const {
-    SetLineColor(state, kBlack);
-    SetLineStyle(state, kPenDotted);
-    Sample(fromX, fromY, toX, toY);
-    SetLineStyle(state, kPenSolid);
+    Sample(fromX, fromY, toX, toY, {kBlack, kPenDotted});
   }
 
   // A long name must not run over the panel's right border.
-  void Name(int x, int y, const char* name) const {
-    SetClipBox(state, 0, 0, X(x2) - 2, layout.height);
-    Text(x, y, name);
-    ClearClipBox(state);
+  void Name(int x, int y, const char* name, const TextStyle& style) const {
+    const ClipScope clip(canvas, {0, 0, X(x2) - 2, layout.height});
+    Text(x, y, name, style);
   }
 
   void Values(int frequencyRow, int phaseRow, int magnitudeRow, int interpolationRow, int pointsRow,
               const NetworkDescription& network, const SweepResults& results) const {
-    SelectFont(state, "font", H12());
+    const TextStyle body = Body();
     const int x = X(x1 + 100);
     const DisplayFrequency frequency = ScaleFrequencyForDisplay(network.specialFrequency);
-    DrawText(state, x, Y(RowY(frequencyRow)), "%.2lf %sHz", frequency.value, frequency.prefix);
-    DrawText(state, x, Y(RowY(phaseRow)), "%.2lf\xB0", results.outputPhaseRad * kDegreesPerRadian);
+    DrawText(canvas, x, Y(RowY(frequencyRow)), body, "%.2lf %sHz", frequency.value,
+             frequency.prefix);
+    DrawText(canvas, x, Y(RowY(phaseRow)), body, "%.2lf\xB0",
+             results.outputPhaseRad * kDegreesPerRadian);
     if (magnitudeRow >= 0) {
-      DrawText(state, x, Y(RowY(magnitudeRow)), "%.2lf", SpecialMagnitude(network, results));
+      DrawText(canvas, x, Y(RowY(magnitudeRow)), body, "%.2lf", SpecialMagnitude(network, results));
     }
     Text(x1 + 100, RowY(interpolationRow), network.interpolation == 1 ? "ON" : "OFF");
-    DrawText(state, x, Y(RowY(pointsRow)), "%d", static_cast<int>(network.pointCount));
+    DrawText(canvas, x, Y(RowY(pointsRow)), body, "%d", static_cast<int>(network.pointCount));
   }
 
   // magnitude[N + 2]; a result set that does not reach it is shown as undefined.
@@ -130,10 +130,10 @@ struct Panel {
 };
 }  // namespace
 
-void DrawInfoPanelMode0(DrawState& state, const ScreenLayout& layout,
+void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2) {
-  const Panel panel{state, layout, x1, y1, x2, y2};
+  const Panel panel{canvas, layout, x1, y1, x2, y2};
   panel.Frame(y1 + 20);
   const int colon = x1 + 88;
   panel.Label(0, "Circuit Name", nullptr, colon);
@@ -143,20 +143,20 @@ void DrawInfoPanelMode0(DrawState& state, const ScreenLayout& layout,
   panel.Label(5, "Interpolation ", nullptr, colon);
   panel.Label(6, "Retain Points", nullptr, colon);
   panel.Label(8, "u_in [ t ]", nullptr, colon);
-  panel.Sample(x1 + 100, y1 + 166, x2 - 210, y2 - 53);
+  panel.BlackSample(x1 + 100, y1 + 166, x2 - 210, y2 - 53);
   panel.Label(9, "u_out [ t ]", nullptr, colon);
   panel.RedSample(x1 + 100, y1 + 181, x2 - 210, y2 - 38);
   panel.Label(10, "Frequency", " f", colon);
   panel.DottedSample(x1 + 100, y1 + 196, x2 - 210, y2 - 23);
 
-  panel.Name(x1 + 100, panel.RowY(0), network.circuitName.c_str());
+  panel.Name(x1 + 100, panel.RowY(0), network.circuitName.c_str(), panel.Body());
   panel.Values(2, 3, 4, 5, 6, network, results);
 }
 
-void DrawInfoPanelMode1(DrawState& state, const ScreenLayout& layout,
+void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2) {
-  const Panel panel{state, layout, x1, y1, x2, y2};
+  const Panel panel{canvas, layout, x1, y1, x2, y2};
   panel.Frame(y1 + 20);
   const int colon = x1 + 88;
   panel.Label(0, "Circuit Name", nullptr, x1 + 86);
@@ -171,18 +171,17 @@ void DrawInfoPanelMode1(DrawState& state, const ScreenLayout& layout,
   // The narrow panel moves a long name below its label, in a smaller font.
   const char* name = network.circuitName.c_str();
   if (std::strlen(name) <= 22) {
-    panel.Name(x1 + 100, panel.RowY(0), name);
+    panel.Name(x1 + 100, panel.RowY(0), name, panel.Body());
   } else {
-    SelectFont(state, "font", panel.H11());
-    panel.Name(x1 + 20, panel.RowY(1), name);
+    panel.Name(x1 + 20, panel.RowY(1), name, {{"font", panel.H11()}, kBlack});
   }
   panel.Values(3, 4, 5, 6, 7, network, results);
 }
 
-void DrawInfoPanelMode2(DrawState& state, const ScreenLayout& layout,
+void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2) {
-  const Panel panel{state, layout, x1, y1, x2, y2};
+  const Panel panel{canvas, layout, x1, y1, x2, y2};
   panel.Frame(y1 + 19);
   const int colon = x1 + 86;
   panel.Label(0, "Circuit Name", nullptr, colon);
@@ -191,13 +190,13 @@ void DrawInfoPanelMode2(DrawState& state, const ScreenLayout& layout,
   panel.Label(4, "Interpolation ", nullptr, colon);
   panel.Label(5, "Retain Points", nullptr, colon);
 
-  panel.Name(x1 + 100, panel.RowY(0), network.circuitName.c_str());
+  panel.Name(x1 + 100, panel.RowY(0), network.circuitName.c_str(), panel.Body());
   panel.Values(2, 3, -1, 4, 5, network, results);
 
   // The trace legend sits in a second column, after the values.
   panel.Text(x1 + 220, y1 + 70, "u1 [ t ]");
   panel.Text(x1 + 260, y1 + 70, ":");
-  panel.Sample(x1 + 276, y1 + 77, x2 - 400, y2 - 64);
+  panel.BlackSample(x1 + 276, y1 + 77, x2 - 400, y2 - 64);
   panel.Text(x1 + 220, y1 + 85, "u2 [ t ]");
   panel.Text(x1 + 260, y1 + 85, ":");
   panel.RedSample(x1 + 276, y1 + 92, x2 - 400, y2 - 49);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/sweep.h"
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 #include "netlist/network.h"
 
@@ -13,12 +13,12 @@ struct DisplayFrequency {
 DisplayFrequency ScaleFrequencyForDisplay(double frequency);
 
 // The "Network Informations" panel of each display mode; rectangle in reference units.
-void DrawInfoPanelMode0(DrawState& state, const ScreenLayout& layout,
+void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2);
-void DrawInfoPanelMode1(DrawState& state, const ScreenLayout& layout,
+void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2);
-void DrawInfoPanelMode2(DrawState& state, const ScreenLayout& layout,
+void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2);

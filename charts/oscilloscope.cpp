@@ -5,8 +5,9 @@
 
 #include "draw/panels.h"
 
-void SampleSine(CurvePoint* points, int m, double t0, double t1, double amplitude, double omega,
+void SampleSine(std::span<CurvePoint> points, double t0, double t1, double amplitude, double omega,
                 double phase) {
+  const int m = static_cast<int>(points.size());
   for (int i = 0; i < m; ++i) {
     // A single sample sits at t0; the spacing needs at least two.
     const double t = m > 1 ? SignedDistance(t0, t1) / (m - 1) * i + t0 : t0;
@@ -15,19 +16,20 @@ void SampleSine(CurvePoint* points, int m, double t0, double t1, double amplitud
 }
 
 namespace {
-struct Range {
+struct VoltageRange {
   bool found = false;
-  double lo = 0.0;
-  double hi = 0.0;
+  DataRange range;
 };
 
 // Widens the range by the finite voltages of one trace; an undefined output amplitude
 // leaves its trace out of the range.
-void AddFiniteVoltages(Range& range, const std::vector<CurvePoint>& trace) {
+void AddFiniteVoltages(VoltageRange& voltage, const std::vector<CurvePoint>& trace) {
+  DataRange& range = voltage.range;
   for (const CurvePoint& p : trace) {
     if (!std::isfinite(p.y)) continue;
-    if (!range.found) {
-      range = {true, p.y, p.y};
+    if (!voltage.found) {
+      voltage.found = true;
+      range = {p.y, p.y};
     }
     if (p.y < range.lo) range.lo = p.y;
     if (p.y > range.hi) range.hi = p.y;
@@ -35,10 +37,9 @@ void AddFiniteVoltages(Range& range, const std::vector<CurvePoint>& trace) {
 }
 }  // namespace
 
-void DrawOscilloscope(DrawState& state, const ScreenLayout& layout,
-                      const NetworkDescription& network, const SweepResults& results, double left,
-                      double top, double right, double bottom, int periods) {
-  const int m = static_cast<int>((right - 40) - (left + 40));
+void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
+                      const SweepResults& results, const RefRect& rect, int periods) {
+  const int m = static_cast<int>((rect.right - 40) - (rect.left + 40));
   const std::size_t count = m > 0 ? static_cast<std::size_t>(m) : 0;
   std::vector<CurvePoint> inputTrace(count);
   std::vector<CurvePoint> outputTrace(count);
@@ -50,19 +51,16 @@ void DrawOscilloscope(DrawState& state, const ScreenLayout& layout,
   const double inputPhase = network.phaseAngle * 0.01745;
   // U2 = H U1: the output carries the source phase as well as the phase of H.
   const double outputPhase = results.outputPhaseRad + inputPhase;
-  SampleSine(inputTrace.data(), m, 0, T, network.amplitude, omega, inputPhase);
-  SampleSine(outputTrace.data(), m, 0, T, results.outputAmplitude, omega, outputPhase);
+  SampleSine(inputTrace, 0, T, network.amplitude, omega, inputPhase);
+  SampleSine(outputTrace, 0, T, results.outputAmplitude, omega, outputPhase);
 
   // The smaller of both traces' minima and the larger of their maxima, finite values only.
-  Range voltage;
+  VoltageRange voltage;
   AddFiniteVoltages(voltage, inputTrace);
   AddFiniteVoltages(voltage, outputTrace);
 
-  const ChartMapping mapping =
-      DrawChartFrame(state, layout, left, top, right, bottom, 0, voltage.lo, T, voltage.hi,
-                     "Oscilloscope", "t", "s", "U", "V");
-  DrawCurve(state, layout, inputTrace.data(), m, left, top, right, bottom, mapping, 0, 0);
-  SetLineColor(state, kDarkRed);
-  DrawCurve(state, layout, outputTrace.data(), m, left, top, right, bottom, mapping, 0, 0);
-  SetLineColor(state, kBlack);
+  const ChartMapping mapping = DrawChartFrame(canvas, layout, rect, {0, T}, voltage.range,
+                                              {"Oscilloscope", "t", "s", "U", "V"});
+  DrawCurve(canvas, layout, inputTrace, rect, mapping, CurveStyle::Line, kBlack);
+  DrawCurve(canvas, layout, outputTrace, rect, mapping, CurveStyle::Line, kDarkRed);
 }

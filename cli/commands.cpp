@@ -9,8 +9,9 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/redraw.h"
-#include "draw/cairo_device.h"
-#include "draw/text_encoding.h"
+#include "cli/diagnostics.h"
+#include "cli/spice_export.h"
+#include "draw/cairo/cairo_canvas.h"
 
 const char* UsageText() {
   return "Usage:\n"
@@ -21,11 +22,19 @@ const char* UsageText() {
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
+         "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
+         "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
+         "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
+         "      OUT.data (vizerad.data for standard output) in the current folder.\n"
          "  vizerad-cli --help\n"
          "\n"
-         "Model files named in FILE are read from ./database/ of the current directory.\n"
+         "Model files named in FILE are read from database/ beside FILE, else from\n"
+         "./database/ of the current directory.\n"
          "Exit status: 0 success, 1 error in the network data (the error line is printed on\n"
-         "standard output), 2 usage error, 3 output file could not be written.\n";
+         "standard output, where and what on standard error) or, for export-spice, a part of\n"
+         "the circuit that ngspice cannot compute as the program does (reported on standard\n"
+         "error; the deck is written), 2 usage error, 3 output could not be written.\n"
+         "Warnings about the network data go to standard error.\n";
 }
 
 std::string FormatNumber(double value) {
@@ -58,9 +67,10 @@ nlohmann::json JsonNumber(double value) {
 }
 }  // namespace
 
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results) {
+std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
+                       const ReadWarnings& warnings) {
   nlohmann::ordered_json document;
-  document["circuit_name"] = Windows1252ToUtf8(network.circuitName);
+  document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
   document["special_frequency_hz"] = JsonNumber(network.specialFrequency);
   document["phase_angle_deg"] = JsonNumber(network.phaseAngle);
@@ -82,23 +92,29 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
     points.push_back(std::move(point));
   }
   document["points"] = std::move(points);
+  // compat: without warnings there is no such member, and the output is as it always was.
+  if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
   return document.dump(2) + "\n";
 }
 
-int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out) {
+int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
+                      std::FILE* err) {
   AnalysisModel model;
+  ReadWarnings warnings;
   try {
-    model.Analyse(path);
+    model.Analyse(path, warnings);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
+    WriteWarnings(warnings, err);
+    WriteErrorDetail(error, err);
     return kExitFatalError;
   }
+  WriteWarnings(warnings, err);
   const std::string text = format == OutputFormat::Csv
                                ? FormatCsv(model.results())
-                               : FormatJson(model.network(), model.results());
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fflush(out);
-  return kExitOk;
+                               : FormatJson(model.network(), model.results(), warnings);
+  // compat: a failed write of the results exits 3 instead of 0.
+  return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
@@ -132,21 +148,22 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   ViewSession session;
   DrawState draw;
   ErrorReporting errors;
+  Canvas& canvas = surface->GetCanvas();
   SetDrawArea(draw, 0, 0, options.width, options.height);
-  SetDrawTarget(draw, surface->Device());
   // The error screen may be needed before the first repaint has taken the size.
   static_cast<ScreenLayout&>(session) = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
   try {
     if (!options.inputPath.empty()) {
       session.pendingPath = options.inputPath;
-      RunAnalysis(draw, session, model, settings);
+      RunAnalysis(canvas, session, model, settings);
       if (options.mode >= 0) settings.displayMode = options.mode;
     }
-    RedrawView(draw, session, model, settings);
+    RedrawView(draw, canvas, session, model, settings);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
-    ShowErrorScreen(draw, session, errors, ErrorMessage(error.code()));
+    WriteErrorDetail(error, err);
+    ShowErrorScreen(canvas, session, errors, ErrorMessage(error.code()));
     status = kExitFatalError;
   }
   if (!surface->Finish()) {
@@ -218,7 +235,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
       }
     }
     if (!file) return UsageError(err, "no FILE given");
-    return RunAnalyseCommand(*file, format, out);
+    return RunAnalyseCommand(*file, format, out, err);
   }
   if (command == "render") {
     RenderOptions options;
@@ -254,5 +271,6 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     options.inputPath = file.value_or(std::string());
     return RunRenderCommand(options, out, err);
   }
+  if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }

@@ -6,12 +6,13 @@
 
 #include "analysis/sweep.h"
 #include "netlist/network.h"
+#include "netlist/errors.h"
 
 // Exit statuses of vizerad-cli.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFatalError = 1;  // an ErrorCode, reported by its console line
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitOutputFailed = 3;  // the output file could not be written
+inline constexpr int kExitOutputFailed = 3;  // the output file or standard output failed
 
 const char* UsageText();
 
@@ -20,13 +21,17 @@ std::string FormatNumber(double value);
 
 // The sweep as CSV: header, then one row per point k = 0 .. N + 2.
 std::string FormatCsv(const SweepResults& results);
-// The description's scalars, the source response and every point as one JSON object.
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results);
+// The description's scalars, the source response and every point as one JSON object; the
+// reader's warnings, when there are any, as its last member "warnings".
+std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
+                       const ReadWarnings& warnings = ReadWarnings{});
 
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
-// arguments. Output goes to `out` (the console line of an error included).
+// arguments. Output goes to `out` (the console line of an error included); warnings, the
+// detail of an error and failed writes are reported on `err`.
 enum class OutputFormat { Csv, Json };
-int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out);
+int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
+                      std::FILE* err);
 
 struct RenderOptions {
   std::string inputPath;  // empty: the start screen

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "draw/primitives.h"
+
 namespace {
 struct Edge {
   ColorWord color;
@@ -9,22 +11,22 @@ struct Edge {
 };
 
 template <std::size_t N>
-void DrawEdges(DrawState& state, const Edge (&edges)[N]) {
-  for (const Edge& edge : edges) {
-    SetLineColor(state, edge.color);
-    DrawLine(state, edge.x1, edge.y1, edge.x2, edge.y2);
-  }
+void DrawEdges(Canvas& canvas, const Edge (&edges)[N]) {
+  for (const Edge& edge : edges) canvas.Line({edge.x1, edge.y1}, {edge.x2, edge.y2}, {edge.color});
 }
 
 ColorWord GradientColor(double accumulated) {
   return RgbWord(30, 30, static_cast<int>(81 + accumulated));
 }
+
+// A plain filled box: outline and inside in one colour.
+void DrawFace(Canvas& canvas, int l, int t, int r, int b, ColorWord color) {
+  canvas.Rectangle({l, t, r, b}, {color}, color);
+}
 }  // namespace
 
-void DrawSunkenBox(DrawState& state, int l, int t, int r, int b) {
-  SetFillColor(state, kWhite);
-  SetLineColor(state, kWhite);
-  DrawRectangle(state, l, t, r, b);
+void DrawSunkenBox(Canvas& canvas, int l, int t, int r, int b) {
+  DrawFace(canvas, l, t, r, b, kWhite);
   // The outer right edge runs on to b + 1 because the line leaves out its end pixel.
   const Edge edges[] = {
       {kGreyEdge, l, t, r, t},                  {kDarkEdge, l + 1, t + 1, r - 1, t + 1},
@@ -32,27 +34,25 @@ void DrawSunkenBox(DrawState& state, int l, int t, int r, int b) {
       {kLightEdge, r, t, r, b + 1},             {kPaleEdge, r - 1, t + 1, r - 1, b - 1},
       {kLightEdge, l, b, r, b},                 {kPaleEdge, l + 1, b - 1, r, b - 1},
   };
-  DrawEdges(state, edges);
+  DrawEdges(canvas, edges);
 }
 
-void DrawRaisedBox(DrawState& state, int l, int t, int r, int b) {
-  SetFillColor(state, kPanelGrey);
-  SetLineColor(state, kPanelGrey);
-  DrawRectangle(state, l, t, r, b);
+void DrawRaisedBox(Canvas& canvas, int l, int t, int r, int b) {
+  DrawFace(canvas, l, t, r, b, kPanelGrey);
   const Edge edges[] = {
       {kDarkEdge, l, b, r, b},                  {kDarkEdge, r, t, r, b + 1},
       {kGreyEdge, r - 1, t + 1, r - 1, b - 1},  {kGreyEdge, l + 1, b - 1, r, b - 1},
       {kMidEdge, l, t, r, t},                   {kMidEdge, l, t, l, b},
       {kLightEdge, l + 1, t + 1, r - 1, t + 1}, {kLightEdge, l + 1, t + 1, l + 1, b - 1},
   };
-  DrawEdges(state, edges);
+  DrawEdges(canvas, edges);
 }
 
-void ClearBackground(DrawState& state, const ScreenLayout& layout) {
-  DrawRaisedBox(state, 0, 0, layout.width - 1, layout.height - 1);
+void ClearBackground(Canvas& canvas, const ScreenLayout& layout) {
+  DrawRaisedBox(canvas, 0, 0, layout.width - 1, layout.height - 1);
 }
 
-void DrawGradientBar(DrawState& state, int x1, int y1, int x2, int y2, int direction) {
+void DrawGradientBar(Canvas& canvas, int x1, int y1, int x2, int y2, int direction) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (direction == 0) {
@@ -60,8 +60,7 @@ void DrawGradientBar(DrawState& state, int x1, int y1, int x2, int y2, int direc
     if (n == 0) return;
     double a = 0.0;
     for (int x = x1; x < x2; ++x) {
-      SetLineColor(state, GradientColor(a));
-      DrawLine(state, x, y1, x, y2);
+      canvas.Line({x, y1}, {x, y2}, {GradientColor(a)});
       a += 160.0 / n;
     }
   } else {
@@ -69,42 +68,37 @@ void DrawGradientBar(DrawState& state, int x1, int y1, int x2, int y2, int direc
     if (n == 0) return;
     double a = 160.0;
     for (int y = y1; y < y2; ++y) {
-      SetLineColor(state, GradientColor(a));
-      DrawLine(state, x1, y, x2, y);
+      canvas.Line({x1, y}, {x2, y}, {GradientColor(a)});
       a -= 160.0 / n;
     }
   }
 }
 
 namespace {
-void DrawCaption(DrawState& state, const ScreenLayout& layout, int left, int top,
+void DrawCaption(Canvas& canvas, const ScreenLayout& layout, int left, int top,
                  const char* caption) {
-  SetLineColor(state, kWhite);
-  SelectFont(state, "Arial", static_cast<int>(layout.scaleX * 14));
-  DrawText(state, static_cast<int>(layout.scaleX * (left + 10)),
-           static_cast<int>(layout.scaleY * (top + 2)), "%s", caption);
+  const TextStyle style{{"Arial", static_cast<int>(layout.scaleX * 14)}, kWhite};
+  DrawText(canvas, static_cast<int>(layout.scaleX * (left + 10)),
+           static_cast<int>(layout.scaleY * (top + 2)), style, "%s", caption);
 }
 }  // namespace
 
-void DrawTitleBar(DrawState& state, const ScreenLayout& layout, int left, int top, int right,
+void DrawTitleBar(Canvas& canvas, const ScreenLayout& layout, int left, int top, int right,
                   int bottom, const char* caption) {
-  DrawGradientBar(state, ScaleX(layout, left), ScaleY(layout, top), ScaleX(layout, right),
+  DrawGradientBar(canvas, ScaleX(layout, left), ScaleY(layout, top), ScaleX(layout, right),
                   ScaleY(layout, bottom), 0);
-  DrawCaption(state, layout, left, top, caption);
+  DrawCaption(canvas, layout, left, top, caption);
 }
 
-void DrawTitleBarFramed(DrawState& state, const ScreenLayout& layout, int left, int top,
-                        int right, int bottom, const char* caption) {
+void DrawTitleBarFramed(Canvas& canvas, const ScreenLayout& layout, int left, int top, int right,
+                        int bottom, const char* caption) {
   const int L = ScaleX(layout, left);
   const int T = ScaleY(layout, top);
   const int R = ScaleX(layout, right);
   const int B = ScaleY(layout, bottom);
-  DrawGradientBar(state, L, T, R, B, 0);
-  SetLineColor(state, kGreyEdge);
-  DrawLine(state, L, T, R, T);
-  SetLineColor(state, kDarkEdge);
-  DrawLine(state, L, T, L, B);
-  SetLineColor(state, kLightEdge);
-  DrawLine(state, R, T, R, B);
-  DrawCaption(state, layout, left, top, caption);
+  DrawGradientBar(canvas, L, T, R, B, 0);
+  canvas.Line({L, T}, {R, T}, {kGreyEdge});
+  canvas.Line({L, T}, {L, B}, {kDarkEdge});
+  canvas.Line({R, T}, {R, B}, {kLightEdge});
+  DrawCaption(canvas, layout, left, top, caption);
 }

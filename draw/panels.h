@@ -1,10 +1,9 @@
 #pragma once
 
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 
-// The three-dimensional decorations. Each leaves the colours as its last step set them, so
-// a caller sets its colours again before drawing anything else.
+// The three-dimensional decorations, in fixed colours.
 
 inline constexpr ColorWord kWhite = RgbWord(255, 255, 255);
 inline constexpr ColorWord kBlack = RgbWord(0, 0, 0);
@@ -17,15 +16,15 @@ inline constexpr ColorWord kDarkEdge = RgbWord(80, 80, 80);
 inline constexpr ColorWord kDarkRed = RgbWord(191, 0, 0);
 
 // Pixels.
-void DrawSunkenBox(DrawState& state, int left, int top, int right, int bottom);
-void DrawRaisedBox(DrawState& state, int left, int top, int right, int bottom);
+void DrawSunkenBox(Canvas& canvas, int left, int top, int right, int bottom);
+void DrawRaisedBox(Canvas& canvas, int left, int top, int right, int bottom);
 // The raised box over the whole client area (0, 0)-(W - 1, H - 1).
-void ClearBackground(DrawState& state, const ScreenLayout& layout);
+void ClearBackground(Canvas& canvas, const ScreenLayout& layout);
 // Direction 0 ramps blue from left to right, any other direction from top (light) to bottom.
-void DrawGradientBar(DrawState& state, int x1, int y1, int x2, int y2, int direction);
+void DrawGradientBar(Canvas& canvas, int x1, int y1, int x2, int y2, int direction);
 
 // Reference units.
-void DrawTitleBar(DrawState& state, const ScreenLayout& layout, int left, int top, int right,
+void DrawTitleBar(Canvas& canvas, const ScreenLayout& layout, int left, int top, int right,
                   int bottom, const char* caption);
-void DrawTitleBarFramed(DrawState& state, const ScreenLayout& layout, int left, int top,
-                        int right, int bottom, const char* caption);
+void DrawTitleBarFramed(Canvas& canvas, const ScreenLayout& layout, int left, int top, int right,
+                        int bottom, const char* caption);

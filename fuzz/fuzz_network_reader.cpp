@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to ReadNetworkFile. Every input must either read or stop with an
-// ErrorCode; anything else (a crash, a sanitizer report, a hang, another exception) is a bug.
+// ErrorCode; anything else (a crash, a sanitizer report, a hang, another exception, a message
+// holding a raw control character) is a bug.
 //
 // The program works in a private temporary directory holding database/ with a few model files,
 // so entries that take their parameters from a model file are reached too.
@@ -66,18 +67,37 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// A message may quote any text of the file, but never a control character as it is: it could
+// be a terminal command.
+void CheckMessage(const Diagnostic& diagnostic) {
+  for (char c : diagnostic.file + diagnostic.text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      std::abort();
+    }
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const char* kInput = "input.txt";
   WriteFile(kInput, data, size);
   NetworkDescription description;
   ElementMatrices matrices;
+  ReadWarnings warnings;
   try {
-    ReadNetworkFile(kInput, description, matrices);
+    ReadNetworkFile(kInput, description, matrices, warnings);
   } catch (const FatalErrorException& error) {
     const int code = static_cast<int>(error.code());
     if (code < 1 || code > 17) {
       std::abort();  // the reader raises only the file and model codes
     }
+    CheckMessage(error.detail());
+  }
+  if (warnings.listed().size() > ReadWarnings::kMaxListed) {
+    std::abort();
+  }
+  for (const Diagnostic& warning : warnings.listed()) {
+    CheckMessage(warning);
   }
   return 0;
 }

@@ -1,6 +1,11 @@
 #include "netlist/errors.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <utility>
+
+#include "netlist/circuit_name.h"
 
 const char* ErrorMessage(ErrorCode code) {
   switch (code) {
@@ -37,4 +42,86 @@ std::string ConsoleLine(ErrorCode code) {
 FatalErrorException::FatalErrorException(ErrorCode code)
     : std::runtime_error(ErrorMessage(code)), code_(code) {}
 
+FatalErrorException::FatalErrorException(ErrorCode code, Diagnostic detail)
+    : std::runtime_error(ErrorMessage(code)), code_(code), detail_(std::move(detail)) {}
+
 void FatalError(ErrorCode code) { throw FatalErrorException(code); }
+
+void FatalError(ErrorCode code, Diagnostic detail) {
+  throw FatalErrorException(code, std::move(detail));
+}
+
+std::string FormatDiagnostic(const Diagnostic& diagnostic, std::string_view label) {
+  std::string text;
+  if (!diagnostic.file.empty()) {
+    text += diagnostic.file;
+    if (diagnostic.line > 0) {
+      text += ':';
+      text += std::to_string(diagnostic.line);
+    }
+    text += ": ";
+  }
+  if (!label.empty()) {
+    text += label;
+    text += ": ";
+  }
+  text += diagnostic.text;
+  return text;
+}
+
+void ReadWarnings::Add(Diagnostic warning) {
+  if (listed_.size() < kMaxListed) {
+    listed_.push_back(std::move(warning));
+  } else {
+    ++notListed_;
+  }
+}
+
+namespace {
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 0x0F]);
+}
+
+}  // namespace
+
+std::string QuoteText(std::string_view text) {
+  std::string quoted = "'";
+  quoted += EscapeControls(text);
+  quoted += '\'';
+  return quoted;
+}
+
+std::string EscapeControls(std::string_view text) {
+  const bool utf8 = IsUtf8(text);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      AppendEscaped(out, byte);
+    } else if (utf8 && byte == 0xC2 && i + 1 < text.size() &&
+               static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      // U+0080 to U+009F
+      AppendEscaped(out, static_cast<unsigned char>(text[i + 1]));
+      ++i;
+    } else if (!utf8 && (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
+                         byte == 0x9D)) {
+      // The five bytes that Windows-1252 leaves to the C1 controls.
+      AppendEscaped(out, byte);
+    } else {
+      out.push_back(static_cast<char>(byte));
+    }
+  }
+  return out;
+}
+
+std::string FormatValue(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "infinity" : "-infinity";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}

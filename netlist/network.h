@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "netlist/complex.h"
 
@@ -25,11 +26,28 @@ struct NetworkDescription {
   std::int32_t displayMode = 0;         // 1 and 2 select those screens, anything else mode 0
 };
 
+// One element as the reader stamped it, with the parameters the stamp received (model files
+// applied). Kept for exporting the circuit element by element; the analysis reads the matrices.
+// The two-terminal kinds keep the numbers of the reader's TwoTerminalKind.
+enum class ElementKind { Resistor = 0, Capacitor = 1, Inductor = 2, Transistor, OpAmp };
+struct StampedElement {
+  ElementKind kind = ElementKind::Resistor;
+  // a, b; or base, collector, emitter; or non-inverting input, inverting input, output.
+  std::array<int, 3> nodes{};
+  // R, C or L; or h11, h12, h21, h22; or rIn, gmDivisor, gmDividend.
+  std::array<double, 4> values{};
+  std::string modelName;       // transistors and op-amps
+  bool fromModelFile = false;  // values taken from the model file <modelName>.dat
+};
+
 // Three real node matrices, row-major: entry (i, j) is element i * 16 + j.
 struct ElementMatrices {
   std::array<double, kNodeMatrixSize * kNodeMatrixSize> G{};     // siemens
   std::array<double, kNodeMatrixSize * kNodeMatrixSize> C{};     // farad
   std::array<double, kNodeMatrixSize * kNodeMatrixSize> Linv{};  // 1/henry, sign applied
+  // Every element of the file's lists in the order read; the source and load impedances are
+  // not among them (they stay in the NetworkDescription).
+  std::vector<StampedElement> elements;
 
   static constexpr int Index(int i, int j) { return i * kNodeMatrixSize + j; }
   double& g(int i, int j) { return G[Index(i, j)]; }

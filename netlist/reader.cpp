@@ -1,14 +1,16 @@
 #include "netlist/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <optional>
 #include <string_view>
-#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "netlist/errors.h"
+#include "netlist/input_file.h"
 #include "netlist/line_reader.h"
 #include "netlist/model_files.h"
 #include "netlist/reader_sections.h"
@@ -18,7 +20,7 @@ namespace {
 
 // Table order matters: a keyword handed back by the handler at one position is handled in
 // the same pass only by a later position.
-constexpr std::array<std::string_view, 17> kKeywordTable = {
+constexpr std::array<std::string_view, kKeywordCount> kKeywordTable = {
     "Schaltungsbezeichnung", "Amplitude",           "Frequenz",
     "Phasenwinkel",          "Innenwiderstand",     "Lastwiderstand",
     "Anfangsfrequenz",       "Endfrequenz",         "Anzahl_Stuetzwerte",
@@ -26,12 +28,58 @@ constexpr std::array<std::string_view, 17> kKeywordTable = {
     "Kapazitaeten",          "Induktivitaeten",     "Transistoren",
     "Operationsverstaerker", "Darstellungsmodus",
 };
+enum Position : std::size_t {
+  kName = 0,
+  kAmplitude = 1,
+  kFrequency = 2,
+  kPhase = 3,
+  kSourceImpedance = 4,
+  kLoadImpedance = 5,
+  kStartFrequency = 6,
+  kEndFrequency = 7,
+  kPointCount = 8,
+  kInterpolation = 9,
+  kNodeCount = 10,
+  kFirstList = 11,
+  kLastList = 15,
+  kDisplayMode = 16,
+};
 
 constexpr int kHighestNode = kNodeMatrixSize - 1;
 constexpr std::int32_t kMaxPointCount = 798;
 
 char CharAt(std::string_view text, std::size_t i) {
   return i < text.size() ? text[i] : '\0';
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Keyword(std::size_t position) {
+  std::string text = "/";
+  text += kKeywordTable[position];
+  return text;
+}
+
+std::optional<std::size_t> TablePosition(std::string_view keyword) {
+  for (std::size_t i = 0; i < kKeywordTable.size(); ++i) {
+    if (keyword == kKeywordTable[i]) return i;
+  }
+  return std::nullopt;
+}
+
+// A keyword line's text as a message shows it: quoted when it is none of the table's.
+std::string ShownKeyword(const std::string& keyword) {
+  std::string text = "/";
+  text += keyword;
+  return TablePosition(keyword) ? text : QuoteText(text);
 }
 
 // A node number read from where the previous number ended, truncated toward zero. It stays a
@@ -46,73 +94,426 @@ bool IsNode(double node) {
   return node >= 0.0 && node <= kHighestNode;
 }
 
+std::string NodeText(double node) {
+  return FormatValue(node);
+}
+
+// A line read by ReadTextValue is cut to 59 characters; says so when text was lost.
+void WarnIfCut(NetworkFileReader& lines, const char* what) {
+  const std::string& full = lines.LastLine();
+  if (full.size() > kTextLength && !Trim(std::string_view(full).substr(kTextLength)).empty()) {
+    lines.Warn(lines.LastLineNumber(), std::string(what) + " is longer than 59 characters: " +
+                                           QuoteText(std::string_view(full).substr(kTextLength)) +
+                                           " is not read");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyword suggestions
+
+// Lower case, umlauts and sharp s written as the keywords write them, outer blanks removed.
+std::string Normalised(std::string_view keyword) {
+  static constexpr struct {
+    std::string_view from;
+    std::string_view to;
+  } kReplacements[] = {
+      {"\xC3\xA4", "ae"}, {"\xC3\xB6", "oe"}, {"\xC3\xBC", "ue"}, {"\xC3\x84", "ae"},
+      {"\xC3\x96", "oe"}, {"\xC3\x9C", "ue"}, {"\xC3\x9F", "ss"}, {"\xE4", "ae"},
+      {"\xF6", "oe"},     {"\xFC", "ue"},     {"\xC4", "ae"},     {"\xD6", "oe"},
+      {"\xDC", "ue"},     {"\xDF", "ss"},
+  };
+  const std::string_view text = Trim(keyword);
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& r : kReplacements) {
+      if (text.substr(i).starts_with(r.from)) {
+        out += r.to;
+        i += r.from.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) {
+      const char c = text[i++];
+      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+  }
+  return out;
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// "; did you mean /Kapazitaeten?" for a keyword close to one of the table, else "".
+std::string KeywordSuggestion(std::string_view keyword) {
+  const std::string key = Normalised(keyword);
+  if (key.empty()) {
+    return "";
+  }
+  std::optional<std::size_t> best;
+  std::size_t bestDistance = 3;  // at most two edits
+  for (std::size_t i = 0; i < kKeywordTable.size(); ++i) {
+    const std::size_t distance = EditDistance(key, Normalised(kKeywordTable[i]));
+    if (distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best ? "; did you mean " + Keyword(*best) + "?" : "";
+}
+
+void WarnUnknownKeyword(NetworkFileReader& lines, int line, const std::string& keyword) {
+  lines.Warn(line, ShownKeyword(keyword) +
+                       " is no keyword: it and the lines up to the next keyword line are "
+                       "passed over" +
+                       KeywordSuggestion(keyword));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transistor and operational-amplifier entries
+
+struct EntryKind {
+  const char* noun;        // "transistor"
+  ErrorCode error;         // its code
+  const char* parameters;  // "h11 h12 h21 h22"
+  const char* nodes;       // "base collector emitter"
+};
+constexpr EntryKind kTransistor{"transistor", ErrorCode::TransistorSpecification, "h11 h12 h21 h22",
+                                "base collector emitter"};
+constexpr EntryKind kOpAmp{"op-amp", ErrorCode::OpAmpSpecification, "rIn gmDivisor gmDividend",
+                           "non-inverting input, inverting input and output"};
+
+// One of the three lines after an entry's model name.
+struct EntryLine {
+  ValueOutcome outcome = ValueOutcome::NoValue;
+  int line = 0;
+  std::string text;  // the line as read
+  std::string met;   // the keyword line met instead
+};
+
+// The four lines of a transistor or op-amp entry after its model name.
+struct EntryLines {
+  int nameLine = 0;
+  std::int32_t paramSource = 0;
+  std::string parameters;
+  std::string nodes;
+  EntryLine sourceLine, parameterLine, nodeLine;
+  bool complete = false;  // all three lines present and none of them a missing marker
+};
+
+EntryLine LineRead(const NetworkFileReader& lines, ValueOutcome outcome) {
+  EntryLine read;
+  read.outcome = outcome;
+  read.line = outcome == ValueOutcome::NoValue ? 0 : lines.LastLineNumber();
+  if (outcome == ValueOutcome::Stored) read.text = lines.LastLine();
+  if (outcome == ValueOutcome::KeywordMet) read.met = lines.currentKeyword;
+  return read;
+}
+
+EntryLines ReadEntryLines(NetworkFileReader& lines, int nameLine) {
+  EntryLines entry;
+  entry.nameLine = nameLine;
+  // All three lines are read before any of them is tested.
+  entry.sourceLine = LineRead(lines, ReadIntValue(lines, entry.paramSource));
+  const ValueOutcome parameters = ReadTextValue(lines, entry.parameters);
+  entry.parameterLine = LineRead(lines, parameters);
+  if (parameters == ValueOutcome::Stored) WarnIfCut(lines, "this parameter line");
+  const ValueOutcome nodes = ReadTextValue(lines, entry.nodes);
+  entry.nodeLine = LineRead(lines, nodes);
+  if (nodes == ValueOutcome::Stored) WarnIfCut(lines, "this node line");
+  entry.complete = entry.sourceLine.outcome != ValueOutcome::NoValue &&
+                   parameters != ValueOutcome::NoValue && nodes != ValueOutcome::NoValue &&
+                   entry.paramSource != -1 && entry.parameters != "NULL" && entry.nodes != "NULL";
+  return entry;
+}
+
+// The detail of an incomplete entry: the first of its lines that is missing, in file order.
+[[noreturn]] void IncompleteEntry(const NetworkFileReader& lines, const EntryKind& kind,
+                                  const std::string& name, const EntryLines& entry) {
+  const std::string whose = "the " + std::string(kind.noun) + " entry " + QuoteText(name);
+  const struct {
+    const EntryLine& read;
+    bool missing;
+    std::string what;
+  } parts[] = {
+      {entry.sourceLine, entry.paramSource == -1,
+       "its parameter source (0, or 1 for the model file)"},
+      {entry.parameterLine, entry.parameters == "NULL",
+       "its parameter line (" + std::string(kind.parameters) + ")"},
+      {entry.nodeLine, entry.nodes == "NULL", "its node line (" + std::string(kind.nodes) + ")"},
+  };
+  for (const auto& part : parts) {
+    switch (part.read.outcome) {
+      case ValueOutcome::NoValue:
+        FatalError(kind.error, lines.At(entry.nameLine, "the file ends inside " + whose +
+                                                            ", which still needs " + part.what));
+      case ValueOutcome::KeywordMet:
+        FatalError(kind.error,
+                   lines.At(part.read.line, ShownKeyword(part.read.met) + " stands where " + whose +
+                                                " needs " + part.what));
+      case ValueOutcome::Stored:
+        if (part.missing) {
+          FatalError(kind.error,
+                     lines.At(part.read.line, QuoteText(part.read.text) + " stands where " + whose +
+                                                  " needs " + part.what));
+        }
+        break;
+    }
+  }
+  FatalError(kind.error, lines.At(entry.nameLine, whose + " is incomplete"));
+}
+
 // The parameters of a transistor or op-amp line: each number is multiplied by the factor of
-// the character directly behind it, and that one character is passed over.
+// the character directly behind it, and that one character is passed over. Warns, when
+// warn is set, about letters that are no unit letters, text that is not a number, missing
+// numbers and text after the last one.
 template <std::size_t N>
-std::array<double, N> ReadParameters(std::string_view text) {
+std::array<double, N> ReadParameters(NetworkFileReader& lines, std::string_view text, int line,
+                                     const char* names, bool warn) {
   std::array<double, N> values{};
   std::size_t position = 0;
+  std::size_t numbersRead = 0;
+  bool notANumberWarned = false;
   for (double& value : values) {
+    const std::size_t start = position;
     const NumberScan scan = ScanNumber(text, position);
     value = scan.value * SiMultiplier(CharAt(text, scan.end));
+    if (warn) {
+      if (scan.end != start) {
+        ++numbersRead;
+        if (std::string w = UnitLetterWarning(text, start, scan, value); !w.empty()) {
+          lines.Warn(line, std::move(w));
+        }
+      } else if (!Trim(text.substr(start)).empty() && !notANumberWarned) {
+        std::string_view rest = text.substr(start);
+        while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+        std::size_t end = 0;
+        while (end < rest.size() && !IsBlank(rest[end])) ++end;
+        lines.Warn(line, QuoteText(rest.substr(0, end)) + " is not a number: it reads as 0 (" +
+                             std::string(names) + ")");
+        notANumberWarned = true;
+      }
+    }
     position = scan.end;
     if (position < text.size()) {
       ++position;
     }
   }
+  if (warn) {
+    if (!notANumberWarned && numbersRead < N) {
+      lines.Warn(line, QuoteText(text) + " holds " + std::to_string(numbersRead) + " of " +
+                           std::to_string(N) + " numbers (" + names +
+                           "): the missing ones read as 0");
+    } else if (position < text.size() && !Trim(text.substr(position)).empty()) {
+      lines.Warn(line, QuoteText(Trim(text.substr(position))) + " behind the " + std::to_string(N) +
+                           " numbers (" + names + ") is not read");
+    }
+  }
   return values;
 }
 
-// The four lines of a transistor or op-amp entry after its model name.
-struct EntryLines {
-  std::int32_t paramSource = 0;
-  std::string parameters;
-  std::string nodes;
-  bool complete = false;  // all three lines present and none of them a missing marker
-};
-
-EntryLines ReadEntryLines(NetworkFileReader& reader) {
-  EntryLines lines;
-  // All three lines are read before any of them is tested.
-  const ValueOutcome source = ReadIntValue(reader, lines.paramSource);
-  const ValueOutcome parameters = ReadTextValue(reader, lines.parameters);
-  const ValueOutcome nodes = ReadTextValue(reader, lines.nodes);
-  lines.complete = source != ValueOutcome::NoValue && parameters != ValueOutcome::NoValue &&
-                   nodes != ValueOutcome::NoValue && lines.paramSource != -1 &&
-                   lines.parameters != "NULL" && lines.nodes != "NULL";
-  return lines;
+// Loads a model file, naming the entry in the error's detail.
+std::vector<double> LoadModel(ReadContext& context, const EntryKind& kind, const std::string& name,
+                              int n, int nameLine) {
+  try {
+    return LoadModelParameters(name, n, context.modelFolders);
+  } catch (const FatalErrorException& error) {
+    Diagnostic detail = error.detail();
+    if (detail.file.empty()) {
+      detail.file = context.lines.FileName();
+      detail.line = nameLine;
+    } else {
+      detail.text += " (the " + std::string(kind.noun) + " entry at " + context.lines.FileName() +
+                     ":" + std::to_string(nameLine) + " reads " + kind.parameters + " from it)";
+    }
+    throw FatalErrorException(error.code(), std::move(detail));
+  }
 }
 
-// Reads the model name of the next entry; false when the list ends here.
-bool ReadModelName(NetworkFileReader& reader, std::string& name) {
-  name.clear();
-  ReadTextValue(reader, name);
+// Reads the model name of the next entry; nothing when the list ends here.
+std::optional<std::string> ReadModelName(NetworkFileReader& lines, SectionEnd& end,
+                                         const EntryKind& kind) {
+  std::string name;
+  const ValueOutcome outcome = ReadTextValue(lines, name);
+  if (outcome == ValueOutcome::KeywordMet) {
+    end = SectionEnd::KeywordMet;
+    return std::nullopt;
+  }
+  if (outcome == ValueOutcome::NoValue) {
+    end = SectionEnd::EndOfFile;
+    return std::nullopt;
+  }
+  if (name == "NULL") {
+    end = SectionEnd::ListNull;
+    return std::nullopt;
+  }
+  WarnIfCut(lines, "this model name");
   // A model-name line that is the last line of a file without a final line break also ends
   // the list, since the end-of-file indicator is already set.
-  return name != "NULL" && !reader.AtEndOfFile();
+  if (lines.AtEndOfFile()) {
+    lines.Warn(lines.LastLineNumber(), "the " + std::string(kind.noun) + " entry " +
+                                           QuoteText(name) +
+                                           " ends with the file after its name: it is not read");
+    end = SectionEnd::EndOfFile;
+    return std::nullopt;
+  }
+  return name;
 }
 
-void HandleSection(std::size_t position, NetworkFileReader& reader, NetworkDescription& description,
-                   ElementMatrices& matrices) {
+// ---------------------------------------------------------------------------------------------
+// Scalar sections
+
+// Records what a scalar handler read and warns where the value is missing and no closing
+// test will say so.
+SectionEnd ScalarRead(ReadContext& context, std::size_t position, ValueOutcome outcome,
+                      const std::string& kept) {
+  NetworkFileReader& lines = context.lines;
+  SectionSource& source = context.sections[position];
+  source.outcome = outcome;
+  source.valueLine = 0;
+  source.valueText.clear();
+  source.metKeyword.clear();
+  if (outcome == ValueOutcome::Stored) {
+    source.valueLine = lines.LastLineNumber();
+    source.valueText = lines.LastLine();
+  } else if (outcome == ValueOutcome::KeywordMet) {
+    source.metKeyword = lines.currentKeyword;
+  }
+  // The settings a closing test requires get their message from that test.
+  const bool tested = position == kAmplitude || position == kFrequency ||
+                      position == kStartFrequency || position == kEndFrequency ||
+                      position == kPointCount || position == kNodeCount;
+  if (!tested && outcome != ValueOutcome::Stored) {
+    const std::string before = outcome == ValueOutcome::KeywordMet
+                                   ? ShownKeyword(source.metKeyword)
+                                   : std::string("the end of the file");
+    lines.Warn(source.keywordLine,
+               Keyword(position) + " has no value line before " + before + ": " + kept);
+  }
+  switch (outcome) {
+    case ValueOutcome::Stored: return SectionEnd::ValueRead;
+    case ValueOutcome::KeywordMet: return SectionEnd::KeywordMet;
+    case ValueOutcome::NoValue: return SectionEnd::EndOfFile;
+  }
+  return SectionEnd::EndOfFile;
+}
+
+std::string ComplexText(Complex value) {
+  return FormatValue(value.re) + (std::signbit(value.im) ? " - j" : " + j") +
+         FormatValue(std::fabs(value.im));
+}
+
+SectionEnd HandleSection(std::size_t position, ReadContext& context,
+                         NetworkDescription& description, ElementMatrices& matrices) {
+  NetworkFileReader& lines = context.lines;
+  NetworkDescription& d = description;
+  const auto real = [&](double& target) {
+    const ValueOutcome outcome = ReadRealValue(lines, target);
+    return ScalarRead(
+        context, position, outcome,
+        outcome == ValueOutcome::KeywordMet ? "it reads as -1" : "it stays " + FormatValue(target));
+  };
+  const auto integer = [&](std::int32_t& target) {
+    const ValueOutcome outcome = ReadIntValue(lines, target);
+    return ScalarRead(context, position, outcome,
+                      outcome == ValueOutcome::KeywordMet ? "it reads as -1"
+                                                          : "it stays " + std::to_string(target));
+  };
+  const auto complex = [&](Complex& target) {
+    const ValueOutcome outcome = ReadComplexValue(lines, target);
+    return ScalarRead(context, position, outcome, "it stays " + ComplexText(target));
+  };
   switch (position) {
-    case 0: ReadTextValue(reader, description.circuitName); break;
-    case 1: ReadRealValue(reader, description.amplitude); break;
-    case 2: ReadRealValue(reader, description.specialFrequency); break;
-    case 3: ReadRealValue(reader, description.phaseAngle); break;
-    case 4: ReadComplexValue(reader, description.Ri); break;
-    case 5: ReadComplexValue(reader, description.Rl); break;
-    case 6: ReadRealValue(reader, description.startFrequency); break;
-    case 7: ReadRealValue(reader, description.endFrequency); break;
-    case 8: ReadIntValue(reader, description.pointCount); break;
-    case 9: ReadIntValue(reader, description.interpolation); break;
-    case 10: ReadIntValue(reader, description.nodeCount); break;
-    case 11: ReadTwoTerminalList(reader, matrices, TwoTerminalKind::Resistor); break;
-    case 12: ReadTwoTerminalList(reader, matrices, TwoTerminalKind::Capacitor); break;
-    case 13: ReadTwoTerminalList(reader, matrices, TwoTerminalKind::Inductor); break;
-    case 14: ReadTransistorList(reader, matrices); break;
-    case 15: ReadOpAmpList(reader, matrices); break;
-    case 16: ReadIntValue(reader, description.displayMode); break;
-    default: break;
+    case kName: {
+      const ValueOutcome outcome = ReadTextValue(lines, d.circuitName);
+      if (outcome == ValueOutcome::Stored) {
+        WarnIfCut(lines, "the circuit name");
+      }
+      return ScalarRead(context, position, outcome,
+                        outcome == ValueOutcome::KeywordMet
+                            ? std::string("the circuit name is \"No name\"")
+                            : "the circuit name stays " + QuoteText(d.circuitName));
+    }
+    case kAmplitude: return real(d.amplitude);
+    case kFrequency: return real(d.specialFrequency);
+    case kPhase: return real(d.phaseAngle);
+    case kSourceImpedance: return complex(d.Ri);
+    case kLoadImpedance: return complex(d.Rl);
+    case kStartFrequency: return real(d.startFrequency);
+    case kEndFrequency: return real(d.endFrequency);
+    case kPointCount: return integer(d.pointCount);
+    case kInterpolation: return integer(d.interpolation);
+    case kNodeCount: return integer(d.nodeCount);
+    case 11: return ReadTwoTerminalList(context, matrices, TwoTerminalKind::Resistor);
+    case 12: return ReadTwoTerminalList(context, matrices, TwoTerminalKind::Capacitor);
+    case 13: return ReadTwoTerminalList(context, matrices, TwoTerminalKind::Inductor);
+    case 14: return ReadTransistorList(context, matrices);
+    case 15: return ReadOpAmpList(context, matrices);
+    case kDisplayMode: return integer(d.displayMode);
+    default: return SectionEnd::EndOfFile;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages of the closing tests
+
+// The detail of a required setting that is missing (-1) or out of its range: what it reads as,
+// and what is needed.
+Diagnostic SettingDetail(const ReadContext& context, std::size_t position, double value,
+                         const char* needed) {
+  const std::string required = std::string(needed) + " is needed";
+  const NetworkFileReader& lines = context.lines;
+  const SectionSource& source = context.sections[position];
+  const std::string keyword = Keyword(position);
+  if (source.timesGiven == 0) {
+    return lines.At(0, "no " + keyword + " section was read: " + required);
+  }
+  switch (source.outcome) {
+    case ValueOutcome::KeywordMet:
+      return lines.At(source.keywordLine, keyword + " has no value line before " +
+                                              ShownKeyword(source.metKeyword) + ": " + required);
+    case ValueOutcome::NoValue:
+      return lines.At(source.keywordLine,
+                      keyword + " has no value line before the end of the file: " + required);
+    case ValueOutcome::Stored: break;
+  }
+  return lines.At(source.valueLine,
+                  QuoteText(source.valueText) + " reads as " + FormatValue(value) +
+                      (value == -1.0 ? ", which means not defined: " : ": ") + required);
+}
+
+int ValueLine(const ReadContext& context, std::size_t position) {
+  return context.sections[position].valueLine;
+}
+
+// A frequency with its unit and the line it was read from.
+std::string Frequency(const ReadContext& context, std::size_t position, double value) {
+  std::string text = FormatValue(value) + " Hz";
+  if (context.sections[position].valueLine > 0) {
+    text += " (line " + std::to_string(context.sections[position].valueLine) + ")";
+  }
+  return text;
+}
+
+// A load from -1 up to 0 passes the closing tests but stamps nothing.
+void WarnAboutLoad(ReadContext& context, const NetworkDescription& d) {
+  if (d.Rl.re > -1.0 && d.Rl.re < 0.0) {
+    context.lines.Warn(ValueLine(context, kLoadImpedance),
+                       "the load resistance " + FormatValue(d.Rl.re) +
+                           " ohm is negative: no load resistance is stamped (-1 means no load)");
   }
 }
 
@@ -122,27 +523,68 @@ void SetNetworkDefaults(NetworkDescription& description) {
   description = NetworkDescription{};
 }
 
-void ReadTwoTerminalList(NetworkFileReader& reader, ElementMatrices& matrices,
-                         TwoTerminalKind kind) {
+SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
+                               TwoTerminalKind kind) {
+  static constexpr const char* kNouns[] = {"resistor", "capacitor", "inductor"};
+  static constexpr const char* kUnits[] = {"ohm", "F", "H"};
+  NetworkFileReader& lines = context.lines;
+  const auto index = static_cast<std::size_t>(kind);
+  const std::string noun = kNouns[index];
   const auto error = static_cast<ErrorCode>(static_cast<int>(ErrorCode::ResistorSpecification) +
                                             static_cast<int>(kind));
   for (;;) {
     std::string line;
-    if (ReadTextValue(reader, line) != ValueOutcome::Stored) {
-      return;
+    const ValueOutcome outcome = ReadTextValue(lines, line);
+    if (outcome == ValueOutcome::KeywordMet) {
+      return SectionEnd::KeywordMet;
     }
+    if (outcome == ValueOutcome::NoValue) {
+      return SectionEnd::EndOfFile;
+    }
+    const int lineNumber = lines.LastLineNumber();
+    WarnIfCut(lines, "this line");
     std::size_t position = 0;
     const double a = ReadNode(line, position);
     const double b = ReadNode(line, position);
+    const std::size_t valueStart = position;
     const NumberScan valueScan = ScanNumber(line, position);
     const double value = valueScan.value * SiMultiplier(CharAt(line, valueScan.end));
 
     // "NULL" reads as two zeros and ends the list like "0 0".
     if (a > kHighestNode || a < 0.0 || (a == 0.0 && b == 0.0)) {
-      return;
+      if (Trim(line) == "NULL") {
+        return SectionEnd::ListNull;
+      }
+      const std::string why = a == 0.0 && b == 0.0
+                                  ? "both nodes read as 0"
+                                  : "its first node " + NodeText(a) + " is outside 0 to 15";
+      lines.Warn(lineNumber, QuoteText(line) + " ends the list, since " + why +
+                                 ": the lines up to the next keyword line are passed over");
+      return SectionEnd::ListEndedEarly;
     }
-    if (!(value > 0.0) || a == b || !IsNode(b)) {
-      FatalError(error);
+    const std::string expected = "; expected: node node value, as in 1 3 10k";
+    if (a == b) {
+      FatalError(error, lines.At(lineNumber, QuoteText(line) + ": both nodes are " + NodeText(a) +
+                                                 ", and a " + noun + " needs two different nodes" +
+                                                 expected));
+    }
+    if (!IsNode(b)) {
+      FatalError(error, lines.At(lineNumber, QuoteText(line) + ": node " + NodeText(b) +
+                                                 " is outside 0 to 15" + expected));
+    }
+    const std::string guess = ListNumberWarning(line, valueStart, valueScan, value);
+    if (!(value > 0.0)) {
+      const std::string found =
+          valueScan.end == valueStart
+              ? "has no " + noun + " value"
+              : "gives the " + noun + " value " + FormatValue(value) + " " + kUnits[index];
+      const std::string why = guess.empty() ? "" : " (" + guess + ")";
+      FatalError(error, lines.At(lineNumber, QuoteText(line) + " " + found +
+                                                 ", and a value greater than 0 is needed" + why +
+                                                 expected));
+    }
+    if (!guess.empty()) {
+      lines.Warn(lineNumber, noun + " value " + guess);
     }
     const int first = static_cast<int>(a);
     const int second = static_cast<int>(b);
@@ -151,99 +593,186 @@ void ReadTwoTerminalList(NetworkFileReader& reader, ElementMatrices& matrices,
       case TwoTerminalKind::Capacitor: StampCapacitor(matrices, first, second, value); break;
       case TwoTerminalKind::Inductor: StampInductor(matrices, first, second, value); break;
     }
+    matrices.elements.push_back({static_cast<ElementKind>(static_cast<int>(kind)),
+                                 {first, second, 0},
+                                 {value, 0.0, 0.0, 0.0},
+                                 {},
+                                 false});
   }
 }
 
-void ReadTransistorList(NetworkFileReader& reader, ElementMatrices& matrices) {
-  constexpr ErrorCode kError = ErrorCode::TransistorSpecification;
+SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
+  NetworkFileReader& lines = context.lines;
+  const EntryKind& kind = kTransistor;
+  const ErrorCode kError = kind.error;
   for (;;) {
-    std::string name;
-    if (!ReadModelName(reader, name)) {
-      return;
+    SectionEnd end = SectionEnd::EndOfFile;
+    const std::optional<std::string> name = ReadModelName(lines, end, kind);
+    if (!name) {
+      return end;
     }
-    const EntryLines lines = ReadEntryLines(reader);
-    if (!lines.complete) {
-      FatalError(kError);
+    const EntryLines entry = ReadEntryLines(lines, lines.LastLineNumber());
+    if (!entry.complete) {
+      IncompleteEntry(lines, kind, *name, entry);
     }
-    std::array<double, 4> h = ReadParameters<4>(lines.parameters);
-    if (lines.nodes.size() < 5) {
-      FatalError(kError);
+    const bool fromModel = entry.paramSource == 1;
+    std::array<double, 4> h = ReadParameters<4>(lines, entry.parameters, entry.parameterLine.line,
+                                                kind.parameters, !fromModel);
+    const std::string nodesText = QuoteText(entry.nodes);
+    const std::string expected = "; expected: base collector emitter, as in 3 4 0";
+    if (entry.nodes.size() < 5) {
+      FatalError(kError, lines.At(entry.nodeLine.line,
+                                  nodesText + " is too short for a node line" + expected));
     }
     std::size_t position = 0;
-    const double base = ReadNode(lines.nodes, position);
-    const double collector = ReadNode(lines.nodes, position);
-    const double emitter = ReadNode(lines.nodes, position);
+    const double base = ReadNode(entry.nodes, position);
+    const double collector = ReadNode(entry.nodes, position);
+    const double emitter = ReadNode(entry.nodes, position);
     // A transistor loads its model file before its nodes are tested.
-    if (lines.paramSource == 1) {
-      const std::vector<double> model = LoadModelParameters(name, 4);
+    if (fromModel) {
+      const std::vector<double> model = LoadModel(context, kind, *name, 4, entry.nameLine);
       for (std::size_t i = 0; i < h.size(); ++i) {
         h[i] = model[i];
       }
     }
-    if (base == 0.0 || (collector == 0.0 && emitter == 0.0)) {
-      FatalError(kError);
+    if (base == 0.0) {
+      FatalError(kError, lines.At(entry.nodeLine.line,
+                                  nodesText + ": the base is at node 0 (ground)" + expected));
     }
-    if (!IsNode(base) || !IsNode(collector) || !IsNode(emitter)) {
-      FatalError(kError);
+    if (collector == 0.0 && emitter == 0.0) {
+      FatalError(kError,
+                 lines.At(entry.nodeLine.line, nodesText +
+                                                   ": collector and emitter are both at node 0 "
+                                                   "(ground)" +
+                                                   expected));
+    }
+    for (double node : {base, collector, emitter}) {
+      if (!IsNode(node)) {
+        FatalError(kError, lines.At(entry.nodeLine.line, nodesText + ": node " + NodeText(node) +
+                                                             " is outside 0 to 15" + expected));
+      }
+    }
+    const int place = fromModel ? entry.nameLine : entry.parameterLine.line;
+    const std::string from = fromModel ? " (from its model file)" : "";
+    if (h[0] == 0.0) {
+      lines.Warn(place, "h11 of " + QuoteText(*name) + " is 0" + from +
+                            ": its stamped conductances are infinite");
+    } else if (h[0] < 0.0) {
+      lines.Warn(place, "h11 of " + QuoteText(*name) + " is negative, " + FormatValue(h[0]) +
+                            " ohm" + from);
     }
     StampTransistor(matrices, static_cast<int>(base), static_cast<int>(collector),
                     static_cast<int>(emitter), h[0], h[1], h[2], h[3]);
+    matrices.elements.push_back(
+        {ElementKind::Transistor,
+         {static_cast<int>(base), static_cast<int>(collector), static_cast<int>(emitter)},
+         {h[0], h[1], h[2], h[3]},
+         *name,
+         fromModel});
   }
 }
 
-void ReadOpAmpList(NetworkFileReader& reader, ElementMatrices& matrices) {
-  constexpr ErrorCode kError = ErrorCode::OpAmpSpecification;
+SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
+  NetworkFileReader& lines = context.lines;
+  const EntryKind& kind = kOpAmp;
+  const ErrorCode kError = kind.error;
   for (;;) {
-    std::string name;
-    if (!ReadModelName(reader, name)) {
-      return;
+    SectionEnd end = SectionEnd::EndOfFile;
+    const std::optional<std::string> name = ReadModelName(lines, end, kind);
+    if (!name) {
+      return end;
     }
-    const EntryLines lines = ReadEntryLines(reader);
-    if (!lines.complete) {
-      FatalError(kError);
+    const EntryLines entry = ReadEntryLines(lines, lines.LastLineNumber());
+    if (!entry.complete) {
+      IncompleteEntry(lines, kind, *name, entry);
     }
-    std::array<double, 3> parameters = ReadParameters<3>(lines.parameters);
-    if (lines.nodes.size() < 5) {
-      FatalError(kError);
+    const bool fromModel = entry.paramSource == 1;
+    std::array<double, 3> parameters = ReadParameters<3>(
+        lines, entry.parameters, entry.parameterLine.line, kind.parameters, !fromModel);
+    const std::string nodesText = QuoteText(entry.nodes);
+    const std::string expected =
+        "; expected: non-inverting input, inverting input, output, as in 4 2 2";
+    if (entry.nodes.size() < 5) {
+      FatalError(kError, lines.At(entry.nodeLine.line,
+                                  nodesText + " is too short for a node line" + expected));
     }
     std::size_t position = 0;
-    const double nonInverting = ReadNode(lines.nodes, position);
-    const double inverting = ReadNode(lines.nodes, position);
-    const double output = ReadNode(lines.nodes, position);
-    if (output == 0.0 || !IsNode(nonInverting) || !IsNode(inverting) || !IsNode(output)) {
-      FatalError(kError);
+    const double nonInverting = ReadNode(entry.nodes, position);
+    const double inverting = ReadNode(entry.nodes, position);
+    const double output = ReadNode(entry.nodes, position);
+    if (output == 0.0) {
+      FatalError(kError, lines.At(entry.nodeLine.line,
+                                  nodesText + ": the output is at node 0 (ground)" + expected));
+    }
+    for (double node : {nonInverting, inverting, output}) {
+      if (!IsNode(node)) {
+        FatalError(kError, lines.At(entry.nodeLine.line, nodesText + ": node " + NodeText(node) +
+                                                             " is outside 0 to 15" + expected));
+      }
     }
     if (nonInverting == 0.0 && inverting == 0.0) {
-      return;
+      lines.Warn(entry.nodeLine.line,
+                 nodesText +
+                     ": both inputs are at node 0, which ends the list: this op-amp "
+                     "and the lines up to the next keyword line are passed over");
+      return SectionEnd::ListEndedEarly;
     }
     // An op-amp tests its nodes before it loads its model file.
-    if (lines.paramSource == 1) {
-      const std::vector<double> model = LoadModelParameters(name, 3);
+    if (fromModel) {
+      const std::vector<double> model = LoadModel(context, kind, *name, 3, entry.nameLine);
       for (std::size_t i = 0; i < parameters.size(); ++i) {
         parameters[i] = model[i];
       }
     }
+    const int place = fromModel ? entry.nameLine : entry.parameterLine.line;
+    const std::string from = fromModel ? " (from its model file)" : "";
+    const std::string whose = " of " + QuoteText(*name);
+    if (parameters[0] == 0.0) {
+      lines.Warn(place, "rIn" + whose + " is 0" + from + ": its input conductance is infinite");
+    } else if (parameters[0] < 0.0) {
+      lines.Warn(place,
+                 "rIn" + whose + " is negative, " + FormatValue(parameters[0]) + " ohm" + from);
+    }
+    if (parameters[1] == 0.0) {
+      lines.Warn(place,
+                 "gmDivisor" + whose + " is 0" + from + ": its transconductance is infinite");
+    }
     StampOpAmp(matrices, static_cast<int>(nonInverting), static_cast<int>(inverting),
                static_cast<int>(output), parameters[0], parameters[1], parameters[2]);
+    matrices.elements.push_back(
+        {ElementKind::OpAmp,
+         {static_cast<int>(nonInverting), static_cast<int>(inverting), static_cast<int>(output)},
+         {parameters[0], parameters[1], parameters[2], 0.0},
+         *name,
+         fromModel});
   }
 }
 
-void FinishNetworkDescription(NetworkDescription& description, ElementMatrices& matrices) {
+void FinishNetworkDescription(ReadContext& context, NetworkDescription& description,
+                              ElementMatrices& matrices) {
   NetworkDescription& d = description;
+  NetworkFileReader& lines = context.lines;
   if (d.circuitName == "NULL") {
     d.circuitName = "No name";
   }
   if (d.amplitude == -1.0) {
-    FatalError(ErrorCode::AmplitudeNotDefined);
+    FatalError(ErrorCode::AmplitudeNotDefined,
+               SettingDetail(context, kAmplitude, d.amplitude, "the source amplitude in volts"));
   }
   if (d.specialFrequency == -1.0) {
-    FatalError(ErrorCode::FrequencyNotDefined);
+    FatalError(
+        ErrorCode::FrequencyNotDefined,
+        SettingDetail(context, kFrequency, d.specialFrequency, "the source frequency in Hz"));
   }
   if (d.startFrequency == -1.0) {
-    FatalError(ErrorCode::StartFrequencyNotDefined);
+    FatalError(ErrorCode::StartFrequencyNotDefined,
+               SettingDetail(context, kStartFrequency, d.startFrequency,
+                             "the start frequency of the sweep in Hz"));
   }
   if (d.endFrequency == -1.0) {
-    FatalError(ErrorCode::EndFrequencyNotDefined);
+    FatalError(ErrorCode::EndFrequencyNotDefined,
+               SettingDetail(context, kEndFrequency, d.endFrequency,
+                             "the end frequency of the sweep in Hz"));
   }
   // Zero frequencies would make the sweep divide by zero; the end frequency stays as it is.
   if (d.startFrequency == 0.0) {
@@ -253,58 +782,174 @@ void FinishNetworkDescription(NetworkDescription& description, ElementMatrices& 
     d.specialFrequency = 0.0001;
   }
   if (d.specialFrequency > d.endFrequency || d.specialFrequency < d.startFrequency) {
-    FatalError(ErrorCode::SpecialFrequencyOutOfRange);
+    FatalError(ErrorCode::SpecialFrequencyOutOfRange,
+               lines.At(ValueLine(context, kFrequency),
+                        "the source frequency " + FormatValue(d.specialFrequency) +
+                            " Hz lies outside the sweep from " +
+                            Frequency(context, kStartFrequency, d.startFrequency) + " to " +
+                            Frequency(context, kEndFrequency, d.endFrequency)));
   }
   if (d.endFrequency < 0.0 || d.startFrequency < 0.0) {
-    FatalError(ErrorCode::NegativeFrequency);
+    const bool end = d.endFrequency < 0.0;
+    FatalError(
+        ErrorCode::NegativeFrequency,
+        lines.At(ValueLine(context, end ? kEndFrequency : kStartFrequency),
+                 std::string(end ? "the end frequency " : "the start frequency ") +
+                     FormatValue(end ? d.endFrequency : d.startFrequency) + " Hz is negative"));
   }
   // -1 is the missing marker; a count below it means nothing either.
   if (d.pointCount <= -1) {
-    FatalError(ErrorCode::PointCountNotDefined);
+    FatalError(ErrorCode::PointCountNotDefined,
+               SettingDetail(context, kPointCount, d.pointCount,
+                             "a number of interior sweep points from 0 to 798"));
   }
   // The sweep adds the start and end points and the special frequency: 801 points at most.
+  // compat: still cut to 798, now with a warning.
   if (d.pointCount > kMaxPointCount) {
+    lines.Warn(ValueLine(context, kPointCount),
+               std::to_string(d.pointCount) +
+                   " interior sweep points are more than 798: the count is cut to 798");
     d.pointCount = kMaxPointCount;
   }
   // The node matrices hold the nodes 1 to 15.
   if (d.nodeCount <= 1 || d.nodeCount > kHighestNode) {
-    FatalError(ErrorCode::NodeCountNotDefined);
+    FatalError(ErrorCode::NodeCountNotDefined,
+               SettingDetail(context, kNodeCount, d.nodeCount,
+                             "a number of independent nodes from 2 to 15"));
   }
   // A load from -1 up to 0 stamps nothing: -1, the default, means no load.
   if (d.Ri.re < 0.0 || d.Rl.re < -1.0) {
-    FatalError(ErrorCode::NegativeImpedance);
+    const bool source = d.Ri.re < 0.0;
+    FatalError(ErrorCode::NegativeImpedance,
+               source ? lines.At(ValueLine(context, kSourceImpedance),
+                                 "the source resistance " + FormatValue(d.Ri.re) +
+                                     " ohm is negative; 0 or more is needed")
+                      : lines.At(ValueLine(context, kLoadImpedance),
+                                 "the load resistance " + FormatValue(d.Rl.re) +
+                                     " ohm is below -1; a load greater than 0 is needed, or -1 "
+                                     "for no load"));
   }
   if (d.Rl.re == 0.0 && d.Rl.im == 0.0) {
-    FatalError(ErrorCode::ShortCircuitLoad);
+    FatalError(ErrorCode::ShortCircuitLoad,
+               lines.At(ValueLine(context, kLoadImpedance),
+                        QuoteText(context.sections[kLoadImpedance].valueText) +
+                            " reads as a load of 0 ohm, a short circuit of the output; a load "
+                            "greater than 0 is needed, or -1 for no load"));
   }
+  WarnAboutLoad(context, d);
   StampPortImpedance(matrices, d.Rl, 2);
   StampPortImpedance(matrices, d.Ri, 1);
 }
 
+namespace {
+
+// Warns about value lines that a keyword search passed over, where nothing else said why.
+void WarnPassedOver(NetworkFileReader& lines, const PassedOver& passed, SectionEnd end,
+                    std::optional<std::size_t> section) {
+  if (passed.count == 0) {
+    return;
+  }
+  const std::string more =
+      passed.count > 1 ? " (with " + std::to_string(passed.count - 1) + " more lines)" : "";
+  const std::string first = QuoteText(passed.firstText);
+  if (!section) {
+    if (passed.firstLine == 1 && passed.firstText.starts_with("\xEF\xBB\xBF")) {
+      lines.Warn(1, "the file begins with a UTF-8 byte order mark: its first line " +
+                        QuoteText(std::string_view(passed.firstText).substr(3)) +
+                        " is not read as a keyword line");
+      return;
+    }
+    lines.Warn(passed.firstLine, first + more + " before the first keyword line is passed over");
+    return;
+  }
+  if (end == SectionEnd::ValueRead) {
+    lines.Warn(passed.firstLine,
+               first + more + " is passed over: " + Keyword(*section) + " takes one value line");
+  } else if (end == SectionEnd::ListNull) {
+    lines.Warn(passed.firstLine, first + more + " after the NULL line that ends the " +
+                                     Keyword(*section) + " list is passed over");
+  }
+}
+
+}  // namespace
+
 void ReadNetworkFile(const std::string& path, NetworkDescription& description,
-                     ElementMatrices& matrices) {
+                     ElementMatrices& matrices, ReadWarnings& warnings) {
   ClearElementMatrices(matrices);
   SetNetworkDefaults(description);
-  // A directory opens as a stream here but is no file to read.
-  std::error_code ignored;
-  std::FILE* stream =
-      std::filesystem::is_directory(path, ignored) ? nullptr : std::fopen(path.c_str(), "r");
-  if (stream == nullptr) {
-    FatalError(ErrorCode::FileNotFound);
+  const InputFile input = OpenInputFile(path);
+  if (input.stream == nullptr) {
+    FatalError(ErrorCode::FileNotFound, {path, 0, input.failure});
   }
   {
-    NetworkFileReader reader(stream);
+    NetworkFileReader reader(input.stream);
+    reader.ReportTo(path, &warnings);
+    ReadContext context{reader, ModelFolders(path)};
+    // How the last section ended, and which one it was: what passed-over lines mean.
+    SectionEnd lastEnd = SectionEnd::ListEndedEarly;
+    std::optional<std::size_t> lastSection;
     for (;;) {
-      if (reader.AtEndOfFile() || !FindNextKeyword(reader)) {
+      if (reader.AtEndOfFile()) {
         break;
+      }
+      PassedOver passed;
+      const bool found = FindNextKeyword(reader, &passed);
+      WarnPassedOver(reader, passed, lastEnd, lastSection);
+      if (!found) {
+        break;
+      }
+      if (!TablePosition(reader.currentKeyword)) {
+        // Its lines are passed over, and the warning says so.
+        WarnUnknownKeyword(reader, reader.LastLineNumber(), reader.currentKeyword);
+        lastEnd = SectionEnd::ListEndedEarly;
+        lastSection = 0;
       }
       // A handler that meets a keyword line hands it back: later positions compare with it.
       for (std::size_t i = 0; i < kKeywordTable.size(); ++i) {
-        if (reader.currentKeyword == kKeywordTable[i]) {
-          HandleSection(i, reader, description, matrices);
+        if (reader.currentKeyword != kKeywordTable[i]) {
+          continue;
+        }
+        SectionSource& source = context.sections[i];
+        source.keywordLine = reader.LastLineNumber();
+        if (source.timesGiven++ == 0) {
+          source.firstKeywordLine = source.keywordLine;
+        } else {
+          const std::string first =
+              " (first at line " + std::to_string(source.firstKeywordLine) + ")";
+          reader.Warn(source.keywordLine, Keyword(i) + " appears again" + first +
+                                              (i >= kFirstList && i <= kLastList
+                                                   ? ": the elements of both lists are stamped"
+                                                   : ": the later value counts"));
+        }
+        lastEnd = HandleSection(i, context, description, matrices);
+        lastSection = i;
+        if (lastEnd != SectionEnd::KeywordMet) {
+          continue;
+        }
+        const std::optional<std::size_t> next = TablePosition(reader.currentKeyword);
+        if (!next) {
+          WarnUnknownKeyword(reader, reader.LastLineNumber(), reader.currentKeyword);
+          lastEnd = SectionEnd::ListEndedEarly;
+        } else if (*next <= i) {
+          const std::string met = Keyword(*next);
+          const std::string where =
+              i >= kFirstList && i <= kLastList
+                  ? "follows the " + Keyword(i) + " list, which has no NULL line"
+                  : "stands where " + Keyword(i) + " expects its value";
+          reader.Warn(reader.LastLineNumber(), met + " " + where + ", and " + met +
+                                                   " comes before " + Keyword(i) +
+                                                   " in the order of sections: this " + met +
+                                                   " section and its lines are passed over");
+          lastEnd = SectionEnd::ListEndedEarly;
         }
       }
     }
-  }  // the file is closed here
-  FinishNetworkDescription(description, matrices);
+    FinishNetworkDescription(context, description, matrices);
+  }  // the file is closed here; the closing tests still name its lines
+}
+
+void ReadNetworkFile(const std::string& path, NetworkDescription& description,
+                     ElementMatrices& matrices) {
+  ReadWarnings ignored;
+  ReadNetworkFile(path, description, matrices, ignored);
 }

@@ -1,19 +1,56 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "netlist/line_reader.h"
 #include "netlist/network.h"
 
 // The section handlers of the network file reader, exposed for tests. Each reads from the
 // reader's current position; a keyword line met where a value was expected is handed back in
-// reader.currentKeyword. All of them throw FatalErrorException on an error.
+// currentKeyword. All of them throw FatalErrorException on an error.
+
+inline constexpr std::size_t kKeywordCount = 17;
+
+// Where a section's value came from, for the messages of the closing tests.
+struct SectionSource {
+  int timesGiven = 0;
+  int firstKeywordLine = 0;
+  int keywordLine = 0;                           // of the section handled last
+  ValueOutcome outcome = ValueOutcome::NoValue;  // of its value search
+  int valueLine = 0;                             // the value line, when one was read
+  std::string valueText;
+  std::string metKeyword;  // the keyword line met instead of a value
+};
+
+// One read of a network file: its lines (which also carry the file's name and its warnings),
+// the folders of its model files, and where each section came from.
+struct ReadContext {
+  NetworkFileReader& lines;
+  std::vector<std::filesystem::path> modelFolders;
+  std::array<SectionSource, kKeywordCount> sections{};
+};
+
+// How a section ended, which decides what the lines after it mean.
+enum class SectionEnd {
+  KeywordMet,      // a keyword line came: handed back in currentKeyword
+  EndOfFile,       // the file ended
+  ValueRead,       // a scalar section read its one value line
+  ListNull,        // a list ended at its "NULL" line (or a line that reads like it)
+  ListEndedEarly,  // a list ended at another line, which has had its warning
+};
 
 // Element kinds of the two-terminal lists; the error code of a kind is 4 + kind.
 enum class TwoTerminalKind : int { Resistor = 0, Capacitor = 1, Inductor = 2 };
 
-void ReadTwoTerminalList(NetworkFileReader& reader, ElementMatrices& matrices,
-                         TwoTerminalKind kind);
-void ReadTransistorList(NetworkFileReader& reader, ElementMatrices& matrices);
-void ReadOpAmpList(NetworkFileReader& reader, ElementMatrices& matrices);
+SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
+                               TwoTerminalKind kind);
+SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices);
+SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices);
 
 // The closing tests, in their fixed order, and the stamps of the load and source impedances.
-void FinishNetworkDescription(NetworkDescription& description, ElementMatrices& matrices);
+void FinishNetworkDescription(ReadContext& context, NetworkDescription& description,
+                              ElementMatrices& matrices);

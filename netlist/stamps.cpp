@@ -6,6 +6,7 @@ void ClearElementMatrices(ElementMatrices& matrices) {
   matrices.G.fill(0.0);
   matrices.C.fill(0.0);
   matrices.Linv.fill(0.0);
+  matrices.elements.clear();
 }
 
 void StampResistor(ElementMatrices& matrices, int a, int b, double resistance) {

@@ -5,6 +5,7 @@
 
 // Element stamps: each adds to what the matrices already hold. Nodes are 0..15; the reader
 // tests every element line before it calls a stamp, the stamps test nothing.
+// Zeroes the three matrices and empties the element list.
 void ClearElementMatrices(ElementMatrices& matrices);
 void StampResistor(ElementMatrices& matrices, int a, int b, double resistance);
 void StampCapacitor(ElementMatrices& matrices, int a, int b, double capacitance);

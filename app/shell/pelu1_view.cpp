@@ -133,9 +133,9 @@ void CPelu1View::OnDraw(wxDC* dc) {
   ShellContext& context = Context();
   void* cairoContext = NativeCairoContext(*dc);
   if (cairoContext == nullptr) return;
-  const std::unique_ptr<DeviceContext> device = context.seams.createDevice(cairoContext);
-  if (!device) return;
-  SetDrawTarget(draw_, *device);
+  // The canvas lives only for this paint or page.
+  const std::unique_ptr<Canvas> canvas = context.seams.createCanvas(cairoContext);
+  if (!canvas) return;
   if (context.errors.reported) {
     // compat: a repaint behind the error box (the closing file dialog uncovers the window a
     // few milliseconds after the error) draws the error screen again and leaves the box
@@ -145,16 +145,14 @@ void CPelu1View::OnDraw(wxDC* dc) {
     int height = 0;
     GetDrawAreaSize(draw_, width, height);
     static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
-    RedrawErrorScreen(context, draw_, session_);
+    RedrawErrorScreen(context, *canvas, session_);
   } else {
     try {
-      RedrawView(draw_, session_, Document().Model(), settings_);
+      RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
     } catch (const FatalErrorException& error) {
-      ReportFatalError(context, draw_, session_, error.code());
+      ReportFatalError(context, *canvas, session_, error.code());
     }
   }
-  // The device lives only for this paint or page.
-  draw_.target = nullptr;
 }
 
 void CPelu1View::OnUpdate(wxView*, wxObject*) {

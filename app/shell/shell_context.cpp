@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/shell/shell_resources.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_canvas.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ ShellSeams DefaultShellSeams() {
   seams.chooseFile = ShowOpenDialog;
   seams.messageBox = ShowMessageBox;
   seams.showModal = [](wxDialog& dialog) { return dialog.ShowModal(); };
-  seams.createDevice = [](void* cairoContext) { return CreateCairoDevice(cairoContext); };
+  seams.createCanvas = [](void* cairoContext) { return CreateCairoCanvas(cairoContext); };
   seams.exitProcess = EndProcess;
   return seams;
 }
@@ -87,25 +87,25 @@ void InstallErrorReporting(ShellContext& context) {
   };
 }
 
-void ReportFatalError(ShellContext& context, DrawState& draw, const ScreenLayout& layout,
+void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout& layout,
                       ErrorCode code) {
   if (context.errors.reported) {
     // Raised again before the box of the first could stop the repaints: that box speaks for
     // both.
-    RedrawErrorScreen(context, draw, layout);
+    RedrawErrorScreen(context, canvas, layout);
     return;
   }
   context.errors.reported = code;
   WriteConsoleLine(code);
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
-  const bool boxAsked = ShowErrorScreen(draw, layout, context.errors, ErrorMessage(code));
+  const bool boxAsked = ShowErrorScreen(canvas, layout, context.errors, ErrorMessage(code));
   // No box can be shown: the process ends at once, with the same status.
   if (!boxAsked) context.seams.exitProcess(1);
 }
 
-void RedrawErrorScreen(ShellContext& context, DrawState& draw, const ScreenLayout& layout) {
+void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {
   if (!context.errors.reported) return;
   TraceLine(context, "error screen again code=%d", static_cast<int>(*context.errors.reported));
   // The box was asked for already, so this draws the screen only.
-  ShowErrorScreen(draw, layout, context.errors, ErrorMessage(*context.errors.reported));
+  ShowErrorScreen(canvas, layout, context.errors, ErrorMessage(*context.errors.reported));
 }

@@ -8,15 +8,14 @@
 
 #include "app/error_report.h"
 #include "app/shell/shell_options.h"
-#include "draw/device_context.h"
-#include "draw/draw_state.h"
+#include "draw/canvas.h"
 #include "draw/layout.h"
 
 class wxDialog;
 class wxWindow;
 
 // Everything the window program reaches outside itself, each behind a function that a test
-// replaces: the Open dialog, modal boxes and dialogs, the device a paint draws on, the end of
+// replaces: the Open dialog, modal boxes and dialogs, the canvas a paint draws on, the end of
 // the process.
 struct ShellSeams {
   // The Open dialog with the owner window; the chosen file's full path, or nothing when the
@@ -26,14 +25,14 @@ struct ShellSeams {
   std::function<int(unsigned type, const char* caption, const char* text)> messageBox;
   // Shows a dialog modally and returns its result.
   std::function<int(wxDialog& dialog)> showModal;
-  // The device a repaint or a printed page draws on, over the cairo context of the toolkit's
+  // The canvas a repaint or a printed page draws on, over the cairo context of the toolkit's
   // device context.
-  std::function<std::unique_ptr<DeviceContext>(void* cairoContext)> createDevice;
+  std::function<std::unique_ptr<Canvas>(void* cairoContext)> createCanvas;
   // Ends the process with the status; standard output is flushed first.
   std::function<void(int status)> exitProcess;
 };
 
-// The toolkit's dialogs, the cairo device, and _Exit.
+// The toolkit's dialogs, the cairo canvas, and _Exit.
 ShellSeams DefaultShellSeams();
 
 // What the window program has once per process, owned by the application object. The
@@ -51,17 +50,17 @@ void TraceLine(const ShellContext& context, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // A fatal error raised inside a repaint or a printed page: the console line on standard
-// output, the error screen on the current target of `draw` laid out for `layout`, then the
-// box. The box itself is shown once the repaint has finished, so the error screen is on the
-// screen behind it; it waits for OK, and the process then ends with status 1. Only the first
-// error of the process is reported; the program then is ending, and every later repaint draws
+// output, the error screen on the repaint's canvas laid out for `layout`, then the box. The
+// box itself is shown once the repaint has finished, so the error screen is on the screen
+// behind it; it waits for OK, and the process then ends with status 1. Only the first error
+// of the process is reported; the program then is ending, and every later repaint draws
 // RedrawErrorScreen instead of reading anything.
-void ReportFatalError(ShellContext& context, DrawState& draw, const ScreenLayout& layout,
+void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout& layout,
                       ErrorCode code);
 
 // A repaint while the reported error's box is open (or about to open): the error screen again
 // for the current size, without reading the file or writing the console line again.
-void RedrawErrorScreen(ShellContext& context, DrawState& draw, const ScreenLayout& layout);
+void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout);
 
 // Installs the error reporting of the window program into the context.
 void InstallErrorReporting(ShellContext& context);

@@ -4,9 +4,14 @@
 // block per product, every operation through the four complex operations in the written
 // order. The production code is optimised; the tests hold it to these bits.
 
-#include "analysis/complex_math.h"
+#include <vector>
+
 #include "analysis/sweep.h"
+#include "netlist/complex.h"
 #include "netlist/network.h"
+
+// A row-major block of Complex values; its dimensions travel beside it.
+using ComplexMatrix = std::vector<Complex>;
 
 namespace reference {
 

@@ -9,16 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "analysis/sweep_internal.h"
 #include "bit_compare.h"
 #include "circuit_builder.h"
 #include "netlist/errors.h"
+#include "netlist/stamps.h"
 #include "reference_engine.h"
 
 namespace {
 
 using namespace testcircuit;
 
-// The state one analysis run owns, as the application keeps it.
+// The input and results of one analysis run, as the application keeps them, and the scratch
+// of one point for the tests that drive the steps one by one.
 struct Engine {
   NetworkDescription network;
   ElementMatrices matrices;
@@ -27,11 +30,7 @@ struct Engine {
   SweepResults results;
 
   SweepContext Context() { return SweepContext{network, matrices, nodeMatrix, twoPort, results}; }
-  void Run() {
-    ClearNodeMatrix(nodeMatrix);
-    SweepContext context = Context();
-    RunSweep(context);
-  }
+  void Run() { RunSweep(network, matrices, results); }
 };
 
 ErrorCode RunExpectingError(Engine& engine) {
@@ -46,18 +45,26 @@ ErrorCode RunExpectingError(Engine& engine) {
 
 const double kOmega1000 = FrequencyOf1000RadPerSecond();
 
+// The results of a run, and the node matrix and two-port of its last point as the steps
+// build them from a fresh scratch.
 void ExpectSameRun(const reference::Run& expected, const Engine& actual) {
   EXPECT_TRUE(bits::SameAll(expected.results.frequencies, actual.results.frequencies));
   EXPECT_TRUE(bits::SameAll(expected.results.magnitude, actual.results.magnitude));
   EXPECT_TRUE(bits::SameAll(expected.results.phaseDeg, actual.results.phaseDeg));
   EXPECT_TRUE(bits::Same(expected.results.outputAmplitude, actual.results.outputAmplitude));
   EXPECT_TRUE(bits::Same(expected.results.outputPhaseRad, actual.results.outputPhaseRad));
-  EXPECT_TRUE(bits::Same(expected.twoPort.y11, actual.twoPort.y11));
-  EXPECT_TRUE(bits::Same(expected.twoPort.y12, actual.twoPort.y12));
-  EXPECT_TRUE(bits::Same(expected.twoPort.y21, actual.twoPort.y21));
-  EXPECT_TRUE(bits::Same(expected.twoPort.y22, actual.twoPort.y22));
+
+  SweepResults lastPoint = actual.results;
+  ComplexNodeMatrix nodeMatrix;
+  TwoPortY twoPort;
+  SweepContext context{actual.network, actual.matrices, nodeMatrix, twoPort, lastPoint};
+  AnalysePoint(context, static_cast<int>(lastPoint.frequencies.size()) - 1);
+  EXPECT_TRUE(bits::Same(expected.twoPort.y11, twoPort.y11));
+  EXPECT_TRUE(bits::Same(expected.twoPort.y12, twoPort.y12));
+  EXPECT_TRUE(bits::Same(expected.twoPort.y21, twoPort.y21));
+  EXPECT_TRUE(bits::Same(expected.twoPort.y22, twoPort.y22));
   for (std::size_t k = 0; k < expected.nodeMatrix.entries.size(); ++k) {
-    EXPECT_TRUE(bits::Same(expected.nodeMatrix.entries[k], actual.nodeMatrix.entries[k])) << k;
+    EXPECT_TRUE(bits::Same(expected.nodeMatrix.entries[k], nodeMatrix.entries[k])) << k;
   }
 }
 
@@ -101,8 +108,8 @@ TEST(FrequencyGrid, RunSweepProducesArraysOfNPlusThree) {
     SCOPED_TRACE(n);
     Engine e;
     e.network = Sweep(2, 10, 1e5, n, 1000);
-    AddResistor(e.matrices, 1, 2, 1000);
-    AddResistor(e.matrices, 2, 0, 1000);
+    StampResistor(e.matrices, 1, 2, 1000);
+    StampResistor(e.matrices, 2, 0, 1000);
     e.Run();
     const std::size_t count = static_cast<std::size_t>(n) + 3;
     EXPECT_EQ(count, e.results.frequencies.size());
@@ -117,8 +124,8 @@ TEST(FrequencyGrid, RunSweepProducesArraysOfNPlusThree) {
 TEST(FrequencyGrid, NextRunReplacesResultsWhole) {
   Engine e;
   e.network = Sweep(2, 10, 1e5, 20, 1000);
-  AddResistor(e.matrices, 1, 2, 1000);
-  AddResistor(e.matrices, 2, 0, 1000);
+  StampResistor(e.matrices, 1, 2, 1000);
+  StampResistor(e.matrices, 2, 0, 1000);
   e.Run();
   e.network.pointCount = 2;
   e.network.startFrequency = 100;
@@ -129,13 +136,6 @@ TEST(FrequencyGrid, NextRunReplacesResultsWhole) {
 }
 
 // --- Node matrix ---------------------------------------------------------------------
-
-TEST(NodeMatrix, ClearSetsAllEntriesToPositiveZero) {
-  ComplexNodeMatrix y;
-  for (Complex& c : y.entries) c = {-0.0, 3.0};
-  ClearNodeMatrix(y);
-  for (const Complex& c : y.entries) EXPECT_TRUE(bits::Same(Complex{0.0, 0.0}, c));
-}
 
 TEST(NodeMatrix, EntriesCombineConductanceCapacitanceAndInductance) {
   Engine e;
@@ -152,7 +152,6 @@ TEST(NodeMatrix, EntriesCombineConductanceCapacitanceAndInductance) {
   e.matrices.g(0, 1) = 99;
   e.matrices.c(4, 4) = 99;
   e.matrices.linv(1, 4) = 99;
-  ClearNodeMatrix(e.nodeMatrix);
   SweepContext context = e.Context();
   BuildFrequencyGrid(context);
   BuildNodeMatrix(context, 0);
@@ -178,6 +177,8 @@ TEST(NodeMatrix, EntriesBeyondTheNodeCountAreNeverRead) {
   BuildExampleAmplifier(clean.network, clean.matrices);
   clean.Run();
 
+  // Every point through the steps, on a scratch whose entries beyond the four nodes hold
+  // garbage from the start.
   Engine dirty;
   BuildExampleAmplifier(dirty.network, dirty.matrices);
   SweepContext context = dirty.Context();
@@ -186,7 +187,12 @@ TEST(NodeMatrix, EntriesBeyondTheNodeCountAreNeverRead) {
       if (i >= 4 || j >= 4) dirty.nodeMatrix.at(i, j) = {1e9, -1e9};
     }
   }
-  RunSweep(context);
+  BuildFrequencyGrid(context);
+  dirty.results.magnitude.assign(dirty.results.frequencies.size(), 0.0);
+  dirty.results.phaseDeg.assign(dirty.results.frequencies.size(), 0.0);
+  for (std::size_t k = 0; k < dirty.results.frequencies.size(); ++k) {
+    AnalysePoint(context, static_cast<int>(k));
+  }
   EXPECT_TRUE(bits::SameAll(clean.results.magnitude, dirty.results.magnitude));
   EXPECT_TRUE(bits::SameAll(clean.results.phaseDeg, dirty.results.phaseDeg));
 }
@@ -202,7 +208,6 @@ TEST(TwoPort, TwoNodesCopiesTheFourEntries) {
   e.matrices.g(2, 2) = 4;
   e.matrices.c(1, 2) = 5e-3;      // 5 at 1000 rad/s
   e.matrices.linv(2, 1) = -6000;  // -6
-  ClearNodeMatrix(e.nodeMatrix);
   SweepContext context = e.Context();
   BuildFrequencyGrid(context);
   e.results.magnitude.assign(3, 0.0);
@@ -224,9 +229,8 @@ TEST(TwoPort, InternalNodeIsEliminated) {
   // that of a 2 kohm series resistor: y11 = y22 = 0.5 mS, y12 = y21 = -0.5 mS.
   Engine e;
   e.network = Sweep(3, 100, 100, 0, 100);
-  AddResistor(e.matrices, 1, 3, 1000);
-  AddResistor(e.matrices, 3, 2, 1000);
-  ClearNodeMatrix(e.nodeMatrix);
+  StampResistor(e.matrices, 1, 3, 1000);
+  StampResistor(e.matrices, 3, 2, 1000);
   SweepContext context = e.Context();
   BuildFrequencyGrid(context);
   BuildNodeMatrix(context, 0);
@@ -249,7 +253,6 @@ TEST(TwoPort, ReductionMatchesLiteralFormBitForBit) {
       SCOPED_TRACE("n=" + std::to_string(n) + " trial=" + std::to_string(trial));
       Engine e;
       e.network.nodeCount = n;
-      ClearNodeMatrix(e.nodeMatrix);
       for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
           Complex& c = e.nodeMatrix.at(i, j);
@@ -301,7 +304,6 @@ TEST(TwoPort, SignedZerosFollowTheWrittenOrder) {
   // would leave -0 there and turn y21 into (+0, -0).
   Engine e;
   e.network.nodeCount = 3;
-  ClearNodeMatrix(e.nodeMatrix);
   e.nodeMatrix.at(0, 0) = {1, 0};
   e.nodeMatrix.at(1, 1) = {1, 0};
   e.nodeMatrix.at(2, 2) = {1, 0};
@@ -371,7 +373,7 @@ TEST(Transfer, ZeroOutputAdmittanceIsStoredAsNotANumber) {
   // Nothing at node 2 and no load: y22 = 0 at every point.
   Engine e;
   e.network = Sweep(2, 10, 1000, 5, 100, 2.0);
-  AddResistor(e.matrices, 1, 0, 50);
+  StampResistor(e.matrices, 1, 0, 50);
   e.Run();
   for (std::size_t k = 0; k < e.results.magnitude.size(); ++k) {
     SCOPED_TRACE(k);
@@ -419,31 +421,31 @@ TEST(Circuits, ResistiveDividers) {
   const Case cases[] = {
       {"1k/1k, two nodes", 2,
        [](ElementMatrices& m) {
-         AddResistor(m, 1, 2, 1000);
-         AddResistor(m, 2, 0, 1000);
+         StampResistor(m, 1, 2, 1000);
+         StampResistor(m, 2, 0, 1000);
        },
        0.5},
       {"1k + 1k through node 3, 1k to ground: 1/3", 3,
        [](ElementMatrices& m) {
-         AddResistor(m, 1, 3, 1000);
-         AddResistor(m, 3, 2, 1000);
-         AddResistor(m, 2, 0, 1000);
+         StampResistor(m, 1, 3, 1000);
+         StampResistor(m, 3, 2, 1000);
+         StampResistor(m, 2, 0, 1000);
        },
        1.0 / 3.0},
       {"ladder 1k-1k with 1k shunts at 3 and 2: 1/5", 3,
        // Node 2: (V2 - V3) + V2 = 0, so V3 = 2 V2; node 3: (V3 - V1) + V3 + (V3 - V2) = 0,
        // so 6 V2 = V1 + V2 and V2 = V1/5.
        [](ElementMatrices& m) {
-         AddResistor(m, 1, 3, 1000);
-         AddResistor(m, 3, 0, 1000);
-         AddResistor(m, 3, 2, 1000);
-         AddResistor(m, 2, 0, 1000);
+         StampResistor(m, 1, 3, 1000);
+         StampResistor(m, 3, 0, 1000);
+         StampResistor(m, 3, 2, 1000);
+         StampResistor(m, 2, 0, 1000);
        },
        0.2},
       {"node beyond the node count acts as ground", 2,
        [](ElementMatrices& m) {
-         AddResistor(m, 1, 2, 1000);
-         AddResistor(m, 2, 5, 1000);
+         StampResistor(m, 1, 2, 1000);
+         StampResistor(m, 2, 5, 1000);
        },
        0.5},
   };
@@ -475,11 +477,11 @@ TEST(Circuits, CornerOfRcLowPassAndRlHighPass) {
     SCOPED_TRACE(c.label);
     Engine e;
     e.network = Sweep(2, kOmega1000, kOmega1000, 0, kOmega1000, 2.0);
-    AddResistor(e.matrices, 1, 2, 1000);
+    StampResistor(e.matrices, 1, 2, 1000);
     if (c.inductor)
-      AddInductor(e.matrices, 2, 0, 1.0);
+      StampInductor(e.matrices, 2, 0, 1.0);
     else
-      AddCapacitor(e.matrices, 2, 0, 1e-6);
+      StampCapacitor(e.matrices, 2, 0, 1e-6);
     e.Run();
     for (std::size_t k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
@@ -503,11 +505,11 @@ TEST(Circuits, RcLowPassAndRlHighPassOverTheSweep) {
     SCOPED_TRACE(inductor ? "RL high-pass" : "RC low-pass");
     Engine e;
     e.network = Sweep(2, 1, 2000, 60, 159);
-    AddResistor(e.matrices, 1, 2, r);
+    StampResistor(e.matrices, 1, 2, r);
     if (inductor)
-      AddInductor(e.matrices, 2, 0, l);
+      StampInductor(e.matrices, 2, 0, l);
     else
-      AddCapacitor(e.matrices, 2, 0, cap);
+      StampCapacitor(e.matrices, 2, 0, cap);
     e.Run();
     for (std::size_t k = 0; k < e.results.frequencies.size(); ++k) {
       SCOPED_TRACE(k);
@@ -546,16 +548,16 @@ TEST(Circuits, OpAmpFollowers) {
     Engine e;
     e.network = Sweep(c.nodeCount, 10, 1e5, 12, 1000);
     if (c.nodeCount == 2) {
-      AddOpAmp(e.matrices, 1, 2, 2, c.rIn, c.gm);
+      StampOpAmp(e.matrices, 1, 2, 2, c.rIn, 1.0, c.gm);
       expected = (r + c.gm) / (r + c.gm + gl);
     } else {
-      AddResistor(e.matrices, 1, 3, c.seriesR);
-      AddOpAmp(e.matrices, 3, 2, 2, c.rIn, c.gm);
+      StampResistor(e.matrices, 1, 3, c.seriesR);
+      StampOpAmp(e.matrices, 3, 2, 2, c.rIn, 1.0, c.gm);
       const double gs = 1 / c.seriesR;
       const double k = (r + c.gm) * gs / (gs + r);
       expected = k / (k + gl);
     }
-    e.matrices.g(2, 2) += gl;
+    StampPortImpedance(e.matrices, Complex{c.load, 0.0}, 2);
     e.Run();
     for (std::size_t k = 0; k < e.results.magnitude.size(); ++k) {
       SCOPED_TRACE(k);
@@ -566,8 +568,8 @@ TEST(Circuits, OpAmpFollowers) {
   // The ideal limit gm*RL/(1 + gm*RL) with an almost infinite input resistance.
   Engine ideal;
   ideal.network = Sweep(2, 10, 1e5, 3, 1000);
-  AddOpAmp(ideal.matrices, 1, 2, 2, 1e300, 0.2);
-  ideal.matrices.g(2, 2) += 1.0 / 50;
+  StampOpAmp(ideal.matrices, 1, 2, 2, 1e300, 1.0, 0.2);
+  StampPortImpedance(ideal.matrices, Complex{50.0, 0.0}, 2);
   ideal.Run();
   EXPECT_NEAR(0.2 * 50 / (1 + 0.2 * 50), ideal.results.magnitude[0], 1e-15);
 }
@@ -580,11 +582,11 @@ TEST(Circuits, TransconductanceIntoCapacitorLagsByNinetyDegrees) {
     SCOPED_TRACE(inductor ? "inductor" : "capacitor");
     Engine e;
     e.network = Sweep(2, kOmega1000, kOmega1000, 0, kOmega1000, 1.0);
-    AddOpAmp(e.matrices, 1, 0, 2, 1e6, 0.002);
+    StampOpAmp(e.matrices, 1, 0, 2, 1e6, 1.0, 0.002);
     if (inductor)
-      AddInductor(e.matrices, 2, 0, 0.5);
+      StampInductor(e.matrices, 2, 0, 0.5);
     else
-      AddCapacitor(e.matrices, 2, 0, 1e-6);
+      StampCapacitor(e.matrices, 2, 0, 1e-6);
     e.Run();
     // |H| = 0.002/(1000 * 1e-6) = 2, or 0.002 * 1000 * 0.5 = 1.
     EXPECT_DOUBLE_EQ(inductor ? 1.0 : 2.0, e.results.magnitude[0]);
@@ -617,8 +619,8 @@ TEST(Circuits, CommonEmitterStageFromHParameters) {
     SCOPED_TRACE(c.label);
     Engine e;
     e.network = Sweep(2, 10, 1e5, 8, 1000);
-    AddTransistor(e.matrices, 1, 2, 0, c.h.h11, c.h.h12, c.h.h21, c.h.h22);
-    AddResistor(e.matrices, 2, 0, c.rl);
+    StampTransistor(e.matrices, 1, 2, 0, c.h.h11, c.h.h12, c.h.h21, c.h.h22);
+    StampResistor(e.matrices, 2, 0, c.rl);
     e.Run();
     const double dh = c.h.h11 * c.h.h22 - c.h.h12 * c.h.h21;
     const double gain = c.h.h21 * c.rl / (c.h.h11 + dh * c.rl);
@@ -654,10 +656,10 @@ TEST(Circuits, CommonEmitterStageWithEmitterNetwork) {
     SCOPED_TRACE(c.label);
     Engine e;
     e.network = Sweep(3, 10, 1e5, 40, 1000);
-    AddTransistor(e.matrices, 1, 2, 3, c.h.h11, c.h.h12, c.h.h21, c.h.h22);
-    AddResistor(e.matrices, 2, 0, c.rl);
-    AddResistor(e.matrices, 3, 0, c.re);
-    if (c.ce > 0) AddCapacitor(e.matrices, 3, 0, c.ce);
+    StampTransistor(e.matrices, 1, 2, 3, c.h.h11, c.h.h12, c.h.h21, c.h.h22);
+    StampResistor(e.matrices, 2, 0, c.rl);
+    StampResistor(e.matrices, 3, 0, c.re);
+    if (c.ce > 0) StampCapacitor(e.matrices, 3, 0, c.ce);
     e.Run();
     if (c.ce == 0 && c.h.h12 == 0 && c.h.h22 == 0) {
       const double textbook = c.h.h21 * c.rl / (c.h.h11 + (1 + c.h.h21) * c.re);
@@ -729,9 +731,9 @@ TEST(Failures, IsolatedInternalNodeIsFatal) {
     SCOPED_TRACE(c.label);
     Engine e;
     e.network = Sweep(c.nodeCount, 10, 1e5, 5, 1000);
-    AddResistor(e.matrices, 1, 2, 1000);
-    AddResistor(e.matrices, 2, 0, 1000);
-    if (c.nodeCount >= 4) AddResistor(e.matrices, 3, 0, 1000);
+    StampResistor(e.matrices, 1, 2, 1000);
+    StampResistor(e.matrices, 2, 0, 1000);
+    if (c.nodeCount >= 4) StampResistor(e.matrices, 3, 0, 1000);
     // A previous run's results survive the failed run.
     e.results.magnitude = {42.0};
     EXPECT_EQ(ErrorCode::MatrixNotInvertible, RunExpectingError(e));
@@ -756,8 +758,8 @@ TEST(Failures, CountsOutsideTheEngineRangeAreRejected) {
     SCOPED_TRACE(c.label);
     Engine e;
     e.network = Sweep(c.nodeCount, 10, 1e5, c.pointCount, 1000);
-    AddResistor(e.matrices, 1, 2, 1000);
-    AddResistor(e.matrices, 2, 0, 1000);
+    StampResistor(e.matrices, 1, 2, 1000);
+    StampResistor(e.matrices, 2, 0, 1000);
     EXPECT_EQ(c.code, RunExpectingError(e));
   }
 }
@@ -765,9 +767,9 @@ TEST(Failures, CountsOutsideTheEngineRangeAreRejected) {
 TEST(Failures, CapacitorOnlyInternalNodeIsNotSingular) {
   Engine e;
   e.network = Sweep(3, 10, 1e5, 5, 1000);
-  AddCapacitor(e.matrices, 1, 3, 1e-6);
-  AddCapacitor(e.matrices, 3, 2, 1e-6);
-  AddResistor(e.matrices, 2, 0, 1000);
+  StampCapacitor(e.matrices, 1, 3, 1e-6);
+  StampCapacitor(e.matrices, 3, 2, 1e-6);
+  StampResistor(e.matrices, 2, 0, 1000);
   e.Run();
   for (double m : e.results.magnitude) EXPECT_TRUE(std::isfinite(m));
 }
@@ -798,23 +800,25 @@ TEST(WholeRun, RandomCircuitsMatchLiteralEngineBitForBit) {
     Engine e;
     e.network = Sweep(n, 1 + 100 * unit(rng), 1e4 + 1e6 * unit(rng), trial % 40, 5000, 0.3);
     // A path to ground at every node keeps most blocks invertible; the rest is random.
-    for (int k = 1; k <= n; ++k) AddResistor(e.matrices, k, 0, 100 + 1e5 * unit(rng));
+    for (int k = 1; k <= n; ++k) StampResistor(e.matrices, k, 0, 100 + 1e5 * unit(rng));
     const int elements = 3 * n;
     for (int k = 0; k < elements; ++k) {
       int a = node(rng);
       int b = node(rng);
       if (a == b) b = (a + 1) % 16;
       switch (k % 5) {
-        case 0: AddResistor(e.matrices, a, b, 10 + 1e4 * unit(rng)); break;
-        case 1: AddCapacitor(e.matrices, a, b, 1e-9 + 1e-6 * unit(rng)); break;
-        case 2: AddInductor(e.matrices, a, b, 1e-4 + 1e-1 * unit(rng)); break;
+        case 0: StampResistor(e.matrices, a, b, 10 + 1e4 * unit(rng)); break;
+        case 1: StampCapacitor(e.matrices, a, b, 1e-9 + 1e-6 * unit(rng)); break;
+        case 2: StampInductor(e.matrices, a, b, 1e-4 + 1e-1 * unit(rng)); break;
         case 3:
           if (a != 0 && !(b == 0 && (a + 2) % 16 == 0)) {
-            AddTransistor(e.matrices, a, b, (a + 2) % 16, 1000 + 5000 * unit(rng), 1e-4 * unit(rng),
-                          50 + 300 * unit(rng), 1e-5 * unit(rng));
+            StampTransistor(e.matrices, a, b, (a + 2) % 16, 1000 + 5000 * unit(rng),
+                            1e-4 * unit(rng), 50 + 300 * unit(rng), 1e-5 * unit(rng));
           }
           break;
-        case 4: AddOpAmp(e.matrices, a, b, node(rng), 1e5 + 1e6 * unit(rng), 10 * unit(rng)); break;
+        case 4:
+          StampOpAmp(e.matrices, a, b, node(rng), 1e5 + 1e6 * unit(rng), 1.0, 10 * unit(rng));
+          break;
       }
     }
     bool expectedThrew = false;

@@ -9,7 +9,7 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/start_screen.h"
-#include "draw/recording_device.h"
+#include "tests/support/recording_canvas.h"
 
 namespace {
 
@@ -25,12 +25,9 @@ std::ostream& operator<<(std::ostream& out, const Box& box) {
 
 class RedrawTest : public ::testing::Test {
  protected:
-  void SetSize(int width, int height) {
-    SetDrawArea(draw, 0, 0, width, height);
-    SetDrawTarget(draw, device);
-  }
+  void SetSize(int width, int height) { SetDrawArea(draw, 0, 0, width, height); }
 
-  void Redraw() { RedrawView(draw, session, model, settings); }
+  void Redraw() { RedrawView(draw, canvas, session, model, settings); }
 
   // A finished run of three sweep points plus the special frequency, without reading a file.
   void PretendLoaded(int displayMode) {
@@ -57,7 +54,7 @@ class RedrawTest : public ::testing::Test {
   // Sunken boxes are the white rectangles: one per chart.
   std::vector<Box> SunkenBoxes() const {
     std::vector<Box> boxes;
-    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+    for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Rectangle)) {
       if (call.fill == RgbWord(255, 255, 255) && call.color == RgbWord(255, 255, 255)) {
         boxes.push_back({call.x1, call.y1, call.x2, call.y2});
       }
@@ -70,7 +67,7 @@ class RedrawTest : public ::testing::Test {
   ViewSession session;
   DrawState draw;
   ErrorReporting errors;
-  RecordingDevice device;
+  RecordingCanvas canvas;
 };
 
 TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
@@ -81,11 +78,11 @@ TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
   const Case cases[] = {{479, 600, true}, {800, 299, true}, {480, 300, false}, {479, 299, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    device.Clear();
+    canvas.Clear();
     SetSize(c.width, c.height);
     Redraw();
-    const DrawCall* warning = device.FindText("Window size is too small");
-    const DrawCall* welcome = device.FindText(kWelcomeNotice);
+    const DrawCall* warning = canvas.FindText("Window size is too small");
+    const DrawCall* welcome = canvas.FindText(kWelcomeNotice);
     EXPECT_EQ(warning != nullptr, c.tooSmall);
     EXPECT_EQ(welcome != nullptr, !c.tooSmall);
     if (warning) {
@@ -94,7 +91,7 @@ TEST_F(RedrawTest, ChoosesTheTooSmallScreenBelow480By300) {
       EXPECT_EQ(warning->color, RgbWord(255, 255, 255));
       EXPECT_EQ(warning->face, "Arial");
       EXPECT_EQ(warning->fontHeight, 14);
-      const DrawCall* enlarge = device.FindText("Please enlarge window");
+      const DrawCall* enlarge = canvas.FindText("Please enlarge window");
       ASSERT_NE(enlarge, nullptr);
       EXPECT_EQ(enlarge->x1, c.width / 2 - 81);
       EXPECT_EQ(enlarge->y1, c.height / 2);
@@ -108,7 +105,7 @@ TEST_F(RedrawTest, StartScreenAt800By600) {
   Redraw();
   // The panel and the notice box are the grey and the white rectangle after the background.
   std::vector<Box> grey;
-  for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+  for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Rectangle)) {
     if (call.fill == RgbWord(200, 200, 200)) grey.push_back({call.x1, call.y1, call.x2, call.y2});
   }
   ASSERT_EQ(grey.size(), 2u);
@@ -118,7 +115,7 @@ TEST_F(RedrawTest, StartScreenAt800By600) {
   EXPECT_EQ(SunkenBoxes()[0], (Box{240, 305, 560, 400}));
 
   std::vector<const DrawCall*> notices;
-  for (const DrawCall& call : device.calls()) {
+  for (const DrawCall& call : canvas.calls()) {
     if (call.kind == DrawCall::Kind::Text && call.text == kWelcomeNotice) notices.push_back(&call);
   }
   ASSERT_EQ(notices.size(), 2u);
@@ -132,7 +129,7 @@ TEST_F(RedrawTest, StartScreenAt800By600) {
   EXPECT_EQ(notices[1]->face, "Arial");
   EXPECT_EQ(notices[1]->fontHeight, 17);
 
-  const DrawCall* subtitle = device.FindText("Simulator for");
+  const DrawCall* subtitle = canvas.FindText("Simulator for");
   ASSERT_NE(subtitle, nullptr);
   EXPECT_EQ(subtitle->x1, 421);  // W/2 + 21, the light copy comes first
   EXPECT_EQ(subtitle->y1, 216);
@@ -140,10 +137,10 @@ TEST_F(RedrawTest, StartScreenAt800By600) {
 
 TEST_F(RedrawTest, StartScreenKeepsItsSizeAndFollowsTheCentre) {
   auto logoTexts = [&](int width, int height) {
-    device.Clear();
+    canvas.Clear();
     SetSize(width, height);
     Redraw();
-    std::vector<DrawCall> texts = device.CallsOf(DrawCall::Kind::Text);
+    std::vector<DrawCall> texts = canvas.CallsOf(DrawCall::Kind::Text);
     for (DrawCall& call : texts) {
       call.x1 -= width / 2;
       call.y1 -= height / 2;
@@ -177,7 +174,7 @@ TEST_F(RedrawTest, LogoDrawsTheProductNameInThreePiecesWithShadows) {
       {"O", 358, 225, 55, RgbWord(255, 255, 255)}, {"Q", 250, 208, 80, RgbWord(255, 0, 0)},
   };
   std::vector<DrawCall> logo;
-  for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Text)) {
+  for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Text)) {
     if (call.face == "Arial Black") logo.push_back(call);
   }
   ASSERT_EQ(logo.size(), std::size(pieces));
@@ -194,10 +191,10 @@ TEST_F(RedrawTest, LogoDrawsTheProductNameInThreePiecesWithShadows) {
 TEST_F(RedrawTest, ErrorScreenDiffersFromWelcomeOnlyInItsNotice) {
   SetSize(1024, 700);
   Redraw();
-  std::vector<DrawCall> welcome = device.calls();
-  device.Clear();
-  ShowErrorScreen(draw, session, errors, "Config file: File not found");
-  std::vector<DrawCall> error = device.calls();
+  std::vector<DrawCall> welcome = canvas.calls();
+  canvas.Clear();
+  ShowErrorScreen(canvas, session, errors, "Config file: File not found");
+  std::vector<DrawCall> error = canvas.calls();
   // ShowErrorScreen clears the background once more before the start screen does.
   ASSERT_GT(error.size(), welcome.size());
   error.erase(error.begin(), error.begin() + static_cast<long>(error.size() - welcome.size()));
@@ -223,10 +220,10 @@ TEST_F(RedrawTest, ErrorBoxIsShownOnceWithCaptionAndMessage) {
     return 1;
   };
   const char* longest = ErrorMessage(ErrorCode::MatrixNotInvertible);
-  EXPECT_TRUE(ShowErrorScreen(draw, session, errors, longest));
+  EXPECT_TRUE(ShowErrorScreen(canvas, session, errors, longest));
   EXPECT_TRUE(errors.errorBoxShown);
   // A second error while the box is open finds the flag set and shows no second box.
-  EXPECT_FALSE(ShowErrorScreen(draw, session, errors, longest));
+  EXPECT_FALSE(ShowErrorScreen(canvas, session, errors, longest));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], std::string("Error|") + longest);
   EXPECT_EQ(std::string(longest).size(), 91u);
@@ -249,7 +246,7 @@ TEST_F(RedrawTest, ChartRectanglesOfEachModeAtTwoSizes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode) + " at " + std::to_string(c.width));
-    device.Clear();
+    canvas.Clear();
     PretendLoaded(c.mode);
     SetSize(c.width, c.height);
     Redraw();
@@ -270,17 +267,17 @@ TEST_F(RedrawTest, TitlesAndPanelOfEachMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
-    device.Clear();
+    canvas.Clear();
     PretendLoaded(c.mode);
     SetSize(756, 468);
     Redraw();
     std::vector<std::string> titles;
-    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Text)) {
+    for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Text)) {
       if (call.color == RgbWord(255, 255, 255) && call.face == "Arial") titles.push_back(call.text);
     }
     EXPECT_EQ(titles, c.titles);
     bool panelFound = false;
-    for (const DrawCall& call : device.CallsOf(DrawCall::Kind::Rectangle)) {
+    for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Rectangle)) {
       if (call.fill == RgbWord(200, 200, 200) &&
           Box{call.x1, call.y1, call.x2, call.y2} == c.panel) {
         panelFound = true;
@@ -320,9 +317,9 @@ TEST_F(RedrawTest, ScreenFollowsTheViewSettingsAndReadsNoFile) {
   // A pending file that cannot be read: drawing a screen must not touch it.
   session.pendingPath = "data/missing.txt";
   settings.displayMode = 2;
-  DrawScreen(draw, session, model, settings);
-  EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
-  EXPECT_EQ(device.FindText("Magnitude"), nullptr);
+  DrawScreen(canvas, session, model, settings);
+  EXPECT_NE(canvas.FindText("Oscilloscope"), nullptr);
+  EXPECT_EQ(canvas.FindText("Magnitude"), nullptr);
   EXPECT_EQ(session.pendingPath, "data/missing.txt");
   EXPECT_EQ(session.runCount, 0);
   // The file's own mode stays in the model.
@@ -335,33 +332,38 @@ TEST_F(RedrawTest, RunWritesItsCountAndRecordsTheFile) {
   SetSize(800, 600);
   session.pendingPath = "data/rc_mode2.txt";
   Redraw();
-  ASSERT_FALSE(device.calls().empty());
-  const DrawCall& first = device.calls().front();
+  ASSERT_FALSE(canvas.calls().empty());
+  const DrawCall& first = canvas.calls().front();
   EXPECT_EQ(first.kind, DrawCall::Kind::Text);
   EXPECT_EQ(first.text, "1");
   EXPECT_EQ(first.x1, 0);
   EXPECT_EQ(first.y1, 0);
+  // The stock font of a fresh device context, in black.
+  EXPECT_EQ(first.face, "System");
+  EXPECT_EQ(first.fontHeight, 16);
+  EXPECT_EQ(first.fontWeight, 400);
+  EXPECT_EQ(first.color, RgbWord(0, 0, 0));
   EXPECT_FALSE(session.pendingPath.has_value());
   EXPECT_EQ(session.lastLoadedPath, "data/rc_mode2.txt");
   EXPECT_TRUE(session.loaded);
   EXPECT_EQ(model.results().frequencies.size(), 13u);  // N = 10
   EXPECT_EQ(settings.displayMode, 2);
-  EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
-  EXPECT_EQ(device.FindText("Magnitude"), nullptr);
+  EXPECT_NE(canvas.FindText("Oscilloscope"), nullptr);
+  EXPECT_EQ(canvas.FindText("Magnitude"), nullptr);
 
   // A repaint without a pending file draws from the kept results.
-  device.Clear();
+  canvas.Clear();
   Redraw();
   EXPECT_EQ(session.runCount, 1);
-  EXPECT_EQ(device.FindText("1"), nullptr);
+  EXPECT_EQ(canvas.FindText("1"), nullptr);
 
   // Refresh: the same file again, the display mode back to the file's value.
   settings.displayMode = 0;
   session.pendingPath = session.lastLoadedPath;
-  device.Clear();
+  canvas.Clear();
   Redraw();
   EXPECT_EQ(session.runCount, 2);
-  EXPECT_EQ(device.calls().front().text, "2");
+  EXPECT_EQ(canvas.calls().front().text, "2");
   EXPECT_EQ(settings.displayMode, 2);
 }
 
@@ -369,14 +371,14 @@ TEST_F(RedrawTest, TooSmallWindowStillConsumesThePendingFile) {
   SetSize(400, 200);
   session.pendingPath = "data/rc_mode2.txt";
   Redraw();
-  EXPECT_NE(device.FindText("Window size is too small"), nullptr);
+  EXPECT_NE(canvas.FindText("Window size is too small"), nullptr);
   EXPECT_TRUE(session.loaded);
   EXPECT_FALSE(session.pendingPath.has_value());
-  device.Clear();
+  canvas.Clear();
   SetSize(800, 600);
   Redraw();
   EXPECT_EQ(session.runCount, 1);
-  EXPECT_NE(device.FindText("Oscilloscope"), nullptr);
+  EXPECT_NE(canvas.FindText("Oscilloscope"), nullptr);
 }
 
 TEST_F(RedrawTest, RefreshBeforeAnyRunReadsTheEmptyPathAndFails) {

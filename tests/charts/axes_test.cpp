@@ -222,13 +222,13 @@ struct FrameCase {
 };
 
 ChartMapping DrawFrame(Recorder& r, const FrameCase& c, const char* title = "Magnitude") {
-  return DrawChartFrame(r.state, r.layout, 10, 10, 373, 229, c.xMin, c.yMin, c.xMax, c.yMax, title,
-                        c.xName, c.xUnit, c.yName, c.yUnit);
+  return DrawChartFrame(r.canvas, r.layout, {10, 10, 373, 229}, {c.xMin, c.xMax}, {c.yMin, c.yMax},
+                        {title, c.xName, c.xUnit, c.yName, c.yUnit});
 }
 
 // The calls of the frame after its title caption: axes, arrows, captions, grid and labels.
 std::vector<DrawCall> AfterTitle(const Recorder& r, const char* title) {
-  const std::vector<DrawCall>& all = r.device.calls();
+  const std::vector<DrawCall>& all = r.canvas.calls();
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].kind == DrawCall::Kind::Text && all[i].text == title) return r.CallsAfter(i + 1);
   }
@@ -239,7 +239,7 @@ std::vector<DrawCall> AfterTitle(const Recorder& r, const char* title) {
 TEST(DrawChartFrame, SunkenBoxAndTitleBarAtReferenceScale) {
   Recorder r;
   DrawFrame(r, {10, 0, 100000, 1});
-  const std::vector<DrawCall>& calls = r.device.calls();
+  const std::vector<DrawCall>& calls = r.canvas.calls();
   ASSERT_FALSE(calls.empty());
   // The sunken box face comes first.
   EXPECT_EQ(calls[0].kind, DrawCall::Kind::Rectangle);
@@ -313,7 +313,6 @@ TEST(DrawChartFrame, AxesArrowsAndGridAtReferenceScale) {
   EXPECT_EQ(mapping.originY, 0.0);
   EXPECT_DOUBLE_EQ(mapping.refPerUnitX, 273.0);
   EXPECT_DOUBLE_EQ(mapping.refPerUnitY, 119.0);
-  EXPECT_EQ(r.state.lineColor, kBlack);
 }
 
 TEST(DrawChartFrame, CaptionsAndLabelPositions) {
@@ -322,7 +321,7 @@ TEST(DrawChartFrame, CaptionsAndLabelPositions) {
   const std::vector<DrawCall> texts = OfKind(AfterTitle(r, "Magnitude"), DrawCall::Kind::Text);
   ASSERT_EQ(texts.size(), 12u);
 
-  // Widths of the recording device: half the height per character at Arial 12.
+  // Widths of the recording canvas: half the height per character at Arial 12.
   // x: "f" 6 + "Hz" 12 + "k" 6 + 6 = 30, right-aligned at 353.
   EXPECT_EQ(texts[0].text, "f in [kHz]");
   EXPECT_EQ(texts[0].x1, 323);
@@ -441,7 +440,7 @@ TEST(DrawChartFrame, YLabelsNeedAWideOrAShortWindow) {
     DrawFrame(r, {0, 0, 1, 1});
     // Five x labels always, five y labels only where there is room.
     EXPECT_EQ(r.TextsInFace("Times New Roman").size(), c.yLabels ? 10u : 5u);
-    EXPECT_EQ(r.device.FindText("0.50") != nullptr, c.yLabels);
+    EXPECT_EQ(r.canvas.FindText("0.50") != nullptr, c.yLabels);
   }
 }
 

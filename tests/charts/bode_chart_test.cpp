@@ -15,11 +15,9 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct Rect {
-  double left, top, right, bottom;
-};
-constexpr Rect kMode0Magnitude{10, 10, 373, 229};
-constexpr Rect kMode1Magnitude{10, 10, 499, 229};
+constexpr RefRect kMode0Magnitude{10, 10, 373, 229};
+constexpr RefRect kMode1Magnitude{10, 10, 499, 229};
+constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 
 NetworkDescription Network(int interpolation, double specialFrequency) {
   NetworkDescription network;
@@ -32,35 +30,34 @@ NetworkDescription Network(int interpolation, double specialFrequency) {
 // with the ranges the chart should find.
 struct BodeRecording {
   Recorder chart;
-  std::vector<DrawCall> curve;  // everything after the frame
+  std::vector<DrawCall> curve;  // everything after the frame, polylines as their lines
   std::vector<DrawCall> frame;
 };
 
 void RecordBode(BodeRecording& out, const NetworkDescription& network,
                 const std::vector<CurvePoint>& points, double xMin, double yMin, double xMax,
-                double yMax, Rect rect = kMode0Magnitude, const char* yUnit = "") {
-  DrawBodeChart(out.chart.state, out.chart.layout, network, rect.left, rect.top, rect.right,
-                rect.bottom, points.data(), static_cast<int>(points.size()), "Magnitude", "f", "Hz",
-                "|H(jw)|", yUnit);
+                double yMax, RefRect rect = kMode0Magnitude, const char* yUnit = "") {
+  const ChartTexts texts{"Magnitude", "f", "Hz", "|H(jw)|", yUnit};
+  DrawBodeChart(out.chart.canvas, out.chart.layout, network, rect, points, texts);
   Recorder frameOnly;
-  DrawChartFrame(frameOnly.state, frameOnly.layout, rect.left, rect.top, rect.right, rect.bottom,
-                 xMin, yMin, xMax, yMax, "Magnitude", "f", "Hz", "|H(jw)|", yUnit);
-  const std::vector<DrawCall>& all = out.chart.device.calls();
-  const std::size_t frameCount = frameOnly.device.calls().size();
+  DrawChartFrame(frameOnly.canvas, frameOnly.layout, rect, {xMin, xMax}, {yMin, yMax}, texts);
+  const std::vector<DrawCall>& all = out.chart.canvas.calls();
+  const std::size_t frameCount = frameOnly.canvas.calls().size();
   ASSERT_GE(all.size(), frameCount);
   out.frame.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(frameCount));
-  out.curve = out.chart.CallsAfter(frameCount);
+  out.curve = PolylinesAsLines(out.chart.CallsAfter(frameCount));
   // Same primitives, same places, same texts: the chart found the expected ranges.
-  const std::vector<DrawCall>& expected = frameOnly.device.calls();
+  const std::vector<DrawCall>& expected = frameOnly.canvas.calls();
   for (std::size_t i = 0; i < frameCount; ++i) {
     ASSERT_EQ(SegmentOf(out.frame[i]), SegmentOf(expected[i])) << "frame call " << i;
     ASSERT_EQ(out.frame[i].text, expected[i].text) << "frame call " << i;
   }
 }
 
+// The lines of the calls, those of a polyline one by one.
 std::vector<DrawCall> SolidLines(const std::vector<DrawCall>& calls) {
   std::vector<DrawCall> lines;
-  for (const DrawCall& call : OfKind(calls, DrawCall::Kind::Line)) {
+  for (const DrawCall& call : OfKind(PolylinesAsLines(calls), DrawCall::Kind::Line)) {
     if (call.penStyle == kPenSolid) lines.push_back(call);
   }
   return lines;
@@ -68,7 +65,7 @@ std::vector<DrawCall> SolidLines(const std::vector<DrawCall>& calls) {
 
 std::vector<DrawCall> DottedLines(const std::vector<DrawCall>& calls) {
   std::vector<DrawCall> lines;
-  for (const DrawCall& call : OfKind(calls, DrawCall::Kind::Line)) {
+  for (const DrawCall& call : OfKind(PolylinesAsLines(calls), DrawCall::Kind::Line)) {
     if (call.penStyle == kPenDotted) lines.push_back(call);
   }
   return lines;
@@ -95,7 +92,6 @@ TEST(DrawBodeChart, StraightLinesWithoutInterpolation) {
     // The special frequency equals the end frequency: through the last circle's centre.
     EXPECT_EQ(SegmentOf(r.curve[5]), (Segment{323, 50, 323, 219}));
     EXPECT_EQ(r.curve[5].penStyle, kPenDotted);
-    EXPECT_EQ(r.chart.state.penStyle, kPenSolid);
   }
 }
 
@@ -108,9 +104,9 @@ TEST(DrawBodeChart, CirclesAndSegmentsPerPoint) {
     std::vector<CurvePoint> points;
     for (int i = 0; i < c.n; ++i) points.push_back({100.0 + 10.0 * i, 1.0 / (1 + i)});
     BodeRecording r;
-    DrawBodeChart(r.chart.state, r.chart.layout, Network(0, 100.0), 10, 10, 373, 229, points.data(),
-                  c.n, "Magnitude", "f", "Hz", "|H(jw)|", "");
-    const std::vector<DrawCall>& all = r.chart.device.calls();
+    DrawBodeChart(r.chart.canvas, r.chart.layout, Network(0, 100.0), kMode0Magnitude, points,
+                  kMagnitudeTexts);
+    const std::vector<DrawCall>& all = r.chart.canvas.calls();
     EXPECT_EQ(r.chart.Ellipses().size(), static_cast<std::size_t>(c.n));
     // The last ellipse is followed by the polyline and the marker only.
     std::size_t lastEllipse = 0;
@@ -126,7 +122,7 @@ TEST(DrawBodeChart, CirclesAndSegmentsPerPoint) {
 TEST(DrawBodeChart, SplineHasOneVertexPerReferenceUnitOfWidth) {
   struct Case {
     const char* label;
-    Rect rect;
+    RefRect rect;
     std::size_t vertices;
   };
   const Case cases[] = {{"mode 0", kMode0Magnitude, 363}, {"mode 1", kMode1Magnitude, 489}};
@@ -201,9 +197,9 @@ TEST(DrawBodeChart, CaptionPrefixes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Recorder r;
-    DrawBodeChart(r.state, r.layout, Network(0, 0.5), 10, 10, 373, 229, c.points.data(),
-                  static_cast<int>(c.points.size()), "Magnitude", "f", "Hz", "|H(jw)|", c.yUnit);
-    EXPECT_NE(r.device.FindText(c.yCaption), nullptr);
+    DrawBodeChart(r.canvas, r.layout, Network(0, 0.5), kMode0Magnitude, c.points,
+                  {"Magnitude", "f", "Hz", "|H(jw)|", c.yUnit});
+    EXPECT_NE(r.canvas.FindText(c.yCaption), nullptr);
   }
 }
 
@@ -213,8 +209,8 @@ TEST(DrawBodeChart, EqualFrequenciesDrawCirclesAndAStraightLine) {
     SCOPED_TRACE("interpolation " + std::to_string(interpolation));
     Recorder r;
     const std::vector<CurvePoint> points = {{100, 1}, {100, 0.5}, {100, 0.25}};
-    DrawBodeChart(r.state, r.layout, Network(interpolation, 100.0), 10, 10, 373, 229, points.data(),
-                  3, "Magnitude", "f", "Hz", "|H(jw)|", "");
+    DrawBodeChart(r.canvas, r.layout, Network(interpolation, 100.0), kMode0Magnitude, points,
+                  kMagnitudeTexts);
     const std::vector<DrawCall> ellipses = r.Ellipses();
     ASSERT_EQ(ellipses.size(), 3u);
     const int centreX = ellipses[0].x1 + 2;
@@ -223,7 +219,7 @@ TEST(DrawBodeChart, EqualFrequenciesDrawCirclesAndAStraightLine) {
     EXPECT_GT(centreX, 50);
     EXPECT_LT(centreX, 323);
     std::size_t lastEllipse = 0;
-    const std::vector<DrawCall>& all = r.device.calls();
+    const std::vector<DrawCall>& all = r.canvas.calls();
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (all[i].kind == DrawCall::Kind::Ellipse) lastEllipse = i;
     }
@@ -241,8 +237,8 @@ TEST(DrawBodeChart, EqualFrequenciesDrawCirclesAndAStraightLine) {
     EXPECT_EQ(SegmentOf(marker[0]), (Segment{centreX, 50, centreX, 219}));
     // The widened axis from 90: 100 * 1.1 lies a hair above 110 in doubles, the rounded
     // bound becomes 11.1 tenths of a decade, and the step 2.2.
-    EXPECT_NE(r.device.FindText("92.200"), nullptr);
-    EXPECT_NE(r.device.FindText("109.800"), nullptr);
+    EXPECT_NE(r.canvas.FindText("92.200"), nullptr);
+    EXPECT_NE(r.canvas.FindText("109.800"), nullptr);
   }
 }
 
@@ -311,8 +307,7 @@ TEST(DrawBodeChart, LeavesTheCallersArrayUnchanged) {
   const std::vector<CurvePoint> points = {{0, 0}, {1, 1}, {2, 0}};
   const std::vector<CurvePoint> before = points;
   Recorder r;
-  DrawBodeChart(r.state, r.layout, Network(1, 1.0), 10, 10, 373, 229, points.data(), 3, "Magnitude",
-                "f", "Hz", "|H(jw)|", "");
+  DrawBodeChart(r.canvas, r.layout, Network(1, 1.0), kMode0Magnitude, points, kMagnitudeTexts);
   for (std::size_t i = 0; i < points.size(); ++i) {
     EXPECT_EQ(points[i].x, before[i].x);
     EXPECT_EQ(points[i].y, before[i].y);

@@ -6,23 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "draw/draw_state.h"
 #include "draw/layout.h"
 #include "draw/panels.h"
-#include "draw/recording_device.h"
+#include "tests/support/recording_canvas.h"
 
-// A recording device with its drawing state, at a chosen scale. Most cases use sx = sy = 1,
-// the 756 x 468 reference area, so pixels equal reference units.
+// A recording canvas at a chosen scale. Most cases use sx = sy = 1, the 756 x 468 reference
+// area, so pixels equal reference units.
 struct Recorder {
   explicit Recorder(ScreenLayout screen = {kReferenceWidth, kReferenceHeight, 1.0, 1.0})
-      : layout(screen) {
-    SetDrawTarget(state, device);
-    SetDrawArea(state, 0, 0, layout.width, layout.height);
-  }
+      : layout(screen) {}
 
-  std::vector<DrawCall> Lines() const { return device.CallsOf(DrawCall::Kind::Line); }
-  std::vector<DrawCall> Ellipses() const { return device.CallsOf(DrawCall::Kind::Ellipse); }
-  std::vector<DrawCall> TextCalls() const { return device.CallsOf(DrawCall::Kind::Text); }
+  // Every line, those of a polyline one by one.
+  std::vector<DrawCall> Lines() const { return canvas.Lines(); }
+  std::vector<DrawCall> Ellipses() const { return canvas.CallsOf(DrawCall::Kind::Ellipse); }
+  std::vector<DrawCall> TextCalls() const { return canvas.CallsOf(DrawCall::Kind::Text); }
   std::vector<DrawCall> TextsInFace(const std::string& face) const {
     std::vector<DrawCall> selected;
     for (const DrawCall& call : TextCalls()) {
@@ -32,13 +29,12 @@ struct Recorder {
   }
   // The calls recorded after the first `skip` ones.
   std::vector<DrawCall> CallsAfter(std::size_t skip) const {
-    const std::vector<DrawCall>& all = device.calls();
+    const std::vector<DrawCall>& all = canvas.calls();
     if (skip >= all.size()) return {};
     return std::vector<DrawCall>(all.begin() + static_cast<std::ptrdiff_t>(skip), all.end());
   }
 
-  RecordingDevice device;
-  DrawState state;
+  RecordingCanvas canvas;
   ScreenLayout layout;
 };
 

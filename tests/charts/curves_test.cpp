@@ -14,24 +14,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-TEST(CurveScans, MinimaAndMaxima) {
-  const CurvePoint points[] = {{0, 3}, {1, 7}, {2, 5}};
-  EXPECT_EQ(MaxY(points, 3), 7);
-  EXPECT_EQ(MinY(points, 3), 3);
-  EXPECT_EQ(MinX(points, 3), 0);
-  EXPECT_EQ(MaxX(points, 3), 2);
-  const CurvePoint single[] = {{4.5, -1}};
-  EXPECT_EQ(MinX(single, 1), 4.5);
-  EXPECT_EQ(MaxX(single, 1), 4.5);
-  EXPECT_EQ(MinY(single, 1), -1);
-  EXPECT_EQ(MaxY(single, 1), -1);
-  const CurvePoint unordered[] = {{5, 0}, {-2, 9}, {8, -4}, {1, 2}};
-  EXPECT_EQ(MinX(unordered, 4), -2);
-  EXPECT_EQ(MaxX(unordered, 4), 8);
-  EXPECT_EQ(MinY(unordered, 4), -4);
-  EXPECT_EQ(MaxY(unordered, 4), 9);
-}
-
 TEST(CurveScans, CopyCurveCopiesEveryRecord) {
   const CurvePoint source[] = {{1, 2}, {3, 4}, {5, 6}};
   CurvePoint destination[3];
@@ -151,19 +133,21 @@ TEST(Spline, ResampleOfTwoKnotsIsTheStraightSegment) {
   }
 }
 
+constexpr RefRect kMode0Magnitude{10, 10, 373, 229};
+
 // The frame of the mode-0 magnitude chart at the reference size, x and y from 0 to 1:
 // the origin at (50, 189), 273 units per unit across and 119 up.
 ChartMapping UnitFrame(Recorder& r) {
-  return DrawChartFrame(r.state, r.layout, 10, 10, 373, 229, 0, 0, 1, 1, "Magnitude", "f", "Hz",
-                        "|H(jw)|", "");
+  return DrawChartFrame(r.canvas, r.layout, kMode0Magnitude, {0, 1}, {0, 1},
+                        {"Magnitude", "f", "Hz", "|H(jw)|", ""});
 }
 
 TEST(DrawCurve, TheOriginLandsOnTheAxisCrossing) {
   Recorder r;
   const ChartMapping mapping = UnitFrame(r);
-  r.device.Clear();
+  r.canvas.Clear();
   const CurvePoint points[] = {{mapping.originX, mapping.originY}, {1, 1}};
-  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 0);
+  DrawCurve(r.canvas, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Line, kBlack);
   const std::vector<DrawCall> lines = r.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(SegmentOf(lines[0]), (Segment{50, 189, 323, 70}));
@@ -172,10 +156,10 @@ TEST(DrawCurve, TheOriginLandsOnTheAxisCrossing) {
 TEST(DrawCurve, PlacesPointsAndKeepsTheCallersArray) {
   Recorder r;
   const ChartMapping mapping = UnitFrame(r);
-  r.device.Clear();
+  r.canvas.Clear();
   const CurvePoint points[] = {{0, 0}, {0.5, 1}, {1, 0.5}};
   const CurvePoint before[] = {{0, 0}, {0.5, 1}, {1, 0.5}};
-  DrawCurve(r.state, r.layout, points, 3, 10, 10, 373, 229, mapping, 1, 0);
+  DrawCurve(r.canvas, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Circles, kBlack);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(points[i].x, before[i].x);
@@ -191,8 +175,8 @@ TEST(DrawCurve, PlacesPointsAndKeepsTheCallersArray) {
   }
   EXPECT_TRUE(r.Lines().empty());
 
-  r.device.Clear();
-  DrawCurve(r.state, r.layout, points, 3, 10, 10, 373, 229, mapping, 0, 1, 0.5);
+  r.canvas.Clear();
+  DrawCurve(r.canvas, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Line, kBlack, 0.5);
   const std::vector<DrawCall> lines = r.Lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(SegmentOf(lines[0]), (Segment{50, 189, 186, 70}));
@@ -206,10 +190,9 @@ TEST(DrawCurve, PlacesPointsAndKeepsTheCallersArray) {
 TEST(DrawCurve, PolylineUsesTheCallersColour) {
   Recorder r;
   const ChartMapping mapping = UnitFrame(r);
-  r.device.Clear();
-  SetLineColor(r.state, kDarkRed);
+  r.canvas.Clear();
   const CurvePoint points[] = {{0, 0}, {1, 1}};
-  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 0);
+  DrawCurve(r.canvas, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Line, kDarkRed);
   ASSERT_EQ(r.Lines().size(), 1u);
   EXPECT_EQ(r.Lines()[0].color, kDarkRed);
 }
@@ -232,47 +215,61 @@ TEST(DrawCurve, NonFinitePointsBreakThePolylineAndHaveNoCircle) {
     SCOPED_TRACE(c.label);
     Recorder r;
     const ChartMapping mapping = UnitFrame(r);
-    const int n = static_cast<int>(c.points.size());
-    r.device.Clear();
-    DrawCurve(r.state, r.layout, c.points.data(), n, 10, 10, 373, 229, mapping, 0, 0);
+    r.canvas.Clear();
+    DrawCurve(r.canvas, r.layout, c.points, kMode0Magnitude, mapping, CurveStyle::Line, kBlack);
     std::vector<Segment> segments;
     for (const DrawCall& line : r.Lines()) segments.push_back(SegmentOf(line));
     EXPECT_EQ(segments, c.segments);
-    r.device.Clear();
-    DrawCurve(r.state, r.layout, c.points.data(), n, 10, 10, 373, 229, mapping, 1, 0);
+    r.canvas.Clear();
+    DrawCurve(r.canvas, r.layout, c.points, kMode0Magnitude, mapping, CurveStyle::Circles, kBlack);
     EXPECT_EQ(r.Ellipses().size(), c.circles);
   }
+}
+
+TEST(DrawPolyline, EachRunOfDrawablePointsIsOnePolyline) {
+  // Pixel points as DrawCurve hands them on; the undefined one splits the line in two, and a
+  // run of a single point draws nothing.
+  const CurvePoint pixels[] = {{10.7, 20.2}, {30, 40},  {50.9, 60}, {kNaN, 1},
+                               {70, 80},     {kInf, 5}, {90, 100},  {110.5, 120.5}};
+  Recorder r;
+  DrawPolyline(r.canvas, pixels, kDarkRed);
+  const std::vector<DrawCall> calls = r.canvas.calls();
+  ASSERT_EQ(calls.size(), 2u);
+  for (const DrawCall& call : calls) {
+    EXPECT_EQ(call.kind, DrawCall::Kind::Polyline);
+    EXPECT_EQ(call.color, kDarkRed);
+    EXPECT_EQ(call.penStyle, kPenSolid);
+  }
+  EXPECT_EQ(calls[0].points, (std::vector<PixelPoint>{{10, 20}, {30, 40}, {50, 60}}));
+  EXPECT_EQ(calls[1].points, (std::vector<PixelPoint>{{90, 100}, {110, 120}}));
 }
 
 TEST(DrawCurve, AnUndefinedMarkerIsLeftOut) {
   Recorder r;
   const ChartMapping mapping = UnitFrame(r);
-  r.device.Clear();
+  r.canvas.Clear();
   const CurvePoint points[] = {{0, 0}, {1, 1}};
-  DrawCurve(r.state, r.layout, points, 2, 10, 10, 373, 229, mapping, 0, 1, kNaN);
+  DrawCurve(r.canvas, r.layout, points, kMode0Magnitude, mapping, CurveStyle::Line, kBlack, kNaN);
   ASSERT_EQ(r.Lines().size(), 1u);
-  EXPECT_EQ(r.state.penStyle, kPenSolid);
+  EXPECT_EQ(r.Lines()[0].penStyle, kPenSolid);
 }
 
 TEST(DrawPointSymbols, RedCircleWithWhiteFace) {
   Recorder r;
-  SetFillColor(r.state, kPanelGrey);
-  SetLineColor(r.state, kLightEdge);
   const CurvePoint pixel[] = {{100.7, 50.2}};
-  DrawPointSymbols(r.state, pixel, 1);
+  DrawPointSymbols(r.canvas, pixel);
   const std::vector<DrawCall> ellipses = r.Ellipses();
   ASSERT_EQ(ellipses.size(), 1u);
   EXPECT_EQ(SegmentOf(ellipses[0]), (Segment{98, 48, 102, 52}));
   EXPECT_EQ(ellipses[0].color, RgbWord(191, 0, 0));
   EXPECT_EQ(ellipses[0].fill, RgbWord(255, 255, 255));
-  EXPECT_EQ(r.state.lineColor, kBlack);
-  EXPECT_EQ(r.state.fillColor, kWhite);
+  EXPECT_EQ(ellipses[0].penStyle, kPenSolid);
 }
 
 TEST(DrawPointSymbols, TruncatesTowardZero) {
   Recorder r;
   const CurvePoint pixel[] = {{0.5, 1.9}, {-0.5, 3.0}};
-  DrawPointSymbols(r.state, pixel, 2);
+  DrawPointSymbols(r.canvas, pixel);
   const std::vector<DrawCall> ellipses = r.Ellipses();
   ASSERT_EQ(ellipses.size(), 2u);
   // -1.5 -> -1, 2.5 -> 2, -0.1 -> 0, 3.9 -> 3.
@@ -284,28 +281,25 @@ TEST(DrawPointSymbols, TruncatesTowardZero) {
 TEST(DrawPolyline, NothingForOnePointOrNone) {
   Recorder r;
   const CurvePoint one[] = {{5, 5}};
-  DrawPolyline(r.state, one, 1);
-  DrawPolyline(r.state, one, 0);
-  EXPECT_TRUE(r.device.calls().empty());
+  DrawPolyline(r.canvas, one, kBlack);
+  DrawPolyline(r.canvas, std::span<const CurvePoint>(one, 0), kBlack);
+  EXPECT_TRUE(r.canvas.calls().empty());
 }
 
 TEST(DrawMarkerLine, DottedFromTheFrameTopToBelowTheAxis) {
   Recorder r;
-  SetLineColor(r.state, kDarkRed);
   // The anchors DrawCurve computes for (10, 10)-(373, 229): pyTop = 70, py0 = 189.
-  DrawMarkerLine(r.state, r.layout, 70, 189, 123.9);
+  DrawMarkerLine(r.canvas, r.layout, 70, 189, 123.9);
   const std::vector<DrawCall> lines = r.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(SegmentOf(lines[0]), (Segment{123, 50, 123, 219}));
   EXPECT_EQ(lines[0].penStyle, kPenDotted);
   EXPECT_EQ(lines[0].color, kBlack);
-  EXPECT_EQ(r.state.penStyle, kPenSolid);
-  EXPECT_EQ(r.state.lineColor, kBlack);
 }
 
 TEST(DrawMarkerLine, ScalesItsOffsets) {
   Recorder r(MakeScreenLayout(1512, 936));
-  DrawMarkerLine(r.state, r.layout, 140, 378, 400);
+  DrawMarkerLine(r.canvas, r.layout, 140, 378, 400);
   ASSERT_EQ(r.Lines().size(), 1u);
   EXPECT_EQ(SegmentOf(r.Lines()[0]), (Segment{400, 100, 400, 438}));
 }

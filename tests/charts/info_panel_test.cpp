@@ -111,9 +111,9 @@ SweepResults Results() {
 void DrawMode(int mode, Recorder& r, const NetworkDescription& network,
               const SweepResults& results) {
   switch (mode) {
-    case 0: DrawInfoPanelMode0(r.state, r.layout, network, results, 383, 239, 746, 458); break;
-    case 1: DrawInfoPanelMode1(r.state, r.layout, network, results, 509, 10, 746, 458); break;
-    default: DrawInfoPanelMode2(r.state, r.layout, network, results, 11, 317, 746, 458); break;
+    case 0: DrawInfoPanelMode0(r.canvas, r.layout, network, results, 383, 239, 746, 458); break;
+    case 1: DrawInfoPanelMode1(r.canvas, r.layout, network, results, 509, 10, 746, 458); break;
+    default: DrawInfoPanelMode2(r.canvas, r.layout, network, results, 11, 317, 746, 458); break;
   }
 }
 
@@ -173,14 +173,14 @@ TEST(InfoPanel, Mode0Rows) {
 TEST(InfoPanel, Mode0FrameAndLegend) {
   Recorder r;
   DrawMode(0, r, Amplifier(), Results());
-  const std::vector<DrawCall>& calls = r.device.calls();
+  const std::vector<DrawCall>& calls = r.canvas.calls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls[0].kind, DrawCall::Kind::Rectangle);
   EXPECT_EQ(SegmentOf(calls[0]), (Segment{383, 239, 746, 458}));
   EXPECT_EQ(calls[0].fill, kPanelGrey);
   // Title bar ramp from x = 385 to 743, rows 241 to 259; caption at (395, 243).
   EXPECT_EQ(SegmentOf(calls[9]), (Segment{385, 241, 385, 259}));
-  const DrawCall* caption = r.device.FindText("Network Informations");
+  const DrawCall* caption = r.canvas.FindText("Network Informations");
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->x1, 395);
   EXPECT_EQ(caption->y1, 243);
@@ -201,8 +201,6 @@ TEST(InfoPanel, Mode0FrameAndLegend) {
   EXPECT_EQ(SegmentOf(samples[2]), (Segment{483, 435, 536, 435}));
   EXPECT_EQ(samples[2].color, kBlack);
   EXPECT_EQ(samples[2].penStyle, kPenDotted);
-  EXPECT_EQ(r.state.penStyle, kPenSolid);
-  EXPECT_EQ(r.state.lineColor, kBlack);
 
   // Each sample is drawn at its row: after the row's colon, before the next row's label.
   std::vector<std::string> order;
@@ -255,8 +253,8 @@ TEST(InfoPanel, Mode1Rows) {
   ASSERT_EQ(samples.size(), 1u);
   EXPECT_EQ(SegmentOf(samples[0]), (Segment{609, 191, 656, 191}));
   EXPECT_EQ(samples[0].penStyle, kPenDotted);
-  EXPECT_EQ(r.device.FindText("u_in [ t ]"), nullptr);
-  EXPECT_EQ(r.device.FindText("u1 [ t ]"), nullptr);
+  EXPECT_EQ(r.canvas.FindText("u_in [ t ]"), nullptr);
+  EXPECT_EQ(r.canvas.FindText("u1 [ t ]"), nullptr);
   for (const DrawCall& line : r.Lines()) EXPECT_NE(line.color, kDarkRed);
 }
 
@@ -287,8 +285,8 @@ TEST(InfoPanel, Mode2Rows) {
                                  {"u2 [ t ]", 231, 402},
                                  {":", 271, 402},
                              });
-  EXPECT_EQ(r.device.FindText("Absolute value "), nullptr);
-  EXPECT_EQ(r.device.FindText("0.50"), nullptr);
+  EXPECT_EQ(r.canvas.FindText("Absolute value "), nullptr);
+  EXPECT_EQ(r.canvas.FindText("0.50"), nullptr);
 
   std::vector<DrawCall> samples;
   for (const DrawCall& line : r.Lines()) {
@@ -299,7 +297,6 @@ TEST(InfoPanel, Mode2Rows) {
   EXPECT_EQ(samples[0].color, kBlack);
   EXPECT_EQ(SegmentOf(samples[1]), (Segment{287, 409, 346, 409}));
   EXPECT_EQ(samples[1].color, kDarkRed);
-  EXPECT_EQ(r.state.lineColor, kBlack);
 }
 
 TEST(InfoPanel, Mode2TitleBarEndsOneUnitHigher) {
@@ -313,20 +310,20 @@ TEST(InfoPanel, Mode2TitleBarEndsOneUnitHigher) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     Recorder r;
     DrawMode(c.mode, r, Amplifier(), Results());
-    ASSERT_GT(r.device.calls().size(), 9u);
-    EXPECT_EQ(SegmentOf(r.device.calls()[9]), c.firstColumn);
+    ASSERT_GT(r.canvas.calls().size(), 9u);
+    EXPECT_EQ(SegmentOf(r.canvas.calls()[9]), c.firstColumn);
   }
 }
 
 TEST(InfoPanel, ScalesPositionsAndFontsWithTheWindow) {
   Recorder r(MakeScreenLayout(1512, 936));
   DrawMode(0, r, Amplifier(), Results());
-  const DrawCall* name = r.device.FindText("Amplifier");
+  const DrawCall* name = r.canvas.FindText("Amplifier");
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->x1, 966);
   EXPECT_EQ(name->y1, 558);
   EXPECT_EQ(name->fontHeight, 24);
-  const DrawCall* caption = r.device.FindText("Network Informations");
+  const DrawCall* caption = r.canvas.FindText("Network Informations");
   ASSERT_NE(caption, nullptr);
   EXPECT_EQ(caption->fontHeight, 28);
   EXPECT_EQ(caption->x1, 790);
@@ -346,7 +343,7 @@ TEST(InfoPanel, InterpolationOnlyOnForOne) {
       NetworkDescription network = Amplifier();
       network.interpolation = c.flag;
       DrawMode(mode, r, network, Results());
-      EXPECT_NE(r.device.FindText(c.text), nullptr);
+      EXPECT_NE(r.canvas.FindText(c.text), nullptr);
     }
   }
 }
@@ -366,14 +363,14 @@ TEST(InfoPanel, Mode1MovesANameLongerThan22Characters) {
     NetworkDescription network = Amplifier();
     network.circuitName = c.name;
     DrawMode(1, r, network, Results());
-    const DrawCall* name = r.device.FindText(c.name);
+    const DrawCall* name = r.canvas.FindText(c.name);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->x1, c.x);
     EXPECT_EQ(name->y1, c.y);
     EXPECT_EQ(name->fontHeight, c.height);
     EXPECT_EQ(name->face, "font");
     // The values after it are back at full height.
-    const DrawCall* frequency = r.device.FindText("1000.00  Hz");
+    const DrawCall* frequency = r.canvas.FindText("1000.00  Hz");
     ASSERT_NE(frequency, nullptr);
     EXPECT_EQ(frequency->fontHeight, 12);
   }
@@ -392,7 +389,7 @@ TEST(InfoPanel, ModesZeroAndTwoNeverWrapTheName) {
     NetworkDescription network = Amplifier();
     network.circuitName = name;
     DrawMode(c.mode, r, network, Results());
-    const DrawCall* drawn = r.device.FindText(name);
+    const DrawCall* drawn = r.canvas.FindText(name);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->x1, c.x);
     EXPECT_EQ(drawn->y1, c.y);
@@ -418,7 +415,7 @@ TEST(InfoPanel, TheNameIsClippedAtThePanelsRightBorder) {
     NetworkDescription network = Amplifier();
     network.circuitName = c.name;
     DrawMode(c.mode, r, network, Results());
-    const DrawCall* drawn = r.device.FindText(c.name);
+    const DrawCall* drawn = r.canvas.FindText(c.name);
     ASSERT_NE(drawn, nullptr);
     EXPECT_TRUE(drawn->clipped);
     EXPECT_EQ(drawn->clipLeft, 0);
@@ -426,7 +423,7 @@ TEST(InfoPanel, TheNameIsClippedAtThePanelsRightBorder) {
     EXPECT_EQ(drawn->clipRight, c.clipRight);
     EXPECT_EQ(drawn->clipBottom, 468);
     // Nothing else is clipped.
-    for (const DrawCall& call : r.device.calls()) {
+    for (const DrawCall& call : r.canvas.calls()) {
       if (&call != drawn) {
         EXPECT_FALSE(call.clipped) << call.text;
       }
@@ -438,7 +435,7 @@ TEST(InfoPanel, TheClipBoxScalesWithTheWindow) {
   Recorder r(MakeScreenLayout(1512, 936));
   NetworkDescription network = Amplifier();
   DrawMode(0, r, network, Results());
-  const DrawCall* drawn = r.device.FindText("Amplifier");
+  const DrawCall* drawn = r.canvas.FindText("Amplifier");
   ASSERT_NE(drawn, nullptr);
   EXPECT_TRUE(drawn->clipped);
   EXPECT_EQ(drawn->clipRight, 1490);
@@ -467,9 +464,9 @@ TEST(InfoPanel, NonFiniteValuesPrintAsPrintfPrintsThem) {
     results.magnitude[5] = c.magnitude;
     results.outputPhaseRad = c.phaseRad;
     DrawMode(0, r, network, results);
-    EXPECT_NE(r.device.FindText(c.magnitudeText), nullptr);
-    EXPECT_NE(r.device.FindText(c.phaseText), nullptr);
-    EXPECT_NE(r.device.FindText(c.frequencyText), nullptr);
+    EXPECT_NE(r.canvas.FindText(c.magnitudeText), nullptr);
+    EXPECT_NE(r.canvas.FindText(c.phaseText), nullptr);
+    EXPECT_NE(r.canvas.FindText(c.frequencyText), nullptr);
   }
 }
 
@@ -478,10 +475,10 @@ TEST(InfoPanel, DrawingTwiceGivesTheSameTexts) {
     SCOPED_TRACE("mode " + std::to_string(mode));
     Recorder r;
     DrawMode(mode, r, Amplifier(), Results());
-    const std::vector<std::string> first = r.device.Texts();
-    r.device.Clear();
+    const std::vector<std::string> first = r.canvas.Texts();
+    r.canvas.Clear();
     DrawMode(mode, r, Amplifier(), Results());
-    EXPECT_EQ(r.device.Texts(), first);
+    EXPECT_EQ(r.canvas.Texts(), first);
   }
 }
 
@@ -497,7 +494,7 @@ TEST(InfoPanel, FrequencyRowUsesTheDisplayPrefix) {
     NetworkDescription network = Amplifier();
     network.specialFrequency = c.frequency;
     DrawMode(2, r, network, Results());
-    const DrawCall* drawn = r.device.FindText(c.text);
+    const DrawCall* drawn = r.canvas.FindText(c.text);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->x1, 111);
     EXPECT_EQ(drawn->y1, 387);

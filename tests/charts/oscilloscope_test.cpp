@@ -15,15 +15,12 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Rect {
-  double left, top, right, bottom;
-};
-constexpr Rect kMode0Scope{383, 10, 746, 229};
-constexpr Rect kMode2Scope{11, 10, 746, 307};
+constexpr RefRect kMode0Scope{383, 10, 746, 229};
+constexpr RefRect kMode2Scope{11, 10, 746, 307};
 
 TEST(SampleSine, EquallySpacedFromFirstToLastTime) {
   CurvePoint points[5];
-  SampleSine(points, 5, 0, 1, 2, 0, 0);
+  SampleSine(points, 0, 1, 2, 0, 0);
   const double times[] = {0, 0.25, 0.5, 0.75, 1};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
@@ -32,7 +29,7 @@ TEST(SampleSine, EquallySpacedFromFirstToLastTime) {
   }
 
   CurvePoint shifted[3];
-  SampleSine(shifted, 3, 0.001, 0.003, 1, 0, 0);
+  SampleSine(shifted, 0.001, 0.003, 1, 0, 0);
   EXPECT_EQ(shifted[0].x, 0.001);
   EXPECT_DOUBLE_EQ(shifted[1].x, 0.002);
   EXPECT_DOUBLE_EQ(shifted[2].x, 0.003);
@@ -42,7 +39,7 @@ TEST(SampleSine, ValuesFollowAmplitudeFrequencyAndPhase) {
   // 3 sin(2 pi t + pi / 6) at t = 0, 1/4, 1/2, 3/4, 1.
   constexpr double kPi = 3.141592653589793;
   CurvePoint points[5];
-  SampleSine(points, 5, 0, 1, 3, 2 * kPi, kPi / 6);
+  SampleSine(points, 0, 1, 3, 2 * kPi, kPi / 6);
   const double expected[] = {1.5, 3 * std::sqrt(3.0) / 2, -1.5, -3 * std::sqrt(3.0) / 2, 1.5};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
@@ -52,7 +49,7 @@ TEST(SampleSine, ValuesFollowAmplitudeFrequencyAndPhase) {
 
 TEST(SampleSine, OneSampleSitsAtTheStart) {
   CurvePoint point[1];
-  SampleSine(point, 1, 0.5, 2, 1, 0, 1.5707963267948966);
+  SampleSine(point, 0.5, 2, 1, 0, 1.5707963267948966);
   EXPECT_EQ(point[0].x, 0.5);
   EXPECT_EQ(point[0].y, 1.0);
 }
@@ -81,13 +78,14 @@ struct Scope {
 };
 
 void RecordScope(Scope& scope, const NetworkDescription& network, const SweepResults& results,
-                 Rect rect, int periods) {
-  DrawOscilloscope(scope.r.state, scope.r.layout, network, results, rect.left, rect.top, rect.right,
-                   rect.bottom, periods);
+                 RefRect rect, int periods) {
+  DrawOscilloscope(scope.r.canvas, scope.r.layout, network, results, rect, periods);
   Recorder frame;
-  DrawChartFrame(frame.state, frame.layout, rect.left, rect.top, rect.right, rect.bottom, 0, 0, 1,
-                 1, "Oscilloscope", "t", "s", "U", "V");
-  for (const DrawCall& call : scope.r.CallsAfter(frame.device.calls().size())) {
+  DrawChartFrame(frame.canvas, frame.layout, rect, {0, 1}, {0, 1},
+                 {"Oscilloscope", "t", "s", "U", "V"});
+  const std::vector<DrawCall> traces =
+      PolylinesAsLines(scope.r.CallsAfter(frame.canvas.calls().size()));
+  for (const DrawCall& call : traces) {
     ASSERT_EQ(call.kind, DrawCall::Kind::Line);
     ASSERT_EQ(call.penStyle, kPenSolid);
     if (call.color == kBlack) {
@@ -99,17 +97,15 @@ void RecordScope(Scope& scope, const NetworkDescription& network, const SweepRes
   }
   // Black before red.
   if (!scope.input.empty() && !scope.output.empty()) {
-    const std::vector<DrawCall> after = scope.r.CallsAfter(frame.device.calls().size());
-    EXPECT_EQ(after.front().color, kBlack);
-    EXPECT_EQ(after.back().color, kDarkRed);
+    EXPECT_EQ(traces.front().color, kBlack);
+    EXPECT_EQ(traces.back().color, kDarkRed);
   }
-  EXPECT_EQ(scope.r.state.lineColor, kBlack);
 }
 
 TEST(DrawOscilloscope, SamplesPerTraceFollowThePlotWidth) {
   struct Case {
     const char* label;
-    Rect rect;
+    RefRect rect;
     int periods;
     double frequency;
     std::size_t samples;
@@ -134,7 +130,7 @@ TEST(DrawOscilloscope, SamplesPerTraceFollowThePlotWidth) {
 TEST(DrawOscilloscope, OnePeriodAtOneKilohertzIsOneMillisecond) {
   Scope scope;
   RecordScope(scope, Source(1, 1000, 0), Response(1, 0), kMode0Scope, 1);
-  EXPECT_NE(scope.r.device.FindText("t in [ms]"), nullptr);
+  EXPECT_NE(scope.r.canvas.FindText("t in [ms]"), nullptr);
   const std::vector<std::string> labels = TextsOf(scope.r.TextsInFace("Times New Roman"));
   ASSERT_EQ(labels.size(), 10u);
   EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 5),
@@ -148,8 +144,8 @@ TEST(DrawOscilloscope, ThreePeriodsAtFiftyHertzStayInSeconds) {
   // T = 0.06 s: exponent -2, which keeps the blank prefix.
   Scope scope;
   RecordScope(scope, Source(1, 50, 0), Response(1, 0), kMode2Scope, 3);
-  EXPECT_NE(scope.r.device.FindText("t in [ s]"), nullptr);
-  EXPECT_NE(scope.r.device.FindText("U in [ V]"), nullptr);
+  EXPECT_NE(scope.r.canvas.FindText("t in [ s]"), nullptr);
+  EXPECT_NE(scope.r.canvas.FindText("U in [ V]"), nullptr);
 }
 
 TEST(DrawOscilloscope, OutputTraceCarriesTheSourcePhase) {

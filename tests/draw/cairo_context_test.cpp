@@ -1,4 +1,4 @@
-// The device on a cairo context owned by the caller (window paint context, printed page).
+// The canvas on a cairo context owned by the caller (window paint context, printed page).
 // Such a context goes through cairo rectangles instead of direct pixel writes; the pixels
 // must come out the same as on the owned image surface.
 
@@ -8,43 +8,42 @@
 #include <memory>
 #include <vector>
 
-#include "draw/cairo_device.h"
-#include "draw/draw_state.h"
+#include "draw/cairo/cairo_canvas.h"
 #include "draw/panels.h"
+#include "draw/primitives.h"
 
 namespace {
 
-void DrawScene(DeviceContext& device, int width, int height) {
-  DrawState state;
-  SetDrawTarget(state, device);
-  SetDrawArea(state, 0, 0, width, height);
-  ClearBackground(state, MakeScreenLayout(width, height));
-  DrawSunkenBox(state, 5, 5, 150, 90);
-  DrawGradientBar(state, 160, 5, 300, 25, 0);
-  DrawGradientBar(state, 160, 30, 300, 90, 1);
-  SetLineColor(state, kBlack);
-  for (int i = 0; i < 12; ++i) DrawLine(state, 8, 8, 8 + i * 12, 88);
-  DrawLine(state, 140, 8, 10, 60);
-  SetLineStyle(state, 2);
-  DrawLine(state, 100, 10, 100, 88);
-  DrawLine(state, 10, 70, 140, 20);
-  SetFillColor(state, RgbWord(255, 255, 0));
-  DrawEllipse(state, 20, 100, 90, 150);
-  DrawRectangle(state, 100, 100, 150, 150);
-  SetLineStyle(state, 0);
-  SetLineColor(state, RgbWord(191, 0, 0));
-  SetFillColor(state, kWhite);
-  for (int i = 0; i < 8; ++i) DrawEllipse(state, 160 + i * 12, 100, 164 + i * 12, 104 + i);
-  SetClipBox(state, 160, 120, 220, 160);
-  DrawEllipse(state, 150, 110, 260, 170);
-  SelectFont(state, "Arial", 17);
-  SetLineColor(state, kBlack);
-  DrawText(state, 150, 140, "%s", "Clipped text");
-  ClearClipBox(state);
-  SelectFont(state, "Symbol", 20);
-  DrawText(state, 240, 130, "j:");
-  SelectFont(state, "Times New Roman", 15);
-  DrawText(state, 230, 155, "-90.00\xB0");
+void DrawScene(Canvas& canvas, int width, int height) {
+  ClearBackground(canvas, MakeScreenLayout(width, height));
+  DrawSunkenBox(canvas, 5, 5, 150, 90);
+  DrawGradientBar(canvas, 160, 5, 300, 25, 0);
+  DrawGradientBar(canvas, 160, 30, 300, 90, 1);
+  for (int i = 0; i < 12; ++i) canvas.Line({8, 8}, {8 + i * 12, 88}, {kBlack});
+  canvas.Line({140, 8}, {10, 60}, {kBlack});
+  const Pen dotted{kBlack, kPenDotted};
+  canvas.Line({100, 10}, {100, 88}, dotted);
+  canvas.Line({10, 70}, {140, 20}, dotted);
+  const PixelPoint zigzag[] = {{10, 80}, {40, 60}, {70, 85}, {100, 62}, {140, 88}};
+  canvas.Polyline(zigzag, dotted);
+  canvas.Polyline(zigzag, {kDarkRed});
+  canvas.Ellipse({20, 100, 90, 150}, dotted, RgbWord(255, 255, 0));
+  canvas.Rectangle({100, 100, 150, 150}, dotted, RgbWord(255, 255, 0));
+  for (int i = 0; i < 8; ++i) {
+    canvas.Ellipse({160 + i * 12, 100, 164 + i * 12, 104 + i}, {kDarkRed}, kWhite);
+  }
+  // A picture of 6 x 4 pixels, half of it inside the clip box below.
+  std::vector<ColorWord> picture;
+  for (int i = 0; i < 24; ++i) picture.push_back(RgbWord(10 * i, 255 - 10 * i, 128));
+  canvas.Image({152, 116}, {6, 4, picture});
+  {
+    const ClipScope clip(canvas, {160, 120, 220, 160});
+    canvas.Ellipse({150, 110, 260, 170}, {kDarkRed}, kWhite);
+    DrawText(canvas, 150, 140, {{"Arial", 17}, kBlack}, "%s", "Clipped text");
+    canvas.Image({155, 118}, {6, 4, picture});
+  }
+  DrawText(canvas, 240, 130, {{"Symbol", 20}, kBlack}, "j:");
+  DrawText(canvas, 230, 155, {{"Times New Roman", 15}, kBlack}, "-90.00\xB0");
 }
 
 std::vector<std::uint32_t> ImagePixels(cairo_surface_t* image) {
@@ -86,7 +85,7 @@ TEST(CairoContext, ForeignContextDrawsTheSamePixelsAsTheImageSurface) {
   constexpr int kWidth = 320, kHeight = 170;
   auto surface = RenderSurface::Create(RenderFormat::Png, kWidth, kHeight, "");
   ASSERT_NE(surface, nullptr);
-  DrawScene(surface->Device(), kWidth, kHeight);
+  DrawScene(surface->GetCanvas(), kWidth, kHeight);
   std::vector<std::uint32_t> owned;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) owned.push_back(surface->PixelAt(x, y));
@@ -94,9 +93,9 @@ TEST(CairoContext, ForeignContextDrawsTheSamePixelsAsTheImageSurface) {
 
   OwnedContext context(kWidth, kHeight);
   {
-    std::unique_ptr<DeviceContext> device = CreateCairoDevice(context.cr);
-    ASSERT_NE(device, nullptr);
-    DrawScene(*device, kWidth, kHeight);
+    std::unique_ptr<Canvas> canvas = CreateCairoCanvas(context.cr);
+    ASSERT_NE(canvas, nullptr);
+    DrawScene(*canvas, kWidth, kHeight);
   }
   const std::vector<std::uint32_t> foreign = ImagePixels(context.surface);
   ASSERT_EQ(foreign.size(), owned.size());
@@ -119,14 +118,11 @@ TEST(CairoContext, CallerStateComesBack) {
   cairo_rectangle(context.cr, 0, 0, 30, 60);
   cairo_clip(context.cr);
   {
-    std::unique_ptr<DeviceContext> device = CreateCairoDevice(context.cr);
-    DrawState state;
-    SetDrawTarget(state, *device);
-    SetFillColor(state, RgbWord(0, 0, 255));
-    DrawRectangle(state, 0, 0, 60, 60);  // the caller's clip holds
-    SetClipBox(state, 0, 0, 60, 10);
-    ClearClipBox(state);
-    DrawLine(state, 0, 50, 60, 50);
+    std::unique_ptr<Canvas> canvas = CreateCairoCanvas(context.cr);
+    canvas->Rectangle({0, 0, 60, 60}, {kBlack}, RgbWord(0, 0, 255));  // the caller's clip holds
+    canvas->SetClip({0, 0, 60, 10});
+    canvas->ResetClip();
+    canvas->Line({0, 50}, {60, 50}, {kBlack});
   }
   EXPECT_EQ(context.At(10, 10), 0x0000FFu);
   EXPECT_EQ(context.At(40, 10), 0xFFFFFFu);
@@ -148,11 +144,9 @@ TEST(CairoContext, TranslatedContextKeepsWholePixels) {
   OwnedContext context(40, 40);
   cairo_translate(context.cr, 10, 5);
   {
-    std::unique_ptr<DeviceContext> device = CreateCairoDevice(context.cr);
-    DrawState state;
-    SetDrawTarget(state, *device);
-    DrawLine(state, 0, 0, 0, 4);
-    DrawLine(state, 5, 0, 9, 4);
+    std::unique_ptr<Canvas> canvas = CreateCairoCanvas(context.cr);
+    canvas->Line({0, 0}, {0, 4}, {kBlack});
+    canvas->Line({5, 0}, {9, 4}, {kBlack});
   }
   EXPECT_EQ(context.At(10, 5), 0u);
   EXPECT_EQ(context.At(10, 8), 0u);
@@ -163,13 +157,10 @@ TEST(CairoContext, TranslatedContextKeepsWholePixels) {
 }
 
 TEST(CairoContext, NullContextDrawsNothingAndDoesNotCrash) {
-  std::unique_ptr<DeviceContext> device = CreateCairoDevice(nullptr);
-  ASSERT_NE(device, nullptr);
-  DrawScene(*device, 320, 170);
-  DrawState state;
-  SetDrawTarget(state, *device);
-  SelectFont(state, "Arial", 17);
-  EXPECT_GE(TextWidth(state, "abc"), 0);
+  std::unique_ptr<Canvas> canvas = CreateCairoCanvas(nullptr);
+  ASSERT_NE(canvas, nullptr);
+  DrawScene(*canvas, 320, 170);
+  EXPECT_GE(TextWidth(*canvas, {"Arial", 17}, "abc"), 0);
 }
 
 }  // namespace

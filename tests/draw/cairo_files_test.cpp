@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "draw/cairo_device.h"
-#include "draw/draw_state.h"
+#include "draw/cairo/cairo_canvas.h"
 #include "draw/panels.h"
+#include "draw/primitives.h"
 
 namespace {
 
@@ -56,20 +56,15 @@ bool HaveCommand(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-void DrawScene(DeviceContext& device, int width, int height) {
-  DrawState state;
-  SetDrawTarget(state, device);
-  SetDrawArea(state, 0, 0, width, height);
+void DrawScene(Canvas& canvas, int width, int height) {
   const ScreenLayout layout = MakeScreenLayout(width, height);
-  ClearBackground(state, layout);
-  DrawSunkenBox(state, 10, 10, width / 2, height / 2);
-  DrawGradientBar(state, width / 2, 10, width - 10, 30, 0);
-  SetLineColor(state, kBlack);
-  DrawLine(state, 12, 12, width / 2 - 2, height / 2 - 2);
-  SelectFont(state, "Arial", 17);
-  DrawText(state, 15, height / 2 + 5, "%s", "Welcome. Please select network data file");
-  SelectFont(state, "Symbol", 17);
-  DrawText(state, 15, height / 2 + 25, "%s", "j:");
+  ClearBackground(canvas, layout);
+  DrawSunkenBox(canvas, 10, 10, width / 2, height / 2);
+  DrawGradientBar(canvas, width / 2, 10, width - 10, 30, 0);
+  canvas.Line({12, 12}, {width / 2 - 2, height / 2 - 2}, {kBlack});
+  DrawText(canvas, 15, height / 2 + 5, {{"Arial", 17}, kBlack}, "%s",
+           "Welcome. Please select network data file");
+  DrawText(canvas, 15, height / 2 + 25, {{"Symbol", 17}, kBlack}, "%s", "j:");
 }
 
 struct FileCase {
@@ -90,7 +85,7 @@ TEST(CairoFiles, PngHasSignatureAndSize) {
     const std::string path = OutputPath(c.name);
     auto surface = RenderSurface::Create(c.format, c.width, c.height, path);
     ASSERT_NE(surface, nullptr);
-    DrawScene(surface->Device(), c.width, c.height);
+    DrawScene(surface->GetCanvas(), c.width, c.height);
     ASSERT_TRUE(surface->Finish());
     const std::string png = ReadAll(path);
     ASSERT_GE(png.size(), 33u);
@@ -108,7 +103,7 @@ TEST(CairoFiles, SvgHasItsSizeInPixels) {
   {
     auto surface = RenderSurface::Create(RenderFormat::Svg, 320, 200, path);
     ASSERT_NE(surface, nullptr);
-    DrawScene(surface->Device(), 320, 200);
+    DrawScene(surface->GetCanvas(), 320, 200);
     ASSERT_TRUE(surface->Finish());
     EXPECT_EQ(surface->PixelAt(5, 5), 0u) << "no pixels on a vector surface";
   }
@@ -129,7 +124,7 @@ TEST(CairoFiles, PdfIsOnePageOfTheSizeInPoints) {
   {
     auto surface = RenderSurface::Create(RenderFormat::Pdf, 756, 468, path);
     ASSERT_NE(surface, nullptr);
-    DrawScene(surface->Device(), 756, 468);
+    DrawScene(surface->GetCanvas(), 756, 468);
     ASSERT_TRUE(surface->Finish());
   }
   const std::string pdf = ReadAll(path);
@@ -168,7 +163,7 @@ TEST(CairoFiles, ImpossibleSizesGiveNoSurface) {
 TEST(CairoFiles, ProbeOnlyPngFinishesWithoutAFile) {
   auto surface = RenderSurface::Create(RenderFormat::Png, 10, 10, "");
   ASSERT_NE(surface, nullptr);
-  DrawScene(surface->Device(), 10, 10);
+  DrawScene(surface->GetCanvas(), 10, 10);
   EXPECT_TRUE(surface->Finish());
 }
 

@@ -1,9 +1,11 @@
-// Pixel rules of the cairo device for lines, boxes and ellipses, probed on an image surface.
+// Pixel rules of the cairo canvas for lines, polylines, boxes, ellipses and images, probed on an
+// image surface.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,13 +17,17 @@ namespace {
 
 constexpr ColorWord kRedWord = 0x000000FF;
 constexpr ColorWord kBlueWord = 0x00FF0000;
+constexpr ColorWord kBlackWord = 0x00000000;
+constexpr ColorWord kWhiteWord = 0x00FFFFFF;
+const Pen kBlackPen{kBlackWord};
+const Pen kDottedPen{kBlackWord, kPenDotted};
 constexpr std::uint32_t kRedPixel = Rgb(255, 0, 0);
 constexpr std::uint32_t kBluePixel = Rgb(0, 0, 255);
 
 using PixelSet = std::set<std::pair<int, int>>;
 
 // Every pixel of the canvas that is not the background.
-PixelSet Painted(Canvas& canvas, std::uint32_t background) {
+PixelSet Painted(PixelCanvas& canvas, std::uint32_t background) {
   PixelSet set;
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) {
@@ -42,7 +48,7 @@ std::string Describe(const PixelSet& set) {
 }
 
 TEST(CairoPrimitives, NewImageIsWhite) {
-  Canvas canvas(16, 8);
+  PixelCanvas canvas(16, 8);
   ASSERT_TRUE(canvas.ok());
   EXPECT_EQ(canvas.Ink(kWhitePixel).count, 0);
 }
@@ -79,10 +85,9 @@ TEST(CairoPrimitives, LineLeavesOutItsEndPixel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Canvas canvas(16, 12);
+    PixelCanvas canvas(16, 12);
     ASSERT_TRUE(canvas.ok());
-    SetLineColor(canvas.state, 0);
-    DrawLine(canvas.state, c.x1, c.y1, c.x2, c.y2);
+    canvas.draw().Line({c.x1, c.y1}, {c.x2, c.y2}, kBlackPen);
     const PixelSet painted = Painted(canvas, kWhitePixel);
     EXPECT_EQ(painted, c.expected) << Describe(painted);
     for (const auto& [x, y] : painted) EXPECT_EQ(canvas.At(x, y), kBlackPixel);
@@ -90,9 +95,9 @@ TEST(CairoPrimitives, LineLeavesOutItsEndPixel) {
 }
 
 TEST(CairoPrimitives, LongDiagonalHasOnePixelPerColumnNearTheExactLine) {
-  Canvas canvas(400, 100);
+  PixelCanvas canvas(400, 100);
   ASSERT_TRUE(canvas.ok());
-  DrawLine(canvas.state, 3, 7, 390, 91);  // 387 columns, slope 84/387
+  canvas.draw().Line({3, 7}, {390, 91}, kBlackPen);  // 387 columns, slope 84/387
   for (int x = 0; x < 400; ++x) {
     int count = 0, row = -1;
     for (int y = 0; y < 100; ++y) {
@@ -113,10 +118,10 @@ TEST(CairoPrimitives, LongDiagonalHasOnePixelPerColumnNearTheExactLine) {
 }
 
 TEST(CairoPrimitives, LineFarOutsideTheSurfaceIsClippedNotWalked) {
-  Canvas canvas(20, 20);
+  PixelCanvas canvas(20, 20);
   ASSERT_TRUE(canvas.ok());
-  DrawLine(canvas.state, -1000000000, 10, 1000000000, 10);
-  DrawLine(canvas.state, -1000000000, -1000000000, 1000000000, 1000000000);
+  canvas.draw().Line({-1000000000, 10}, {1000000000, 10}, kBlackPen);
+  canvas.draw().Line({-1000000000, -1000000000}, {1000000000, 1000000000}, kBlackPen);
   for (int x = 0; x < 20; ++x) {
     SCOPED_TRACE(x);
     EXPECT_EQ(canvas.At(x, 10), kBlackPixel);
@@ -125,15 +130,14 @@ TEST(CairoPrimitives, LineFarOutsideTheSurfaceIsClippedNotWalked) {
 }
 
 TEST(CairoPrimitives, HugeFiguresDrawOnlyTheirVisiblePart) {
-  Canvas canvas(30, 30);
+  PixelCanvas canvas(30, 30);
   ASSERT_TRUE(canvas.ok());
-  SelectFont(canvas.state, "Arial", 10);
-  SetLineStyle(canvas.state, 2);
-  DrawRectangle(canvas.state, -1000000000, -1000000000, 1000000000, 5);
-  DrawEllipse(canvas.state, -2000000000, 10, 2000000000, 2000000000);
-  DrawEllipse(canvas.state, -2000000000, 12, 2000000000, 14);  // flat: two rows of rim
-  SetLineStyle(canvas.state, 0);
-  DrawRectangle(canvas.state, -2000000000, 20, 2000000000, 2000000000);
+  Canvas& draw = canvas.draw();
+  draw.Rectangle({-1000000000, -1000000000, 1000000000, 5}, kDottedPen, kWhiteWord);
+  draw.Ellipse({-2000000000, 10, 2000000000, 2000000000}, kDottedPen, kWhiteWord);
+  // Flat: two rows of rim.
+  draw.Ellipse({-2000000000, 12, 2000000000, 14}, kDottedPen, kWhiteWord);
+  draw.Rectangle({-2000000000, 20, 2000000000, 2000000000}, kBlackPen, kWhiteWord);
   // The dotted bottom edge of the first box runs along row 4: runs of three.
   std::string row;
   for (int x = 0; x < 30; ++x) row += canvas.At(x, 4) == kBlackPixel ? '#' : '.';
@@ -147,11 +151,9 @@ TEST(CairoPrimitives, HugeFiguresDrawOnlyTheirVisiblePart) {
 }
 
 TEST(CairoPrimitives, RectangleCoversLeftToRightMinusOne) {
-  Canvas canvas(14, 14);
+  PixelCanvas canvas(14, 14);
   ASSERT_TRUE(canvas.ok());
-  SetLineColor(canvas.state, kRedWord);
-  SetFillColor(canvas.state, kBlueWord);
-  DrawRectangle(canvas.state, 0, 0, 10, 10);
+  canvas.draw().Rectangle({0, 0, 10, 10}, {kRedWord}, kBlueWord);
   for (int y = 0; y < 14; ++y) {
     for (int x = 0; x < 14; ++x) {
       std::uint32_t expected = kWhitePixel;
@@ -171,9 +173,9 @@ TEST(CairoPrimitives, RectangleCornersInAnyOrderGiveTheSameBox) {
   for (const auto& c : corners) {
     SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) +
                  "," + std::to_string(c[3]));
-    Canvas canvas(12, 12);
+    PixelCanvas canvas(12, 12);
     ASSERT_TRUE(canvas.ok());
-    DrawRectangle(canvas.state, c[0], c[1], c[2], c[3]);
+    canvas.draw().Rectangle({c[0], c[1], c[2], c[3]}, kBlackPen, kWhiteWord);
     const PixelSet painted = Painted(canvas, kWhitePixel);
     EXPECT_EQ(painted.size(), 7u * 2 + 3u * 2);  // the outline of 7 x 5, inside white
     if (first.empty()) first = painted;
@@ -193,51 +195,22 @@ TEST(CairoPrimitives, SmallRectanglesAreAllOutline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Canvas canvas(12, 12);
+    PixelCanvas canvas(12, 12);
     ASSERT_TRUE(canvas.ok());
-    SetLineColor(canvas.state, kRedWord);
-    SetFillColor(canvas.state, kBlueWord);
-    DrawRectangle(canvas.state, c.left, c.top, c.right, c.bottom);
+    canvas.draw().Rectangle({c.left, c.top, c.right, c.bottom}, {kRedWord}, kBlueWord);
     EXPECT_EQ(canvas.Ink(kWhitePixel).count, c.painted);
     // Every painted pixel has the outline colour.
     EXPECT_EQ(canvas.Ink(kRedPixel).count, 144 - c.painted);
   }
 }
 
-TEST(CairoPrimitives, NullPenShrinksTheFigureByOnePixel) {
-  // Pen style 5 draws no outline; the brush then covers left..right-2, top..bottom-2.
-  Canvas canvas(30, 16);
-  ASSERT_TRUE(canvas.ok());
-  DeviceContext& dc = canvas.device();
-  GdiObject pen = dc.CreatePen(5, 1, RgbWord(255, 0, 0));
-  GdiObject brush = dc.CreateSolidBrush(kBlueWord);
-  GdiObject oldPen = dc.SelectObject(pen);
-  GdiObject oldBrush = dc.SelectObject(brush);
-  dc.Rectangle(2, 2, 12, 12);
-  dc.Rectangle(20, 2, 21, 3);  // one pixel: nothing left
-  dc.MoveTo(0, 14);
-  dc.LineTo(29, 14);  // no line at all
-  dc.SelectObject(oldPen);
-  dc.SelectObject(oldBrush);
-  dc.DeleteObject(pen);
-  dc.DeleteObject(brush);
-  const InkBox ink = canvas.Ink(kWhitePixel);
-  EXPECT_EQ(ink.count, 9 * 9);
-  EXPECT_EQ(ink.left, 2);
-  EXPECT_EQ(ink.right, 10);
-  EXPECT_EQ(ink.bottom, 10);
-  EXPECT_EQ(canvas.Ink(kBluePixel).count, 30 * 16 - 81);
-}
-
 TEST(CairoPrimitives, SmallCircleIsARingAroundATwoByTwoInside) {
   // Pixel centres inside the circle of radius 2 about (100, 50): rows 48 and 51 hold
   // columns 99-100, rows 49 and 50 columns 98-101; the four middle pixels are inside.
-  Canvas canvas(110, 60);
+  PixelCanvas canvas(110, 60);
   ASSERT_TRUE(canvas.ok());
   canvas.Fill(kGreyWord);
-  SetLineColor(canvas.state, RgbWord(191, 0, 0));
-  SetFillColor(canvas.state, RgbWord(255, 255, 255));
-  DrawEllipse(canvas.state, 98, 48, 102, 52);
+  canvas.draw().Ellipse({98, 48, 102, 52}, {RgbWord(191, 0, 0)}, RgbWord(255, 255, 255));
   const PixelSet ring = {{99, 48}, {100, 48}, {98, 49}, {101, 49},
                          {98, 50}, {101, 50}, {99, 51}, {100, 51}};
   const PixelSet inside = {{99, 49}, {100, 49}, {99, 50}, {100, 50}};
@@ -260,11 +233,9 @@ TEST(CairoPrimitives, EllipseStaysInItsBoxAndTouchesEverySide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Canvas canvas(50, 50);
+    PixelCanvas canvas(50, 50);
     ASSERT_TRUE(canvas.ok());
-    SetLineColor(canvas.state, kRedWord);
-    SetFillColor(canvas.state, kBlueWord);
-    DrawEllipse(canvas.state, c.left, c.top, c.right, c.bottom);
+    canvas.draw().Ellipse({c.left, c.top, c.right, c.bottom}, {kRedWord}, kBlueWord);
     const InkBox ink = canvas.Ink(kWhitePixel);
     EXPECT_EQ(ink.left, c.left);
     EXPECT_EQ(ink.top, c.top);
@@ -288,11 +259,9 @@ TEST(CairoPrimitives, EllipseStaysInItsBoxAndTouchesEverySide) {
 }
 
 TEST(CairoPrimitives, EllipseOutlineInPenColourInsideInBrushColour) {
-  Canvas canvas(50, 50);
+  PixelCanvas canvas(50, 50);
   ASSERT_TRUE(canvas.ok());
-  SetLineColor(canvas.state, kRedWord);
-  SetFillColor(canvas.state, kBlueWord);
-  DrawEllipse(canvas.state, 10, 10, 40, 30);
+  canvas.draw().Ellipse({10, 10, 40, 30}, {kRedWord}, kBlueWord);
   // Row 19 and 20 are the middle rows: the rim at the box's left and right columns.
   EXPECT_EQ(canvas.At(10, 19), kRedPixel);
   EXPECT_EQ(canvas.At(39, 20), kRedPixel);
@@ -316,13 +285,10 @@ TEST(CairoPrimitives, EllipseOutlineInPenColourInsideInBrushColour) {
 }
 
 TEST(CairoPrimitives, DottedLineIsThreeOnThreeOff) {
-  Canvas canvas(30, 10);
+  PixelCanvas canvas(30, 10);
   ASSERT_TRUE(canvas.ok());
-  SelectFont(canvas.state, "Arial", 10);  // transparent background, as in every screen
-  SetLineStyle(canvas.state, 2);
-  DrawLine(canvas.state, 0, 2, 20, 2);
-  DrawLine(canvas.state, 25, 0, 25, 10);
-  SetLineStyle(canvas.state, 0);
+  canvas.draw().Line({0, 2}, {20, 2}, kDottedPen);
+  canvas.draw().Line({25, 0}, {25, 10}, kDottedPen);
   for (int x = 0; x < 24; ++x) {
     SCOPED_TRACE("x " + std::to_string(x));
     const bool on = x < 20 && x % 6 < 3;
@@ -332,17 +298,15 @@ TEST(CairoPrimitives, DottedLineIsThreeOnThreeOff) {
     SCOPED_TRACE("y " + std::to_string(y));
     EXPECT_EQ(canvas.At(25, y), y % 6 < 3 ? kBlackPixel : kWhitePixel);
   }
-  // Back to solid.
-  DrawLine(canvas.state, 0, 5, 20, 5);
+  // A solid pen has no gaps.
+  canvas.draw().Line({0, 5}, {20, 5}, kBlackPen);
   EXPECT_EQ(canvas.Ink(0, 5, 30, 6, kWhitePixel).count, 20);
 }
 
 TEST(CairoPrimitives, DottedPatternStartsAtTheStartPixel) {
-  Canvas canvas(30, 10);
+  PixelCanvas canvas(30, 10);
   ASSERT_TRUE(canvas.ok());
-  SelectFont(canvas.state, "Arial", 10);
-  SetLineStyle(canvas.state, 2);
-  DrawLine(canvas.state, 20, 2, 0, 2);  // leftwards: 20, 19, 18 on, 17, 16, 15 off, ...
+  canvas.draw().Line({20, 2}, {0, 2}, kDottedPen);  // leftwards: 20, 19, 18 on, 17, 16, 15 off
   for (int x = 0; x < 30; ++x) {
     SCOPED_TRACE("x " + std::to_string(x));
     const bool on = x >= 1 && x <= 20 && (20 - x) % 6 < 3;
@@ -350,35 +314,24 @@ TEST(CairoPrimitives, DottedPatternStartsAtTheStartPixel) {
   }
 }
 
-TEST(CairoPrimitives, DottedGapsTakeTheBackgroundColourWhileBackgroundIsOpaque) {
-  // A fresh device context has an opaque background (white); the layer switches to
-  // transparent with the first text or font.
-  Canvas canvas(20, 6);
+TEST(CairoPrimitives, DottedGapsLeaveTheBackground) {
+  PixelCanvas canvas(20, 6);
   ASSERT_TRUE(canvas.ok());
   canvas.Fill(kGreyWord);
-  SetLineStyle(canvas.state, 2);
-  DrawLine(canvas.state, 0, 1, 12, 1);
-  SelectFont(canvas.state, "Arial", 10);
-  DrawLine(canvas.state, 0, 3, 12, 3);
+  canvas.draw().Line({0, 3}, {12, 3}, kDottedPen);
   for (int x = 0; x < 12; ++x) {
     SCOPED_TRACE("x " + std::to_string(x));
-    const bool on = x % 6 < 3;
-    EXPECT_EQ(canvas.At(x, 1), on ? kBlackPixel : kWhitePixel);
-    EXPECT_EQ(canvas.At(x, 3), on ? kBlackPixel : kGreyPixel);
+    EXPECT_EQ(canvas.At(x, 3), x % 6 < 3 ? kBlackPixel : kGreyPixel);
   }
 }
 
 TEST(CairoPrimitives, DottedOutlinesHaveGaps) {
-  Canvas canvas(60, 30);
+  PixelCanvas canvas(60, 30);
   ASSERT_TRUE(canvas.ok());
   canvas.Fill(kGreyWord);
-  SelectFont(canvas.state, "Arial", 10);
-  SetLineStyle(canvas.state, 2);
-  SetLineColor(canvas.state, kRedWord);
-  SetFillColor(canvas.state, kBlueWord);
-  DrawRectangle(canvas.state, 2, 2, 22, 22);
-  DrawEllipse(canvas.state, 30, 2, 56, 28);
-  SetLineStyle(canvas.state, 0);
+  const Pen dottedRed{kRedWord, kPenDotted};
+  canvas.draw().Rectangle({2, 2, 22, 22}, dottedRed, kBlueWord);
+  canvas.draw().Ellipse({30, 2, 56, 28}, dottedRed, kBlueWord);
   // Rectangle: the top row runs 2..21, on at 2, 3, 4, off at 5, 6, 7, ...
   for (int x = 2; x < 22; ++x) {
     SCOPED_TRACE("top x " + std::to_string(x));
@@ -404,32 +357,113 @@ TEST(CairoPrimitives, DottedOutlinesHaveGaps) {
 }
 
 TEST(CairoPrimitives, LineColourIsExactWithoutAntialiasing) {
-  Canvas canvas(40, 40);
+  PixelCanvas canvas(40, 40);
   ASSERT_TRUE(canvas.ok());
-  SetLineColor(canvas.state, RgbWord(191, 0, 0));
-  DrawLine(canvas.state, 1, 1, 37, 23);
+  canvas.draw().Line({1, 1}, {37, 23}, {RgbWord(191, 0, 0)});
   const InkBox ink = canvas.Ink(kWhitePixel);
   EXPECT_EQ(ink.count, 36);
   EXPECT_EQ(canvas.Ink(Rgb(191, 0, 0)).count, 40 * 40 - 36);
 }
 
 TEST(CairoPrimitives, ClipBoxLimitsShapes) {
-  Canvas canvas(40, 40);
+  PixelCanvas canvas(40, 40);
   ASSERT_TRUE(canvas.ok());
-  SetClipBox(canvas.state, 10, 12, 20, 25);
-  SetFillColor(canvas.state, kBlueWord);
-  DrawRectangle(canvas.state, 0, 0, 40, 40);
-  DrawLine(canvas.state, 0, 0, 40, 40);
-  DrawEllipse(canvas.state, 0, 0, 40, 40);
+  Canvas& draw = canvas.draw();
+  draw.SetClip({10, 12, 20, 25});
+  draw.Rectangle({0, 0, 40, 40}, kBlackPen, kBlueWord);
+  draw.Line({0, 0}, {40, 40}, kBlackPen);
+  draw.Ellipse({0, 0, 40, 40}, kBlackPen, kBlueWord);
+  const PixelPoint diagonal[] = {{0, 40}, {20, 20}, {40, 0}};
+  draw.Polyline(diagonal, kBlackPen);
   InkBox ink = canvas.Ink(kWhitePixel);
   EXPECT_EQ(ink.count, 10 * 13);
   EXPECT_EQ(ink.left, 10);
   EXPECT_EQ(ink.top, 12);
   EXPECT_EQ(ink.right, 19);
   EXPECT_EQ(ink.bottom, 24);
-  ClearClipBox(canvas.state);
-  DrawLine(canvas.state, 0, 39, 40, 39);
+  draw.ResetClip();
+  draw.Line({0, 39}, {40, 39}, kBlackPen);
   EXPECT_EQ(canvas.Ink(0, 39, 40, 40, kWhitePixel).count, 40);
+}
+
+TEST(CairoPrimitives, PolylineIsItsLinesOneByOne) {
+  // Each line leaves out its end pixel, which the next line starts with; a dotted pattern
+  // starts anew at every point.
+  const PixelPoint points[] = {{2, 2}, {14, 2}, {14, 9}, {3, 12}, {3, 12}, {20, 15}};
+  for (const Pen& pen : {kBlackPen, kDottedPen}) {
+    SCOPED_TRACE(pen.style == kPenDotted ? "dotted" : "solid");
+    PixelCanvas polyline(24, 18);
+    PixelCanvas lines(24, 18);
+    ASSERT_TRUE(polyline.ok() && lines.ok());
+    polyline.draw().Polyline(points, pen);
+    for (std::size_t i = 1; i < std::size(points); ++i) {
+      lines.draw().Line(points[i - 1], points[i], pen);
+    }
+    const PixelSet painted = Painted(polyline, kWhitePixel);
+    EXPECT_EQ(painted, Painted(lines, kWhitePixel)) << Describe(painted);
+    // The corner pixels are drawn as the start of the next line; the very last is not.
+    EXPECT_EQ(polyline.At(14, 2), kBlackPixel);
+    EXPECT_EQ(polyline.At(14, 9), kBlackPixel);
+    EXPECT_EQ(polyline.At(20, 15), kWhitePixel);
+  }
+}
+
+TEST(CairoPrimitives, PolylineOfFewerThanTwoPointsDrawsNothing) {
+  PixelCanvas canvas(10, 10);
+  ASSERT_TRUE(canvas.ok());
+  const PixelPoint one[] = {{5, 5}};
+  canvas.draw().Polyline(one, kBlackPen);
+  canvas.draw().Polyline({}, kBlackPen);
+  EXPECT_EQ(canvas.Ink(kWhitePixel).count, 0);
+}
+
+TEST(CairoPrimitives, ImagePutsOnePixelPerPixelFromItsTopLeft) {
+  // A 3 x 2 image: red, green, blue over black, white, grey.
+  const ColorWord pixels[] = {RgbWord(255, 0, 0), RgbWord(0, 255, 0),     RgbWord(0, 0, 255),
+                              RgbWord(0, 0, 0),   RgbWord(255, 255, 255), kGreyWord};
+  const PixelImage image{3, 2, pixels};
+  PixelCanvas canvas(10, 8);
+  ASSERT_TRUE(canvas.ok());
+  canvas.Fill(RgbWord(1, 2, 3));
+  canvas.draw().Image({4, 5}, image);
+  const std::uint32_t expected[2][3] = {{Rgb(255, 0, 0), Rgb(0, 255, 0), Rgb(0, 0, 255)},
+                                        {kBlackPixel, kWhitePixel, kGreyPixel}};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      SCOPED_TRACE("image pixel " + std::to_string(x) + "," + std::to_string(y));
+      EXPECT_EQ(PixelName(canvas.At(4 + x, 5 + y)), PixelName(expected[y][x]));
+    }
+  }
+  EXPECT_EQ(canvas.Ink(Rgb(1, 2, 3)).count, 6);
+}
+
+TEST(CairoPrimitives, ImageIsClippedByTheClipBoxAndTheSurface) {
+  std::vector<ColorWord> pixels(20 * 20, RgbWord(255, 0, 0));
+  const PixelImage image{20, 20, pixels};
+  PixelCanvas canvas(16, 16);
+  ASSERT_TRUE(canvas.ok());
+  canvas.draw().SetClip({2, 3, 6, 9});
+  canvas.draw().Image({-5, -5}, image);
+  canvas.draw().ResetClip();
+  InkBox ink = canvas.Ink(kWhitePixel);
+  EXPECT_EQ(ink.count, 4 * 6);
+  EXPECT_EQ(ink.left, 2);
+  EXPECT_EQ(ink.top, 3);
+  EXPECT_EQ(ink.right, 5);
+  EXPECT_EQ(ink.bottom, 8);
+  // Beyond the surface's right and bottom edges.
+  canvas.draw().Image({10, 12}, image);
+  ink = canvas.Ink(10, 12, 16, 16, kWhitePixel);
+  EXPECT_EQ(ink.count, 6 * 4);
+}
+
+TEST(CairoPrimitives, ImageWithTooFewPixelsDrawsNothing) {
+  const ColorWord pixels[] = {0, 0, 0};
+  PixelCanvas canvas(8, 8);
+  ASSERT_TRUE(canvas.ok());
+  canvas.draw().Image({1, 1}, {2, 2, pixels});
+  canvas.draw().Image({1, 1}, {0, 3, pixels});
+  EXPECT_EQ(canvas.Ink(kWhitePixel).count, 0);
 }
 
 }  // namespace

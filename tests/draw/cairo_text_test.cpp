@@ -1,7 +1,7 @@
-// Text on the cairo device: cell heights, face map, encodings, widths and backgrounds.
+// Text on the cairo canvas: cell heights, face map, encodings, widths and backgrounds.
 //
 // Expected widths come from the fonts' own metrics (units per em, advance widths), worked by
-// hand: the device sizes the em so that usWinAscent + usWinDescent fill the asked height.
+// hand: the canvas sizes the em so that usWinAscent + usWinDescent fill the asked height.
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "draw/primitives.h"
 #include "pixel_canvas.h"
 
 namespace {
 
 constexpr ColorWord kDarkRedWord = 0x000000BF;  // (191, 0, 0)
+constexpr ColorWord kWhiteWord = 0x00FFFFFF;
 
 // Pixels of a canvas region, to compare two drawings.
-std::vector<std::uint32_t> Snapshot(Canvas& canvas) {
+std::vector<std::uint32_t> Snapshot(PixelCanvas& canvas) {
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < canvas.height(); ++y) {
     for (int x = 0; x < canvas.width(); ++x) pixels.push_back(canvas.At(x, y));
@@ -25,11 +27,9 @@ std::vector<std::uint32_t> Snapshot(Canvas& canvas) {
 }
 
 std::vector<std::uint32_t> DrawnText(const char* face, int height, const char* text) {
-  Canvas canvas(260, 90);
+  PixelCanvas canvas(260, 90);
   if (!canvas.ok()) return {};
-  SelectFont(canvas.state, face, height);
-  SetLineColor(canvas.state, 0);
-  DrawText(canvas.state, 5, 5, "%s", text);
+  canvas.draw().Text({5, 5}, text, {face, height}, 0);
   return Snapshot(canvas);
 }
 
@@ -56,10 +56,9 @@ TEST(CairoText, InkStaysInsideTheCharacterCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + c.text);
-    Canvas canvas(420, 140);
+    PixelCanvas canvas(420, 140);
     ASSERT_TRUE(canvas.ok());
-    SelectFont(canvas.state, c.face, c.height);
-    DrawText(canvas.state, 10, 20, "%s", c.text);
+    canvas.draw().Text({10, 20}, c.text, {c.face, c.height}, 0);
     const InkBox all = canvas.Ink(kWhitePixel);
     ASSERT_GT(all.count, 0);
     EXPECT_GE(all.top, 20);
@@ -82,10 +81,9 @@ TEST(CairoText, BaselineSitsAtTheRoundedWinAscent) {
   const Case cases[] = {{40, 32}, {17, 14}, {100, 81}};
   for (const Case& c : cases) {
     SCOPED_TRACE("height " + std::to_string(c.height));
-    Canvas canvas(120, 140);
+    PixelCanvas canvas(120, 140);
     ASSERT_TRUE(canvas.ok());
-    SelectFont(canvas.state, "Arial", c.height);
-    DrawText(canvas.state, 10, 20, "H");
+    canvas.draw().Text({10, 20}, "H", {"Arial", c.height}, 0);
     const InkBox ink = canvas.Ink(kWhitePixel);
     ASSERT_GT(ink.count, 0);
     EXPECT_EQ(ink.bottom, 20 + c.baseline - 1);
@@ -93,7 +91,7 @@ TEST(CairoText, BaselineSitsAtTheRoundedWinAscent) {
 }
 
 TEST(CairoText, ExtentHeightIsTheCellAndWidthTheHintedAdvance) {
-  Canvas canvas(10, 10);
+  PixelCanvas canvas(10, 10);
   ASSERT_TRUE(canvas.ok());
   struct Case {
     const char* face;
@@ -118,10 +116,9 @@ TEST(CairoText, ExtentHeightIsTheCellAndWidthTheHintedAdvance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " '" + c.text + "'");
-    SelectFont(canvas.state, c.face, c.height);
-    EXPECT_EQ(TextWidth(canvas.state, c.text), c.width);
-    EXPECT_EQ(canvas.device().GetTextExtent(c.text, static_cast<int>(std::strlen(c.text))).height,
-              c.height);
+    const Font font{c.face, c.height};
+    EXPECT_EQ(TextWidth(canvas.draw(), font, c.text), c.width);
+    EXPECT_EQ(canvas.draw().MeasureText(c.text, font).height, c.height);
   }
 }
 
@@ -130,11 +127,11 @@ TEST(CairoText, MeasuredWidthMatchesTheDrawnText) {
                          "Phase shift ", "-180\xB0", "10000.00  Hz"};
   for (const char* text : texts) {
     SCOPED_TRACE(text);
-    Canvas canvas(400, 40);
+    PixelCanvas canvas(400, 40);
     ASSERT_TRUE(canvas.ok());
-    SelectFont(canvas.state, "Arial", 17);
-    const int width = TextWidth(canvas.state, text);
-    DrawText(canvas.state, 10, 10, "%s", text);
+    const Font arial{"Arial", 17};
+    const int width = TextWidth(canvas.draw(), arial, text);
+    canvas.draw().Text({10, 10}, text, arial, 0);
     const InkBox ink = canvas.Ink(kWhitePixel);
     ASSERT_GT(ink.count, 0);
     EXPECT_LE(ink.right, 10 + width);
@@ -144,14 +141,13 @@ TEST(CairoText, MeasuredWidthMatchesTheDrawnText) {
 }
 
 TEST(CairoText, TextLeavesTheBackgroundAroundTheGlyphs) {
-  for (bool selectFont : {true, false}) {
-    SCOPED_TRACE(selectFont ? "after SelectFont" : "without SelectFont");
-    Canvas canvas(200, 60);
+  // A screen font, and the platform's default font the run count is written in.
+  for (const Font& font : {Font{"Arial", 40}, Font{"System", 16, kRegularWeight}}) {
+    SCOPED_TRACE(std::string(font.face));
+    PixelCanvas canvas(200, 60);
     ASSERT_TRUE(canvas.ok());
     canvas.Fill(kGreyWord);
-    if (selectFont) SelectFont(canvas.state, "Arial", 40);
-    SetLineColor(canvas.state, 0);
-    DrawText(canvas.state, 10, 10, "Hg");
+    canvas.draw().Text({10, 10}, "Hg", font, 0);
     const InkBox ink = canvas.Ink(kGreyPixel);
     ASSERT_GT(ink.count, 0);
     // The cell's corners and the space between the letters stay grey.
@@ -166,39 +162,11 @@ TEST(CairoText, TextLeavesTheBackgroundAroundTheGlyphs) {
   }
 }
 
-TEST(CairoText, OpaqueBackgroundFillsTheCellsWhite) {
-  Canvas canvas(200, 60);
+TEST(CairoText, TextAndLineInDarkRed) {
+  PixelCanvas canvas(200, 70);
   ASSERT_TRUE(canvas.ok());
-  canvas.Fill(kGreyWord);
-  DeviceContext& dc = canvas.device();
-  FontParams params;
-  params.height = 30;
-  params.weight = 400;
-  params.face = "Arial";
-  GdiObject font = dc.CreateFont(params);
-  GdiObject previous = dc.SelectObject(font);
-  dc.SetBkMode(2);
-  dc.TextOut(20, 10, "Hi", 2);
-  const int width = dc.GetTextExtent("Hi", 2).width;
-  dc.SelectObject(previous);
-  dc.DeleteObject(font);
-  ASSERT_GT(width, 0);
-  const InkBox grey = canvas.Ink(20, 10, 20 + width, 40, kGreyPixel);
-  EXPECT_EQ(grey.count, width * 30);
-  EXPECT_EQ(canvas.At(20, 10), kWhitePixel);
-  EXPECT_EQ(canvas.At(19, 10), kGreyPixel);
-  EXPECT_EQ(canvas.At(20 + width, 10), kGreyPixel);
-  EXPECT_EQ(canvas.At(20, 40), kGreyPixel);
-}
-
-TEST(CairoText, LineColourMakesBothLinesAndTextRed) {
-  Canvas canvas(200, 70);
-  ASSERT_TRUE(canvas.ok());
-  SetFillColor(canvas.state, RgbWord(0, 0, 255));  // changes neither
-  SetLineColor(canvas.state, kDarkRedWord);
-  DrawLine(canvas.state, 0, 65, 200, 65);
-  SelectFont(canvas.state, "Arial", 50);
-  DrawText(canvas.state, 5, 5, "HIH");
+  canvas.draw().Line({0, 65}, {200, 65}, {kDarkRedWord});
+  canvas.draw().Text({5, 5}, "HIH", {"Arial", 50}, kDarkRedWord);
   EXPECT_EQ(canvas.At(100, 65), Rgb(191, 0, 0));
   int solid = 0;
   for (int y = 0; y < 60; ++y) {
@@ -219,13 +187,11 @@ TEST(CairoText, LineColourMakesBothLinesAndTextRed) {
 TEST(CairoText, SymbolFaceShowsJAsPhi) {
   // In the Symbol face "j" is phi: 0.603 em wide and wide in ink, where a Latin "j" is a
   // narrow stroke (0.22 em); its ink descends below the baseline like the Latin letter.
-  Canvas symbol(200, 150);
-  Canvas latin(200, 150);
+  PixelCanvas symbol(200, 150);
+  PixelCanvas latin(200, 150);
   ASSERT_TRUE(symbol.ok() && latin.ok());
-  SelectFont(symbol.state, "Symbol", 100);
-  DrawText(symbol.state, 20, 20, "j");
-  SelectFont(latin.state, "Arial", 100);
-  DrawText(latin.state, 20, 20, "j");
+  symbol.draw().Text({20, 20}, "j", {"Symbol", 100}, 0);
+  latin.draw().Text({20, 20}, "j", {"Arial", 100}, 0);
   const InkBox phi = symbol.Ink(kWhitePixel);
   const InkBox j = latin.Ink(kWhitePixel);
   ASSERT_GT(phi.count, 0);
@@ -245,11 +211,11 @@ TEST(CairoText, DegreeSignIsDrawnHighInEveryFace) {
   const char* faces[] = {"Arial", "Times New Roman", "Arial Black", "Symbol", "font"};
   for (const char* face : faces) {
     SCOPED_TRACE(face);
-    Canvas canvas(200, 80);
+    PixelCanvas canvas(200, 80);
     ASSERT_TRUE(canvas.ok());
-    SelectFont(canvas.state, face, 40);
-    DrawText(canvas.state, 10, 20, "-180\xB0");
-    const int before = TextWidth(canvas.state, "-180");
+    const Font font{face, 40};
+    canvas.draw().Text({10, 20}, "-180\xB0", font, 0);
+    const int before = TextWidth(canvas.draw(), font, "-180");
     const InkBox degree = canvas.Ink(10 + before, 0, 200, 80, kWhitePixel);
     ASSERT_GT(degree.count, 10);
     EXPECT_LT(degree.bottom, 20 + 20);
@@ -259,30 +225,19 @@ TEST(CairoText, DegreeSignIsDrawnHighInEveryFace) {
 
 TEST(CairoText, ThinWeightDrawsAsRegular) {
   auto draw = [](int weight) {
-    Canvas canvas(200, 50);
+    PixelCanvas canvas(200, 50);
     if (!canvas.ok()) return std::vector<std::uint32_t>{};
-    FontParams params;
-    params.height = 30;
-    params.weight = weight;
-    params.face = "Arial";
-    DeviceContext& dc = canvas.device();
-    GdiObject font = dc.CreateFont(params);
-    GdiObject previous = dc.SelectObject(font);
-    dc.SetBkMode(kBackgroundTransparent);
-    dc.TextOut(5, 5, "Thin text", 9);
-    dc.SelectObject(previous);
-    dc.DeleteObject(font);
+    canvas.draw().Text({5, 5}, "Thin text", {"Arial", 30, weight}, 0);
     return Snapshot(canvas);
   };
-  EXPECT_EQ(draw(100), draw(400));
+  EXPECT_EQ(draw(kThinWeight), draw(kRegularWeight));
 }
 
 TEST(CairoText, ArialBlackIsHeavierThanArial) {
   auto ink = [](const char* face) {
-    Canvas canvas(300, 90);
+    PixelCanvas canvas(300, 90);
     if (!canvas.ok()) return 0;
-    SelectFont(canvas.state, face, 80);
-    DrawText(canvas.state, 5, 5, "ELM");
+    canvas.draw().Text({5, 5}, "ELM", {face, 80}, 0);
     int dark = 0;
     for (int y = 0; y < 90; ++y) {
       for (int x = 0; x < 300; ++x) dark += canvas.At(x, y) == kBlackPixel;
@@ -314,44 +269,50 @@ TEST(CairoText, UnknownFacesDrawAsArial) {
 }
 
 TEST(CairoText, ClipBoxCutsText) {
-  Canvas canvas(300, 40);
+  PixelCanvas canvas(300, 40);
   ASSERT_TRUE(canvas.ok());
-  SelectFont(canvas.state, "Arial", 20);
-  SetClipBox(canvas.state, 0, 0, 60, 40);
-  DrawText(canvas.state, 5, 5, "A circuit name far wider than its panel");
-  ClearClipBox(canvas.state);
+  const Font arial{"Arial", 20};
+  const char* name = "A circuit name far wider than its panel";
+  {
+    const ClipScope clip(canvas.draw(), {0, 0, 60, 40});
+    canvas.draw().Text({5, 5}, name, arial, 0);
+  }
   const InkBox ink = canvas.Ink(kWhitePixel);
   ASSERT_GT(ink.count, 0);
   EXPECT_LE(ink.right, 59);
-  DrawText(canvas.state, 5, 5, "A circuit name far wider than its panel");
+  canvas.draw().Text({5, 5}, name, arial, 0);
   EXPECT_GT(canvas.Ink(kWhitePixel).right, 200);
 }
 
 TEST(CairoText, EmptyTextDrawsNothing) {
-  Canvas canvas(50, 30);
+  PixelCanvas canvas(50, 30);
   ASSERT_TRUE(canvas.ok());
-  SelectFont(canvas.state, "Arial", 17);
-  DrawText(canvas.state, 5, 5, "%s", "");
+  DrawText(canvas.draw(), 5, 5, {{"Arial", 17}, 0}, "%s", "");
   EXPECT_EQ(canvas.Ink(kWhitePixel).count, 0);
 }
 
 TEST(CairoText, ManyFontsInARowStayUsable) {
-  // A chart selects a dozen fonts per frame; the device keeps one live font object.
-  Canvas canvas(300, 60);
+  // A chart uses a dozen fonts per frame, one after the other.
+  PixelCanvas canvas(300, 60);
   ASSERT_TRUE(canvas.ok());
   const char* faces[] = {"Arial", "Times New Roman", "Arial Black", "Symbol", "font"};
   for (int frame = 0; frame < 20; ++frame) {
     for (const char* face : faces) {
       for (int height = 8; height < 30; height += 7) {
-        SelectFont(canvas.state, face, height);
-        DrawText(canvas.state, 5, 5, "x");
+        canvas.draw().Text({5, 5}, "x", {face, height}, 0);
       }
     }
   }
   EXPECT_GT(canvas.Ink(kWhitePixel).count, 0);
-  auto* base = dynamic_cast<GdiDeviceBase*>(&canvas.device());
-  ASSERT_NE(base, nullptr);
-  EXPECT_EQ(base->LiveObjectCount(), 1);
+  // The last of them draws as it does alone.
+  PixelCanvas alone(300, 60);
+  ASSERT_TRUE(alone.ok());
+  alone.draw().Text({5, 5}, "x", {"font", 29}, 0);
+  PixelCanvas last(300, 60);
+  ASSERT_TRUE(last.ok());
+  for (const char* face : faces) last.draw().Text({5, 5}, "x", {face, 8}, kWhiteWord);
+  last.draw().Text({5, 5}, "x", {"font", 29}, 0);
+  EXPECT_EQ(Snapshot(last), Snapshot(alone));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The panel decorations: recorded calls for order and colours, pixel probes for the edges
-// that depend on the device's end-pixel rule.
+// that depend on the backend's end-pixel rule.
 
 #include "draw/panels.h"
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "draw/recording_device.h"
 #include "pixel_canvas.h"
+#include "tests/support/recording_canvas.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ struct Probe {
   std::uint32_t pixel;
 };
 
-void ExpectPixels(Canvas& canvas, const std::vector<Probe>& probes) {
+void ExpectPixels(PixelCanvas& canvas, const std::vector<Probe>& probes) {
   for (const Probe& p : probes) {
     SCOPED_TRACE("pixel " + std::to_string(p.x) + "," + std::to_string(p.y));
     EXPECT_EQ(PixelName(canvas.At(p.x, p.y)), PixelName(p.pixel));
@@ -38,10 +38,10 @@ void ExpectPixels(Canvas& canvas, const std::vector<Probe>& probes) {
 
 TEST(Panels, SunkenBoxEdgesAndFace) {
   // Worked from the eight edge lines, each leaving out its end pixel.
-  Canvas canvas(30, 30);
+  PixelCanvas canvas(30, 30);
   ASSERT_TRUE(canvas.ok());
   canvas.Fill(RgbWord(1, 2, 3));
-  DrawSunkenBox(canvas.state, 10, 10, 20, 20);
+  DrawSunkenBox(canvas.draw(), 10, 10, 20, 20);
   std::vector<Probe> probes = {
       {20, 20, Grey(240)},  // right outer edge runs on to y = 21
       {19, 19, Grey(210)},  // bottom inner edge
@@ -59,10 +59,10 @@ TEST(Panels, SunkenBoxEdgesAndFace) {
 }
 
 TEST(Panels, RaisedBoxEdgesAndFace) {
-  Canvas canvas(30, 30);
+  PixelCanvas canvas(30, 30);
   ASSERT_TRUE(canvas.ok());
   canvas.Fill(RgbWord(1, 2, 3));
-  DrawRaisedBox(canvas.state, 10, 10, 20, 20);
+  DrawRaisedBox(canvas.draw(), 10, 10, 20, 20);
   std::vector<Probe> probes = {
       {20, 20, Grey(80)},     {20, 10, Grey(80)},     {10, 20, Grey(80)},  {15, 20, Grey(80)},
       {19, 19, Grey(128)},    {19, 11, Grey(128)},    {11, 19, Grey(128)}, {15, 19, Grey(128)},
@@ -76,23 +76,11 @@ TEST(Panels, RaisedBoxEdgesAndFace) {
   ExpectPixels(canvas, probes);
 }
 
-TEST(Panels, BoxesLeaveTheirLastEdgeColours) {
-  Canvas canvas(30, 30);
-  ASSERT_TRUE(canvas.ok());
-  DrawSunkenBox(canvas.state, 1, 1, 20, 20);
-  EXPECT_EQ(canvas.state.lineColor, kPaleEdge);
-  EXPECT_EQ(canvas.state.textColor, kPaleEdge);
-  EXPECT_EQ(canvas.state.fillColor, kWhite);
-  DrawRaisedBox(canvas.state, 1, 1, 20, 20);
-  EXPECT_EQ(canvas.state.lineColor, kLightEdge);
-  EXPECT_EQ(canvas.state.fillColor, kPanelGrey);
-}
-
 TEST(Panels, ClearBackgroundCoversTheClientArea) {
-  Canvas canvas(800, 600);
+  PixelCanvas canvas(800, 600);
   ASSERT_TRUE(canvas.ok());
   const ScreenLayout layout = MakeScreenLayout(800, 600);
-  ClearBackground(canvas.state, layout);
+  ClearBackground(canvas.draw(), layout);
   ExpectPixels(canvas, {
                            {799, 0, Grey(80)},  // right outer edge from (799, 0)
                            {799, 300, Grey(80)},
@@ -113,15 +101,15 @@ TEST(Panels, ClearBackgroundCoversTheClientArea) {
 }
 
 TEST(Panels, ClearBackgroundIsOneRaisedBox) {
-  RecordingDevice device;
-  DrawState state;
-  SetDrawTarget(state, device);
-  ClearBackground(state, MakeScreenLayout(800, 600));
-  const auto boxes = device.CallsOf(DrawCall::Kind::Rectangle);
+  RecordingCanvas canvas;
+  ClearBackground(canvas, MakeScreenLayout(800, 600));
+  const auto boxes = canvas.CallsOf(DrawCall::Kind::Rectangle);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ((std::vector<int>{boxes[0].x1, boxes[0].y1, boxes[0].x2, boxes[0].y2}),
             (std::vector<int>{0, 0, 799, 599}));
-  const auto lines = device.CallsOf(DrawCall::Kind::Line);
+  EXPECT_EQ(boxes[0].color, kPanelGrey);
+  EXPECT_EQ(boxes[0].fill, kPanelGrey);
+  const auto lines = canvas.CallsOf(DrawCall::Kind::Line);
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ((std::vector<int>{lines[1].x1, lines[1].y1, lines[1].x2, lines[1].y2}),
             (std::vector<int>{799, 0, 799, 600}));
@@ -134,12 +122,12 @@ TEST(Panels, GradientBarRampsLeftToRight) {
   // additions give 158.3999999999997, so the last column has 239.
   for (bool swapped : {false, true}) {
     SCOPED_TRACE(swapped ? "x1 = 100, x2 = 0" : "x1 = 0, x2 = 100");
-    Canvas canvas(110, 30);
+    PixelCanvas canvas(110, 30);
     ASSERT_TRUE(canvas.ok());
     if (swapped) {
-      DrawGradientBar(canvas.state, 100, 10, 0, 20, 0);
+      DrawGradientBar(canvas.draw(), 100, 10, 0, 20, 0);
     } else {
-      DrawGradientBar(canvas.state, 0, 10, 100, 20, 0);
+      DrawGradientBar(canvas.draw(), 0, 10, 100, 20, 0);
     }
     ExpectPixels(canvas, {
                              {0, 10, Ramp(81)},
@@ -154,15 +142,14 @@ TEST(Panels, GradientBarRampsLeftToRight) {
                              {50, 9, Grey(255)},
                          });
     EXPECT_EQ(canvas.Ink(Grey(255)).count, 100 * 10);
-    EXPECT_EQ(canvas.state.lineColor, RgbWord(30, 30, 239));
   }
 }
 
 TEST(Panels, GradientBarRampsTopToBottom) {
   // n = 10: a = 160, 144, ..., 16 exactly, blue 241 down to 97.
-  Canvas canvas(40, 30);
+  PixelCanvas canvas(40, 30);
   ASSERT_TRUE(canvas.ok());
-  DrawGradientBar(canvas.state, 5, 15, 25, 5, 1);
+  DrawGradientBar(canvas.draw(), 5, 15, 25, 5, 1);
   const int blues[] = {241, 225, 209, 193, 177, 161, 145, 129, 113, 97};
   for (int row = 0; row < 10; ++row) {
     SCOPED_TRACE("row " + std::to_string(5 + row));
@@ -184,23 +171,18 @@ TEST(Panels, GradientBarOfNoWidthDrawsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    RecordingDevice device;
-    DrawState state;
-    SetDrawTarget(state, device);
-    SetLineColor(state, RgbWord(1, 2, 3));
-    DrawGradientBar(state, c.x1, c.y1, c.x2, c.y2, c.direction);
-    EXPECT_TRUE(device.calls().empty());
-    EXPECT_EQ(state.lineColor, RgbWord(1, 2, 3));
-    EXPECT_EQ(state.textColor, RgbWord(1, 2, 3));
+    RecordingCanvas canvas;
+    DrawGradientBar(canvas, c.x1, c.y1, c.x2, c.y2, c.direction);
+    EXPECT_TRUE(canvas.calls().empty());
   }
 }
 
 TEST(Panels, TitleBarAtReferenceScale) {
-  Canvas canvas(756, 468);
+  PixelCanvas canvas(756, 468);
   ASSERT_TRUE(canvas.ok());
   const ScreenLayout layout = MakeScreenLayout(756, 468);
   ASSERT_EQ(layout.scaleX, 756 * (1.0 / 756));
-  DrawTitleBar(canvas.state, layout, 511, 12, 744, 30, "Network Informations");
+  DrawTitleBar(canvas.draw(), layout, 511, 12, 744, 30, "Network Informations");
   // Columns 511..743 and rows 12..29 hold the ramp (n = 233, first blue 81).
   EXPECT_EQ(PixelName(canvas.At(511, 12)), PixelName(Ramp(81)));
   EXPECT_EQ(PixelName(canvas.At(511, 29)), PixelName(Ramp(81)));
@@ -233,17 +215,15 @@ TEST(Panels, TitleBarAtReferenceScale) {
 }
 
 TEST(Panels, TitleBarCallsAtReferenceScale) {
-  RecordingDevice device;
-  DrawState state;
-  SetDrawTarget(state, device);
-  DrawTitleBar(state, MakeScreenLayout(756, 468), 511, 12, 744, 30, "Network Informations");
-  const auto lines = device.CallsOf(DrawCall::Kind::Line);
+  RecordingCanvas canvas;
+  DrawTitleBar(canvas, MakeScreenLayout(756, 468), 511, 12, 744, 30, "Network Informations");
+  const auto lines = canvas.CallsOf(DrawCall::Kind::Line);
   ASSERT_EQ(lines.size(), 233u);
   EXPECT_EQ((std::vector<int>{lines[0].x1, lines[0].y1, lines[0].x2, lines[0].y2}),
             (std::vector<int>{511, 12, 511, 30}));
   EXPECT_EQ(lines[0].color, RgbWord(30, 30, 81));
   EXPECT_EQ(lines.back().x1, 743);
-  const auto texts = device.CallsOf(DrawCall::Kind::Text);
+  const auto texts = canvas.CallsOf(DrawCall::Kind::Text);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].text, "Network Informations");
   EXPECT_EQ(texts[0].x1, 521);
@@ -251,14 +231,13 @@ TEST(Panels, TitleBarCallsAtReferenceScale) {
   EXPECT_EQ(texts[0].face, "Arial");
   EXPECT_EQ(texts[0].fontHeight, 14);
   EXPECT_EQ(texts[0].color, kWhite);
-  EXPECT_TRUE(texts[0].transparent);
 }
 
 TEST(Panels, FramedTitleBarHasThreeEdges) {
-  Canvas canvas(756, 468);
+  PixelCanvas canvas(756, 468);
   ASSERT_TRUE(canvas.ok());
   canvas.Fill(RgbWord(1, 2, 3));
-  DrawTitleBarFramed(canvas.state, MakeScreenLayout(756, 468), 20, 40, 300, 60, "Magnitude");
+  DrawTitleBarFramed(canvas.draw(), MakeScreenLayout(756, 468), 20, 40, 300, 60, "Magnitude");
   ExpectPixels(canvas, {
                            {100, 40, Grey(128)},  // top (20,40)-(300,40)
                            {20, 40, Grey(80)},    // left overwrites the top's first pixel

@@ -1,6 +1,6 @@
 #pragma once
 
-// A cairo image surface with the drawing layer pointed at it, and pixel probes.
+// A cairo image surface with its canvas, and pixel probes.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "draw/cairo_device.h"
-#include "draw/draw_state.h"
+#include "draw/cairo/cairo_canvas.h"
 
 // A pixel as PixelAt reports it: 0x00RRGGBB.
 constexpr std::uint32_t Rgb(int red, int green, int blue) {
@@ -35,34 +34,21 @@ struct InkBox {
   int left = 0, top = 0, right = -1, bottom = -1;  // inclusive bounds; empty when count is 0
 };
 
-class Canvas {
+class PixelCanvas {
  public:
-  Canvas(int width, int height)
+  PixelCanvas(int width, int height)
       : width_(width),
         height_(height),
         surface_(RenderSurface::Create(RenderFormat::Png, width, height, "")) {
-    if (surface_ == nullptr) {
-      ADD_FAILURE() << "no image surface";
-      return;
-    }
-    SetDrawTarget(state, surface_->Device());
-    SetDrawArea(state, 0, 0, width, height);
+    if (surface_ == nullptr) ADD_FAILURE() << "no image surface";
   }
 
   bool ok() const { return surface_ != nullptr; }
-  DeviceContext& device() { return surface_->Device(); }
+  Canvas& draw() { return surface_->GetCanvas(); }
   std::uint32_t At(int x, int y) { return surface_->PixelAt(x, y); }
 
-  // Paints the whole canvas in one colour, leaving the layer's colours as they were.
-  void Fill(ColorWord color) {
-    const ColorWord line = state.lineColor;
-    const ColorWord fill = state.fillColor;
-    SetLineColor(state, color);
-    SetFillColor(state, color);
-    DrawRectangle(state, 0, 0, width_, height_);
-    SetLineColor(state, line);
-    SetFillColor(state, fill);
-  }
+  // Paints the whole image in one colour.
+  void Fill(ColorWord color) { draw().Rectangle({0, 0, width_, height_}, {color}, color); }
 
   // Pixels in x0..x1-1, y0..y1-1 that differ from `background`.
   InkBox Ink(int x0, int y0, int x1, int y1, std::uint32_t background) {
@@ -87,8 +73,6 @@ class Canvas {
 
   int width() const { return width_; }
   int height() const { return height_; }
-
-  DrawState state;
 
  private:
   int width_;

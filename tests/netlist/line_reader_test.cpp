@@ -484,4 +484,70 @@ TEST(ValueSearch, ReadErrorEndsTheSearch) {
   EXPECT_EQ(value, 3.0);
 }
 
+TEST(LineNumber, CountsLineFeedsAndContinuesLongLines) {
+  auto reader = ReaderOver("ab\r\ncdefgh\n\nxy");
+  std::string line;
+  EXPECT_EQ(reader->LineNumber(), 0);
+  const struct {
+    const char* chunk;
+    int line;
+    bool startsLine;
+    bool endsLine;
+  } chunks[] = {
+      {"ab\n", 1, true, true}, {"cdef", 2, true, false}, {"gh\n", 2, false, true},
+      {"\n", 3, true, true},   {"xy", 4, true, true},
+  };
+  for (const auto& expected : chunks) {
+    SCOPED_TRACE(expected.chunk);
+    ASSERT_TRUE(reader->ReadChunk(4, line));
+    EXPECT_EQ(line, expected.chunk);
+    EXPECT_EQ(reader->LineNumber(), expected.line);
+    EXPECT_EQ(reader->ChunkStartedLine(), expected.startsLine);
+    EXPECT_EQ(reader->ChunkEndedLine(), expected.endsLine);
+  }
+  EXPECT_FALSE(reader->ReadChunk(4, line));
+  EXPECT_EQ(reader->LineNumber(), 4);  // a read that finds nothing leaves the position alone
+}
+
+TEST(FindNextKeyword, CountsTheValueLinesItPassesOver) {
+  // The rest of the 70-character line is part of the same line and not counted again.
+  auto reader = ReaderOver("# comment\n\n1 2 3\n" + std::string(70, 'x') + "\n/Amplitude\n");
+  PassedOver passed;
+  ASSERT_TRUE(FindNextKeyword(*reader, &passed));
+  EXPECT_EQ(reader->currentKeyword, "Amplitude");
+  EXPECT_EQ(reader->LastLineNumber(), 5);
+  EXPECT_EQ(passed.count, 2);
+  EXPECT_EQ(passed.firstLine, 3);
+  EXPECT_EQ(passed.firstText, "1 2 3");
+}
+
+TEST(ValueSearch, WarningsGoToTheReadersListWithTheLine) {
+  auto reader = ReaderOver("# c\n\n2.2K\n");
+  ReadWarnings warnings;
+  reader->ReportTo("a.txt", &warnings);
+  double value = 0.0;
+  EXPECT_EQ(ReadRealValue(*reader, value), ValueOutcome::Stored);
+  EXPECT_EQ(value, 2.2);
+  ASSERT_EQ(warnings.listed().size(), 1u);
+  EXPECT_EQ(FormatDiagnostic(warnings.listed()[0]),
+            "a.txt:3: '2.2K' reads as 2.2: 'K' is no unit letter; did you mean k?");
+}
+
+TEST(ValueWarnings, ValuesAsWrittenGiveNone) {
+  for (const char* line : {"4.7k", "4.7 k", "1e3", "-3", "0.5u", "5", "5 ", "47p"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(RealLineWarning(line), "");
+  }
+  for (const char* line : {"12", "12.7", "-2.9", "7 "}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(IntLineWarning(line), "");
+  }
+  for (const char* text : {"50", "1k", "-1", "100+j10m", "1k-j2u", "0-j1n", "NULL", "-j5"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ComplexTextWarning(text), "");
+  }
+  EXPECT_EQ(RealLineWarning("1e999"), "'1e999' is too large: it reads as infinity");
+  EXPECT_EQ(RealLineWarning("   "), "a value line of blanks reads as 0");
+}
+
 }  // namespace

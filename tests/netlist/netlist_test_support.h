@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "netlist/errors.h"
 #include "netlist/line_reader.h"
@@ -93,6 +94,32 @@ inline int FatalCodeOf(const std::function<void()>& action) {
     return static_cast<int>(error.code());
   }
   return 0;
+}
+
+// What a fatal error said: its code (0 when the action did not stop), and its detail as the
+// user reads it ("FILE:LINE: TEXT"). Fails the test when the exception's text is not the
+// code's message.
+struct CaughtError {
+  int code = 0;
+  std::string detail;
+};
+inline CaughtError CaughtErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FatalErrorException& error) {
+    EXPECT_STREQ(error.what(), ErrorMessage(error.code()));
+    return {static_cast<int>(error.code()), FormatDiagnostic(error.detail())};
+  }
+  return {};
+}
+
+// The warnings as the user reads them, "FILE:LINE: TEXT" each.
+inline std::vector<std::string> WarningLines(const ReadWarnings& warnings) {
+  std::vector<std::string> lines;
+  for (const Diagnostic& warning : warnings.listed()) {
+    lines.push_back(FormatDiagnostic(warning));
+  }
+  return lines;
 }
 
 }  // namespace netlist_test

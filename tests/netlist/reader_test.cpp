@@ -201,6 +201,28 @@ TEST(ExampleFiles, AmplifierReadsFromItsFolder) {
   ExpectExampleRead(d, m);
 }
 
+// The op-amp's model file used to be found only when the program ran inside examples/.
+TEST(ExampleFiles, AmplifierFindsItsModelFileFromAnotherDirectory) {
+  TempDir elsewhere;
+  ScopedCurrentDir cwd(elsewhere.path());
+  NetworkDescription d;
+  ElementMatrices m;
+  ReadNetworkFile(std::string(VIZERAD_SOURCE_DIR) + "/examples/amplifier.txt", d, m);
+  ExpectExampleRead(d, m);
+}
+
+TEST_F(Reader, ModelFileBesideTheNetworkFileComesBeforeTheCurrentDirectory) {
+  const std::string entry = "/Operationsverstaerker\nOP1\n1\n0\n1 2 3\nNULL\n";
+  Model("OP1", "1e6 75 2e5\n");
+  // Stored setups: the network file elsewhere, the model in ./database/.
+  ReadNetworkFile(dir_.Write("circuits/a.txt", kSettings + entry), description_, matrices_);
+  EXPECT_EQ(matrices_.g(1, 1), 1e-6);
+  // A model beside the network file wins.
+  dir_.Write("circuits/database/OP1.dat", "1e3 75 2e5\n");
+  ReadNetworkFile(dir_.path().string() + "/circuits/a.txt", description_, matrices_);
+  EXPECT_EQ(matrices_.g(1, 1), 1e-3);
+}
+
 TEST(ExampleFiles, EveryExampleReadsWithoutError) {
   const struct {
     const char* file;

@@ -55,7 +55,7 @@ class ShellPrinting : public ShellFixture {
 
 TEST_F(ShellPrinting, PageShowsTheStartScreenBeforeAnyFile) {
   if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-  fake.realDevice = true;
+  fake.realCanvas = true;
   ASSERT_TRUE(StartApp());
   const wxSize client = Frame().Canvas()->GetClientSize();
   const std::optional<std::string> text = PrintToPdf(1, client.x, client.y);
@@ -73,7 +73,7 @@ TEST_F(ShellPrinting, PageShowsTheStartScreenBeforeAnyFile) {
 
 TEST_F(ShellPrinting, PageShowsTheCurrentScreenLaidOutForTheViewSize) {
   if (!HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-  fake.realDevice = true;
+  fake.realCanvas = true;
   ASSERT_TRUE(StartApp());
   fake.fileAnswers.push_back(wxString(ExampleFile("rc-lowpass.txt")));
   const int before = PaintCount();
@@ -97,7 +97,7 @@ TEST_F(ShellPrinting, PageShowsTheCurrentScreenLaidOutForTheViewSize) {
 }
 
 TEST_F(ShellPrinting, OnlyPageOneExists) {
-  fake.realDevice = true;
+  fake.realCanvas = true;
   ASSERT_TRUE(StartApp());
   std::unique_ptr<wxPrintout> printout(Frame().Canvas()->View()->OnCreatePrintout());
   EXPECT_TRUE(printout->HasPage(1));

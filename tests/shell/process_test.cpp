@@ -8,8 +8,7 @@
 
 #include "app/error_report.h"
 #include "app/start_screen.h"
-#include "draw/cairo_device.h"
-#include "draw/draw_state.h"
+#include "draw/cairo/cairo_canvas.h"
 #include "shell_test_support.h"
 
 namespace shell_test {
@@ -52,16 +51,13 @@ std::optional<Rect> WindowRect(const std::string& window) {
   return rect;
 }
 
-// A screen as the product device draws it into a picture of the view's size.
-std::optional<Picture> Render(const std::function<void(DrawState&, const ScreenLayout&)>& draw,
+// A screen as the product canvas draws it into a picture of the view's size.
+std::optional<Picture> Render(const std::function<void(Canvas&, const ScreenLayout&)>& draw,
                               int width, int height, const std::string& pngPath) {
   std::unique_ptr<RenderSurface> surface =
       RenderSurface::Create(RenderFormat::Png, width, height, pngPath);
   if (!surface) return std::nullopt;
-  DrawState state;
-  SetDrawTarget(state, surface->Device());
-  SetDrawArea(state, 0, 0, width, height);
-  draw(state, MakeScreenLayout(width, height));
+  draw(surface->GetCanvas(), MakeScreenLayout(width, height));
   if (!surface->Finish()) return std::nullopt;
   return Picture::Load(pngPath);
 }
@@ -152,12 +148,12 @@ TEST_F(ShellProcess, BadFileShowsTheErrorScreenAndOneBoxThenEndsWithStatusOne) {
   ASSERT_TRUE(screen.has_value());
 
   // The window behind the box shows the error screen, not the welcome screen.
-  const auto errorScreen = [](DrawState& state, const ScreenLayout& layout) {
+  const auto errorScreen = [](Canvas& canvas, const ScreenLayout& layout) {
     ErrorReporting noBox;
-    ShowErrorScreen(state, layout, noBox, "unused");
+    ShowErrorScreen(canvas, layout, noBox, "unused");
   };
-  const auto welcome = [](DrawState& state, const ScreenLayout& layout) {
-    ShowNotice(state, layout, kWelcomeNotice);
+  const auto welcome = [](Canvas& canvas, const ScreenLayout& layout) {
+    ShowNotice(canvas, layout, kWelcomeNotice);
   };
   const std::optional<Picture> expected =
       Render(errorScreen, view->width, view->height, dir.path() + "/error.png");

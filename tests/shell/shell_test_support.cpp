@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "app/shell/shell_resources.h"
-#include "draw/cairo_device.h"
+#include "draw/cairo/cairo_canvas.h"
 
 extern char** environ;
 
@@ -29,10 +29,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Records one paint and hands the calls to the log when the paint drops it.
-class LoggingDevice : public RecordingDevice {
+class LoggingCanvas : public RecordingCanvas {
  public:
-  explicit LoggingDevice(std::shared_ptr<PaintLog> log) : log_(std::move(log)) {}
-  ~LoggingDevice() override { log_->paints.push_back(calls()); }
+  explicit LoggingCanvas(std::shared_ptr<PaintLog> log) : log_(std::move(log)) {}
+  ~LoggingCanvas() override { log_->paints.push_back(calls()); }
 
  private:
   std::shared_ptr<PaintLog> log_;
@@ -135,9 +135,9 @@ void FakeShell::Install(ShellSeams& seams) {
     exitStatuses.push_back(status);
     events.push_back("exit " + std::to_string(status));
   };
-  seams.createDevice = [this, log = paints](void* cairoContext) -> std::unique_ptr<DeviceContext> {
-    if (realDevice) return CreateCairoDevice(cairoContext);
-    return std::make_unique<LoggingDevice>(log);
+  seams.createCanvas = [this, log = paints](void* cairoContext) -> std::unique_ptr<Canvas> {
+    if (realCanvas) return CreateCairoCanvas(cairoContext);
+    return std::make_unique<LoggingCanvas>(log);
   };
 }
 

@@ -15,7 +15,7 @@
 #include "app/shell/pelu1_app.h"
 #include "app/shell/pelu1_doc.h"
 #include "app/shell/pelu1_view.h"
-#include "draw/recording_device.h"
+#include "tests/support/recording_canvas.h"
 
 namespace shell_test {
 
@@ -56,7 +56,7 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 std::string ExampleFile(const std::string& name);
 
-// What the tests' devices saw of one paint: every primitive, as the recording device keeps it.
+// What the tests' canvases saw of one paint: every call, as the recording canvas keeps it.
 struct PaintLog {
   std::vector<std::vector<DrawCall>> paints;
   std::vector<std::string> TextsOf(std::size_t paint) const;
@@ -83,8 +83,8 @@ struct FakeShell {
   // Events in order: "box", "box answered", "exit 1".
   std::vector<std::string> events;
   std::shared_ptr<PaintLog> paints = std::make_shared<PaintLog>();
-  // Draw onto the toolkit's cairo context with the product device instead of recording.
-  bool realDevice = false;
+  // Draw onto the toolkit's cairo context with the product canvas instead of recording.
+  bool realCanvas = false;
 
   void Install(ShellSeams& seams);
 };

@@ -1,0 +1,142 @@
+#include "cli/spice_export.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "analysis/sweep.h"
+#include "app/error_report.h"
+#include "cli/commands.h"
+#include "netlist/errors.h"
+#include "netlist/reader.h"
+#include "spice/spice_deck.h"
+
+namespace {
+
+int ExportUsageError(std::FILE* err, const std::string& reason) {
+  std::fprintf(err, "vizerad-cli: %s\n\n%s", reason.c_str(), UsageText());
+  return kExitUsage;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SpiceDataFileName(const std::optional<std::string>& outputPath) {
+  if (!outputPath) return "vizerad.data";
+  std::string name = std::filesystem::path(*outputPath).filename().string();
+  const std::string suffix = ".cir";
+  if (name.size() >= suffix.size() &&
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    name.resize(name.size() - suffix.size());
+  }
+  return name + ".data";
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  // A fresh name in the target's folder, so that the rename stays within one file system.
+  // O_EXCL never opens a file that is already there, a link included.
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = folder /
+                (".vizerad-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp");
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  int saved = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    error = std::strerror(saved);
+  }
+  return ok;
+}
+
+int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* out,
+                          std::FILE* err) {
+  std::optional<std::string> file;
+  std::optional<std::string> outputPath;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "-o") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        return ExportUsageError(err, "-o needs a file name");
+      }
+      outputPath = arguments[++i];
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return ExportUsageError(err, "unknown option '" + argument + "'");
+    } else if (!file) {
+      file = argument;
+    } else {
+      return ExportUsageError(err, "more than one FILE given");
+    }
+  }
+  if (!file || file->empty()) return ExportUsageError(err, "no FILE given");
+  const std::string dataFileName = SpiceDataFileName(outputPath);
+  if (!IsSafeDataFileName(dataFileName)) {
+    return ExportUsageError(err, "the deck would write its data to '" + dataFileName +
+                                     "', but ngspice's command language reads characters "
+                                     "other than ASCII letters, digits, '.', '_' and '-' as "
+                                     "commands: choose another name for OUT");
+  }
+
+  NetworkDescription network;
+  ElementMatrices matrices;
+  try {
+    ReadNetworkFile(*file, network, matrices);
+  } catch (const FatalErrorException& error) {
+    WriteConsoleLine(error.code(), out);
+    return kExitFatalError;
+  }
+  const SpiceDeck deck = BuildSpiceDeck(
+      {network, matrices, SweepFrequencies(network), *file, dataFileName});
+
+  if (outputPath) {
+    std::string error;
+    if (!WriteFileAtomically(*outputPath, deck.text, error)) {
+      std::fprintf(err, "vizerad-cli: cannot write %s: %s\n", outputPath->c_str(), error.c_str());
+      return kExitOutputFailed;
+    }
+  } else {
+    std::fwrite(deck.text.data(), 1, deck.text.size(), out);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+      std::fprintf(err, "vizerad-cli: cannot write the deck to standard output\n");
+      return kExitOutputFailed;
+    }
+  }
+  const std::string deckName = outputPath.value_or("<standard output>");
+  for (const SpiceDeckProblem& problem : deck.problems) {
+    std::fprintf(err, "%s:%d: %s: %s\n", deckName.c_str(), problem.line, file->c_str(),
+                 problem.message.c_str());
+  }
+  return deck.problems.empty() ? kExitOk : kExitFatalError;
+}

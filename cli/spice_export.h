@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// `vizerad-cli export-spice FILE [-o OUT]`, from its arguments (the command word first).
+// Reads FILE and writes its SPICE deck (spice/spice_deck.h) to `out`, or to OUT. Exit status:
+//   0  the deck is the program's circuit;
+//   1  FILE has an error (its console line on `out`, nothing written), or the deck cannot
+//      express part of the circuit (one "DECK:LINE: message" on `err` each; the deck is
+//      written all the same, with a comment at each such line);
+//   2  usage error, including an OUT whose data file name the deck could not carry;
+//   3  OUT could not be written (OUT is then untouched).
+int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* out,
+                          std::FILE* err);
+
+// The data file a deck at OUT writes, in the folder ngspice runs in: OUT's file name without
+// ".cir", plus ".data"; "vizerad.data" for a deck on standard output.
+std::string SpiceDataFileName(const std::optional<std::string>& outputPath);
+
+// Writes text to path so that path is either untouched or holds all of text: the text goes to
+// a new file in path's folder, which then replaces path. On failure the new file is removed
+// and error says why.
+bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);

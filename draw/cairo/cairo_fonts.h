@@ -1,0 +1,78 @@
+#pragma once
+
+// Fonts of the cairo canvas: the face map, GDI cell heights and the text encodings. Included
+// only by the cairo backend's own sources.
+
+#include <cairo.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "draw/canvas.h"
+#include "draw/text_encoding.h"
+
+namespace cairo_text {
+
+using Encoding = TextEncoding;
+
+// The faces the canvas can draw with; every face name maps to one of them.
+enum class FaceKind { Sans, Serif, Heavy, Symbol, Count };
+
+FaceKind FaceKindOf(std::string_view faceName);
+
+// Converts the bytes to UTF-8 for a face of the given encoding. Zero bytes are dropped.
+inline std::string ToUtf8(std::string_view text, Encoding encoding) {
+  return ::ToUtf8(text, encoding);
+}
+
+// A font ready to draw: text drawn at (x, y) puts its baseline at y + baselineOffset, so the
+// top of the character cell is at y and its bottom at y + cellHeight.
+struct DeviceFont {
+  cairo_scaled_font_t* scaled = nullptr;  // owned by the cache
+  int cellHeight = 0;
+  int baselineOffset = 0;
+  Encoding encoding = Encoding::Windows1252;
+};
+
+// The fonts one canvas has used. Faces are matched once per kind and scaled fonts made once
+// per (kind, height); all are released with the cache.
+class FontCache {
+ public:
+  // `ctm` is the canvas's user-to-device matrix without translation; hinting is done in
+  // device space.
+  explicit FontCache(const cairo_matrix_t& ctm);
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // nullptr when no face at all could be loaded (no fonts installed).
+  const DeviceFont* Find(const Font& font);
+
+  // Name of the family matched for a kind, for tests and diagnostics ("" when none).
+  std::string FamilyOf(FaceKind kind);
+
+ private:
+  struct Face {
+    bool tried = false;
+    cairo_font_face_t* face = nullptr;
+    double winAscent = 0.8;  // in units of the em
+    double winDescent = 0.2;
+    Encoding encoding = Encoding::Windows1252;
+    std::string family;
+  };
+  Face& FaceFor(FaceKind kind);
+  void Load(FaceKind kind, Face& face);
+
+  cairo_matrix_t ctm_;
+  cairo_font_options_t* options_;
+  Face faces_[static_cast<int>(FaceKind::Count)];
+  std::map<std::pair<int, int>, DeviceFont> fonts_;
+  // The last lookup, since texts come in runs of the same font.
+  std::string lastFace_;
+  int lastHeight_ = 0;
+  const DeviceFont* last_ = nullptr;
+};
+
+}  // namespace cairo_text
