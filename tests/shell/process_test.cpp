@@ -233,9 +233,13 @@ TEST_F(ShellProcess, ErrorBoxIsSeenAfterKeysOpenOrRefreshABadFile) {
       {"Refresh after deleting", "deleted.txt", good.c_str(),
        [](const std::string& path) { std::filesystem::remove(path); }, kMissingLine},
   };
+  // Typed into the file dialog: a folder whose parents list few names, so that the dialog's
+  // completion of folder names keeps up with the keys (the system's temporary folder may hold
+  // hundreds of entries of the same prefix).
+  const TempDir files(std::string(VIZERAD_BINARY_DIR) + "/tests");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir.Write(c.fileName, c.content);
+    const std::string path = files.Write(c.fileName, c.content);
     ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment());
     ASSERT_TRUE(child.WaitForErr("paint-end n=1", kTimeoutMs)) << child.Err();
     const std::string main = FindWindow(child.pid(), "pelu1$", true);

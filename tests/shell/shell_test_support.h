@@ -41,7 +41,9 @@ void PumpFor(int milliseconds);
 // A fresh directory, removed with its contents when the object goes away.
 class TempDir {
  public:
+  // In the system's folder for temporary files, or in `parent`.
   TempDir();
+  explicit TempDir(const std::string& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
