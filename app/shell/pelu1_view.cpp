@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/diagnostic_text.h"
 #include "app/redraw.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/pelu1_doc.h"
@@ -149,8 +150,9 @@ void CPelu1View::OnDraw(wxDC* dc) {
   } else {
     try {
       RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
+      if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
     } catch (const FatalErrorException& error) {
-      ReportFatalError(context, *canvas, session_, error.code());
+      ReportFatalError(context, *canvas, session_, error);
     }
   }
 }

@@ -21,7 +21,7 @@ struct ShellSeams {
   // The Open dialog with the owner window; the chosen file's full path, or nothing when the
   // user cancels.
   std::function<std::optional<wxString>(wxWindow* owner)> chooseFile;
-  // A modal message box without owner (type, caption, text); returns the button chosen.
+  // A modal message box without owner (type, caption, UTF-8 text); returns the button chosen.
   std::function<int(unsigned type, const char* caption, const char* text)> messageBox;
   // Shows a dialog modally and returns its result.
   std::function<int(wxDialog& dialog)> showModal;
@@ -56,7 +56,7 @@ void TraceLine(const ShellContext& context, const char* format, ...)
 // of the process is reported; the program then is ending, and every later repaint draws
 // RedrawErrorScreen instead of reading anything.
 void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout& layout,
-                      ErrorCode code);
+                      const FatalErrorException& error);
 
 // A repaint while the reported error's box is open (or about to open): the error screen again
 // for the current size, without reading the file or writing the console line again.

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "app/shell/info_dialog.h"
 #include "app/shell/pelu1_doc.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/warnings_dialog.h"
 #include "app/start_screen.h"
 #include "netlist/errors.h"
 #include "shell_test_support.h"
@@ -82,8 +84,13 @@ TEST_F(ShellCommands, StatusBarHasTheMessagePaneAndThreeIndicators) {
   wxStatusBar* bar = Frame().StatusBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(Frame().GetStatusBar(), bar);
-  ASSERT_EQ(bar->GetFieldsCount(), 4);
+  ASSERT_EQ(bar->GetFieldsCount(), 5);
   EXPECT_EQ(bar->GetStatusText(0), "Bereit");
+  // The warnings pane after the indicators is empty and takes no room before any file.
+  EXPECT_EQ(bar->GetStatusText(CMainFrame::kWarningsPane), "");
+  wxRect warnings;
+  ASSERT_TRUE(bar->GetFieldRect(CMainFrame::kWarningsPane, warnings));
+  EXPECT_LE(warnings.width, 2);
   // Each indicator pane is wide enough for its text; the message pane takes the rest.
   const char* indicators[] = {"UF", "NUM", "RF"};
   for (int pane = 1; pane < 4; ++pane) {
@@ -142,11 +149,12 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {0, 1, WxIdForCommand(32771), "&Refresh  ", wxACCEL_CTRL, 'R'},
       {0, 3, kIdExitMenuItem, "&Beenden", 0, 0},
       {1, 0, WxIdForCommand(32772), "Darstellungmodus umschalten ", wxACCEL_CTRL, 'M'},
+      {1, 1, WxIdForCommand(32773), "&Warnungen...", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 4u);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(2)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 1u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 2u);
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -399,7 +407,8 @@ TEST_F(ShellCommands, MissingCommandLineFileTakesTheErrorPath) {
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "error");
   ASSERT_EQ(fake.boxes.size(), 1u);
   EXPECT_EQ(fake.boxes[0].caption, "Error");
-  EXPECT_EQ(fake.boxes[0].text, "Config file: File not found");
+  EXPECT_EQ(fake.boxes[0].text,
+            "Config file: File not found\n\n" + dir.path() + "/missing.txt: does not exist");
   EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
 }
 
@@ -633,7 +642,8 @@ TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
   ASSERT_EQ(fake.boxes.size(), 1u);
   EXPECT_EQ(fake.boxes[0].type, kMessageBoxOk);
   EXPECT_EQ(fake.boxes[0].caption, "Error");
-  EXPECT_EQ(fake.boxes[0].text, "Config file: File not found");
+  // The empty path has no name to show; the detail says what is wrong with it.
+  EXPECT_EQ(fake.boxes[0].text, "Config file: File not found\n\ndoes not exist");
   EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
   EXPECT_TRUE(Errors().errorBoxShown);
 }
@@ -711,6 +721,110 @@ TEST_F(ShellCommands, RepaintBehindTheErrorBoxDrawsTheErrorScreenWithoutReadingA
                                    call.y2 == sizeBehindTheBox.y - 1);
     }
     EXPECT_TRUE(background);
+  }
+}
+
+// A fatal error from a line of a file showed only its fixed message: the box now says where and
+// what under it, in UTF-8 whatever the file's own bytes are.
+TEST_F(ShellCommands, ErrorBoxNamesWhereAndWhatUnderTheMessage) {
+  const std::string good = ReadFile(ExampleFile("rc-lowpass.txt"));
+  const std::string resistor = "1 2 1k\n";
+  ASSERT_NE(good.find(resistor), std::string::npos);
+  const auto withResistor = [&](const std::string& line) {
+    std::string text = good;
+    text.replace(text.find(resistor), resistor.size(), line);
+    return text;
+  };
+  const std::string expected =
+      " has no resistor value, and a value greater than 0 is needed; expected: node node value, "
+      "as in 1 3 10k";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string quoted;  // the offending line as the box shows it
+  };
+  const Case cases[] = {
+      {"no value", withResistor("1 2\n"), "'1 2'"},
+      {"a Windows-1252 letter", withResistor("1 2 x\xE4\n"), "'1 2 x\xC3\xA4'"},
+      {"a UTF-8 letter", withResistor("1 2 x\xC3\xA4\n"), "'1 2 x\xC3\xA4'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopApp();
+    fake = FakeShell{};
+    const std::string path = dir.Write("r.txt", c.content);
+    ASSERT_TRUE(StartApp());
+    testing::internal::CaptureStdout();
+    fake.fileAnswers.push_back(wxString(path));
+    ASSERT_TRUE(SendCommand(57601));
+    ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
+    // The console line stays as it is: the message alone.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n\nErrorcode: 4 String: Config file: resistent specification not correct\n");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Config file: resistent specification not correct\n\n" + path +
+                                      ":21: " + c.quoted + expected);
+    EXPECT_EQ(fake.exitStatuses, std::vector<int>{1});
+  }
+}
+
+// The reader's guesses (a unit letter that is none, text after a number) were silent: the
+// status bar counts them for the analysed file, and the Ansicht menu lists them.
+TEST_F(ShellCommands, WarningsAreCountedInTheStatusBarAndListedFromTheViewMenu) {
+  const std::string good = ReadFile(ExampleFile("rc-lowpass.txt"));
+  const auto edited = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string oneWarning = edited(good, "\n1 2 1k\n", "\n1 2 1K\n");
+  const std::string twoWarnings = edited(oneWarning, "\n159.155\n", "\n159,155\n");
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* count;
+    std::vector<std::string> lines;  // after the file's path
+  };
+  const Case cases[] = {
+      {"two warnings", twoWarnings, "2 Warnungen",
+       {":8: '159,155' reads as 159: ',155' is not read (a decimal point is written '.')",
+        ":21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"}},
+      {"one warning", oneWarning, "1 Warnung",
+       {":21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"}},
+      {"none", good, "", {}},
+  };
+  ASSERT_TRUE(StartApp());
+  wxStatusBar* bar = Frame().StatusBar();
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("w" + std::to_string(++file) + ".txt", c.content);
+    OpenAndPaint(path);
+    EXPECT_EQ(bar->GetStatusText(CMainFrame::kWarningsPane), c.count);
+    wxRect pane;
+    ASSERT_TRUE(bar->GetFieldRect(CMainFrame::kWarningsPane, pane));
+    if (*c.count == '\0') {
+      EXPECT_LE(pane.width, 2);
+    } else {
+      EXPECT_GE(pane.width, bar->GetTextExtent(c.count).x);
+    }
+    // The results are what the file gives without the guesses' warnings.
+    EXPECT_EQ(Model().results().frequencies.size(), 403u);
+
+    wxString listed;
+    fake.inspectDialog = [&](wxDialog& dialog) {
+      listed = dynamic_cast<CWarningsDialog&>(dialog).List()->GetValue();
+    };
+    const std::size_t dialogsBefore = fake.dialogTitles.size();
+    EXPECT_TRUE(SendCommand(32773));
+    ASSERT_EQ(fake.dialogTitles.size(), dialogsBefore + 1);
+    EXPECT_EQ(fake.dialogTitles.back(), "Warnungen");
+    std::string expectedText;
+    for (const std::string& line : c.lines) {
+      if (!expectedText.empty()) expectedText += "\n";
+      expectedText += path + line;
+    }
+    if (c.lines.empty()) expectedText = "Keine Warnungen.";
+    EXPECT_EQ(listed.utf8_string(), expectedText);
   }
 }
 

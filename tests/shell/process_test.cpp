@@ -139,6 +139,9 @@ TEST_F(ShellProcess, BadFileShowsTheErrorScreenAndOneBoxThenEndsWithStatusOne) {
       << child.Err();
   const std::string box = FindWindow(child.pid(), "^Error$");
   ASSERT_FALSE(box.empty()) << child.Err();
+  // Into the corner: the box, which names the missing file under the message, is wider than the
+  // notice that it would hide.
+  RunCommand("xdotool windowmove --sync " + box + " 0 0");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
   ASSERT_TRUE(view.has_value()) << child.Err();
