@@ -1,6 +1,5 @@
 #include "app/diagnostic_text.h"
 
-
 #include "draw/text_encoding.h"
 #include "netlist/circuit_name.h"
 

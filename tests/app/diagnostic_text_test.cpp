@@ -15,17 +15,21 @@ TEST(DiagnosticText, EachPartIsUtf8OrReadAsWindows1252) {
     const char* expected;
   };
   const Case cases[] = {
-      {"file, line and text", {"amplifier.txt", 23, "'1,5u' is not a number"},
+      {"file, line and text",
+       {"amplifier.txt", 23, "'1,5u' is not a number"},
        "amplifier.txt:23: '1,5u' is not a number"},
       {"no line", {"database/OP1.dat", 0, "2 of 3 numbers"}, "database/OP1.dat: 2 of 3 numbers"},
       {"text only", {"", 0, "does not exist"}, "does not exist"},
       // "Tiefpaß" in UTF-8 stays; in Windows-1252 (0xDF) it becomes the same UTF-8.
-      {"UTF-8 text", {"f.txt", 3, "'Tiefpa\xC3\x9F' is no keyword"},
+      {"UTF-8 text",
+       {"f.txt", 3, "'Tiefpa\xC3\x9F' is no keyword"},
        "f.txt:3: 'Tiefpa\xC3\x9F' is no keyword"},
-      {"Windows-1252 text", {"f.txt", 3, "'Tiefpa\xDF' is no keyword"},
+      {"Windows-1252 text",
+       {"f.txt", 3, "'Tiefpa\xDF' is no keyword"},
        "f.txt:3: 'Tiefpa\xC3\x9F' is no keyword"},
       // A UTF-8 folder name beside a Windows-1252 text: neither spoils the other.
-      {"UTF-8 path, Windows-1252 text", {"/home/j\xC3\xBCrgen/f.txt", 4, "'1\xB5' reads as 1"},
+      {"UTF-8 path, Windows-1252 text",
+       {"/home/j\xC3\xBCrgen/f.txt", 4, "'1\xB5' reads as 1"},
        "/home/j\xC3\xBCrgen/f.txt:4: '1\xC2\xB5' reads as 1"},
   };
   for (const Case& c : cases) {
@@ -50,8 +54,8 @@ TEST(DiagnosticText, WarningLinesListThenCountTheRest) {
   ReadWarnings two;
   two.Add({"w.txt", 8, "'159,155' reads as 159"});
   two.Add({"w.txt", 21, "'1K' reads as 1"});
-  EXPECT_EQ(WarningLinesUtf8(two),
-            (std::vector<std::string>{"w.txt:8: '159,155' reads as 159", "w.txt:21: '1K' reads as 1"}));
+  EXPECT_EQ(WarningLinesUtf8(two), (std::vector<std::string>{"w.txt:8: '159,155' reads as 159",
+                                                             "w.txt:21: '1K' reads as 1"}));
   EXPECT_EQ(WarningCount(two), 2u);
 
   // 203 warnings: 200 listed, one line for the 3 beyond the list.
