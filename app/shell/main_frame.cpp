@@ -59,6 +59,7 @@ bool CMainFrame::OnCreate() {
   SetAcceleratorTable(CreateMainAccelerators());
 
   // The toolkit's window identifiers end below 0x7FFF; the status bar is known by its pointer.
+  // compat: a fifth pane after the lock indicators counts the reader's warnings.
   statusBar_ = CreateStatusBar(kWarningsPane + 1, wxSTB_DEFAULT_STYLE);
   if (statusBar_ == nullptr) return false;
   UpdatePaneWidths();
