@@ -22,6 +22,7 @@ int WxIdForCommand(int commandNumber) {
     case 57665: return wxID_EXIT;
     case kCommandRefresh: return kIdRefresh;
     case kCommandSwitchDisplayMode: return kIdSwitchDisplayMode;
+    case kCommandShowWarnings: return kIdShowWarnings;
     case kCommandResetZoom: return kIdResetZoom;
     case kCommandWatchFile: return kIdWatchFile;
     case kCommandExportImage: return kIdExportImage;
@@ -54,6 +55,8 @@ const std::vector<PopupResource>& MainMenuResource() {
       {"&Ansicht",
        {{kCommandSwitchDisplayMode, "Darstellungmodus umschalten \tStrg+M",
          "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+        {kCommandShowWarnings, "&Warnungen...",
+         "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"},
         {kCommandResetZoom, "Zoom zur\xFC" "cksetzen\tStrg+0",
          "Zeigt wieder den Frequenzbereich der Datei"},
         {kCommandWatchFile, "Datei beobachten",
@@ -86,6 +89,12 @@ const std::vector<AcceleratorResource>& AcceleratorTableResource() {
       {wxACCEL_SHIFT, WXK_F6, kCommandPreviousPane},
   };
   return table;
+}
+
+wxString WarningCountText(std::size_t count) {
+  if (count == 0) return wxString();
+  if (count == 1) return "1 Warnung";
+  return wxString::Format("%zu Warnungen", count);
 }
 
 std::string_view MenuLabelPart(std::string_view text) {

@@ -22,19 +22,20 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
   const Expected cases[] = {
       {0, 0, 57601, "\xD6&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
       {0, 1, 32771, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
-      {0, 2, 32775, "Bild &exportieren...", "Speichert die Anzeige als PNG-, SVG- oder PDF-Datei"},
-      {0, 3, 32776, "&Daten exportieren...", "Speichert die Ergebnisse als CSV- oder JSON-Datei"},
+      {0, 2, 32776, "Bild &exportieren...", "Speichert die Anzeige als PNG-, SVG- oder PDF-Datei"},
+      {0, 3, 32777, "&Daten exportieren...", "Speichert die Ergebnisse als CSV- oder JSON-Datei"},
       {0, 4, 0, nullptr, nullptr},
       {0, 5, 57665, "&Beenden",
        "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"},
       {1, 0, 32772, "Darstellungmodus umschalten \tStrg+M",
        "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
-      {1, 1, 32773, "Zoom zur\xFC" "cksetzen\tStrg+0", "Zeigt wieder den Frequenzbereich der Datei"},
-      {1, 2, 32774, "Datei beobachten", "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
+      {1, 1, 32773, "&Warnungen...", "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"},
+      {1, 2, 32774, "Zoom zur\xFC" "cksetzen\tStrg+0", "Zeigt wieder den Frequenzbereich der Datei"},
+      {1, 3, 32775, "Datei beobachten", "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
       {2, 0, 57664, "Inf&o \xFC" "ber QELMO", nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 6u);
-  ASSERT_EQ(menu[1].items.size(), 3u);
+  ASSERT_EQ(menu[1].items.size(), 4u);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
