@@ -118,6 +118,7 @@ void FileWatch::ReloadNow() {
     }
     (void)ExploredModel(next, settings);
   } catch (const FatalErrorException& error) {
+    // compat: an error found by a live reload is not fatal; Open, Refresh keep the fatal path
     error_ = ReloadErrorOf(error);
     if (CMainFrame* frame = view_.MainFrame()) {
       frame->StatusBar()->SetStatusText(FromWindows1252(kReloadFailedText), 0);

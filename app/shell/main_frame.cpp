@@ -88,7 +88,7 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case kIdExportData:
         if (CPelu1View* view = canvas_->View()) ExportDataCommand(*view);
         return true;
-      case wxID_COPY:
+      case wxID_COPY:  // compat: Ctrl+C copies the screen; it used to reach nobody
         if (CPelu1View* view = canvas_->View()) CopyScreen(*view);
         return true;
       case kIdWatchFile:

@@ -45,6 +45,7 @@ const std::vector<PopupResource>& MainMenuResource() {
       {"&Datei",
        {{57601, "\xD6" "&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
         {kCommandRefresh, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
+        // compat: menu 128 gains the export, zoom and file-watch items
         {kCommandExportImage, "Bild &exportieren...",
          "Speichert die Anzeige als PNG-, SVG- oder PDF-Datei"},
         {kCommandExportData, "&Daten exportieren...",
