@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 // The reader's diagnostics as a window shows them: UTF-8 text. A file's name and the text
 // quoted from it keep their bytes when those are valid UTF-8 and are read as Windows-1252

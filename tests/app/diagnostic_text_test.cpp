@@ -41,7 +41,7 @@ TEST(DiagnosticText, EachPartIsUtf8OrReadAsWindows1252) {
 
 TEST(DiagnosticText, ErrorDetailIsEmptyWithoutOne) {
   EXPECT_EQ(ErrorDetailUtf8(FatalErrorException(ErrorCode::MatrixNotInvertible)), "");
-  EXPECT_EQ(ErrorDetailUtf8(FatalErrorException(ErrorCode::ResistorSpecification,
+  EXPECT_EQ(ErrorDetailUtf8(FatalErrorException(ErrorCode::InvalidResistor,
                                                 {"r.txt", 21, "'1 2' has no resistor value"})),
             "r.txt:21: '1 2' has no resistor value");
 }
