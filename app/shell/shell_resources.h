@@ -44,6 +44,10 @@ inline constexpr const char* kIdleText = "Bereit";              // string 57345
 inline constexpr const char* kCapsLockText = "UF";               // 59137
 inline constexpr const char* kNumLockText = "NUM";               // 59138
 inline constexpr const char* kScrollLockText = "RF";             // 59139
+// The status-bar prompt of the recent-file entries of the Datei menu.
+inline constexpr const char* kRecentFilePrompt = "\xD6" "ffnet dieses Dokument.";
+// How many recent files the list keeps and the Datei menu shows.
+inline constexpr int kRecentFileCount = 4;
 
 // One item of a popup menu; `text` is 0 for a separator. The prompt is the status-bar prompt
 // and the short name, separated by "\n".
