@@ -196,9 +196,10 @@ TEST_F(ShellPrinting, PageFillsThePrintableAreaKeepingTheScreensProportions) {
                                   static_cast<double>(page.height) / client.y);
     EXPECT_NEAR(left, 0.0, 0.01);
     EXPECT_NEAR(top, 0.0, 0.01);
-    // The grey face ends a pixel short of the view's edge, where the box's edge lines run.
-    EXPECT_NEAR(right, (client.x - 1) * scale, scale + 0.01);
-    EXPECT_NEAR(bottom, (client.y - 1) * scale, scale + 0.01);
+    // The grey face ends a pixel short of the view's edge, where the box's edge lines run;
+    // its outline reaches half a pixel further on paper.
+    EXPECT_NEAR(right, (client.x - 1) * scale, 1.5 * scale + 0.01);
+    EXPECT_NEAR(bottom, (client.y - 1) * scale, 1.5 * scale + 0.01);
     // One side of the page is filled.
     const bool fillsWidth = std::abs(client.x * scale - page.width) < 0.01;
     const bool fillsHeight = std::abs(client.y * scale - page.height) < 0.01;
