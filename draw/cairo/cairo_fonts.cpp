@@ -260,6 +260,15 @@ FontCache::Face& FontCache::FaceFor(FaceKind kind) {
   if (!face.tried) {
     face.tried = true;
     Load(kind, face);
+    if (kind == FaceKind::Default && face.face != nullptr) {
+      // The narrow face takes Arial's division of the cell, so that its letters stand as tall
+      // as the other texts of the screen; its own cell leaves much room above the capitals.
+      const Face& sans = FaceFor(FaceKind::Sans);
+      if (sans.face != nullptr) {
+        face.winAscent = sans.winAscent;
+        face.winDescent = sans.winDescent;
+      }
+    }
   }
   return face;
 }

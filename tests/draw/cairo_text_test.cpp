@@ -288,15 +288,24 @@ TEST(CairoText, UnknownFacesDrawInTheDefaultFace) {
 }
 
 TEST(CairoText, DefaultFaceIsNarrowerThanArial) {
-  // Nimbus Sans Narrow: usWinAscent 1072 + usWinDescent 282 = 1354 of 1000 units; at a cell of
-  // 100 the em is 73.86 px. "Absolute value " is 5607 units: 414.1 px. Arial (Liberation
-  // Sans, 2288 of 2048 units, em 89.51 px) takes 6.838 em: 612.1 px.
+  // Nimbus Sans Narrow, sized in Arial's cell (Liberation Sans: 2288 of 2048 units, em 89.51 px
+  // at a cell of 100): "Absolute value " is 5607 of 1000 units, 501.9 px; in Arial it takes
+  // 6.838 em, 612.1 px.
   PixelCanvas canvas(10, 10);
   ASSERT_TRUE(canvas.ok());
   const int narrow = TextWidth(canvas.draw(), {"font", 100}, "Absolute value ");
   const int arial = TextWidth(canvas.draw(), {"Arial", 100}, "Absolute value ");
-  EXPECT_NEAR(narrow, 414, 8);
+  EXPECT_NEAR(narrow, 502, 8);
   EXPECT_NEAR(arial, 612, 8);
+  // Its capitals stand as tall as Arial's: "H" of both at a cell of 100.
+  auto capHeight = [](const char* face) {
+    PixelCanvas page(120, 140);
+    if (!page.ok()) return 0;
+    page.draw().Text({10, 20}, "H", {face, 100}, 0);
+    const InkBox ink = page.Ink(kWhitePixel);
+    return ink.bottom - ink.top + 1;
+  };
+  EXPECT_NEAR(capHeight("font"), capHeight("Arial"), 2);
 }
 
 TEST(CairoText, ClipBoxCutsText) {
