@@ -42,6 +42,10 @@ const std::vector<PopupResource>& MainMenuResource() {
        {{57601, "\xD6" "&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
         {kCommandRefresh, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
         {0, nullptr, nullptr},
+        // compat: printing is in the menu; the recent files follow as the frame inserts them.
+        {57607, "Drucken...\tStrg+P", "Druckt das aktive Dokument.\nDrucken"},
+        {57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
+        {0, nullptr, nullptr},
         {57665, "&Beenden",
          "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},
       {"&Ansicht",
