@@ -58,6 +58,26 @@ bool UseAvx2Lanes(SweepLanes lanes) {
 
 // The cores this process may run on: a process held to fewer cores than the machine has
 // (taskset, a container's CPU set) gains nothing from more threads than those.
+// A thread joined when it goes out of scope; std::jthread where the library has it (the
+// browser build's library has not, and starts no threads there anyway).
+#if defined(__cpp_lib_jthread)
+using JoiningThread = std::jthread;
+#else
+class JoiningThread {
+ public:
+  template <typename Work>
+  explicit JoiningThread(Work&& work) : thread_(std::forward<Work>(work)) {}
+  JoiningThread(JoiningThread&&) = default;
+  JoiningThread& operator=(JoiningThread&&) = delete;
+  ~JoiningThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+#endif
+
 std::size_t UsableCores() {
 #ifdef __linux__
   cpu_set_t cores;
@@ -140,7 +160,7 @@ std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
     }
   };
   {
-    std::vector<std::jthread> helpers;
+    std::vector<JoiningThread> helpers;
     helpers.reserve(threads - 1);
     for (std::size_t t = 1; t < threads; ++t) {
       try {

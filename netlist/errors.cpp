@@ -1,11 +1,11 @@
 #include "netlist/errors.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "netlist/circuit_name.h"
+#include "netlist/shortest_double.h"
 
 const char* ErrorMessage(ErrorCode code) {
   switch (code) {
@@ -121,7 +121,5 @@ std::string EscapeControls(std::string_view text) {
 std::string FormatValue(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "infinity" : "-infinity";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return ShortestDouble(value);
 }
