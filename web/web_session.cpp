@@ -4,9 +4,11 @@
 #include "app/redraw.h"
 
 namespace {
-std::string WithoutLineBreak(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return text;
+// The console line without the blank lines around it.
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of("\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of("\r\n") - first + 1);
 }
 }  // namespace
 
@@ -30,7 +32,7 @@ bool WebSession::Render(const std::string* path, int width, int height, int mode
       session_.pendingPath.reset();
       error_.present = true;
       error_.code = static_cast<int>(failure.code());
-      error_.consoleLine = WithoutLineBreak(ConsoleLine(failure.code()));
+      error_.consoleLine = Trimmed(ConsoleLine(failure.code()));
       error_.detail = failure.hasDetail() ? FormatDiagnostic(failure.detail(), "error") : "";
       error_.line = failure.hasDetail() ? failure.detail().line : 0;
       canvas_->Clear();

@@ -17,7 +17,7 @@
 struct WebError {
   bool present = false;
   int code = 0;
-  std::string consoleLine;  // the line vizerad-cli prints, without its line break
+  std::string consoleLine;  // the line vizerad-cli prints, without the line breaks around it
   std::string detail;       // "FILE:LINE: error: TEXT", empty when nothing more is known
   int line = 0;             // line of the network file, 0 when unknown
 };
