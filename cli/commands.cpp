@@ -51,10 +51,11 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   const std::string text = format == OutputFormat::Csv
                                ? FormatCsv(model.results())
                                : FormatJson(model.network(), model.results(), warnings);
-  // compat: a failed write of the results exits 3 instead of 0.
+  // compat: L3 a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 
+// compat: L4 render = window picture
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
   auto endsWith = [&](const char* suffix) {

@@ -4,14 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/diagnostics.h"
-#include "netlist/shortest_double.h"
+#include "errors/shortest_double.h"
 
+// compat: L2 shortest form, nan
 std::string FormatNumber(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   return ShortestDouble(value);
 }
 
+// compat: L1 special row last
 std::string FormatCsv(const SweepResults& results) {
   std::string text = "k,frequency_hz,magnitude,phase_deg\n";
   for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
@@ -28,6 +30,7 @@ std::string FormatCsv(const SweepResults& results) {
 }
 
 namespace {
+// compat: L2 non-finite as null
 nlohmann::json JsonNumber(double value) {
   if (!std::isfinite(value)) return nullptr;
   return value;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analysis/sweep.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/network.h"
 
 // Shortest text that reads back to the same double; "nan", "inf", "-inf" for the rest.

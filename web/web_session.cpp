@@ -2,6 +2,7 @@
 
 #include "app/analysis_run.h"
 #include "app/redraw.h"
+#include "errors/errors.h"
 
 namespace {
 // The console line without the blank lines around it.

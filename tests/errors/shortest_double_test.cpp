@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "netlist/shortest_double.h"
+#include "errors/shortest_double.h"
 
 namespace {
 

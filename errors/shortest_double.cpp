@@ -1,4 +1,4 @@
-#include "netlist/shortest_double.h"
+#include "errors/shortest_double.h"
 
 #include <charconv>
 #include <cmath>
