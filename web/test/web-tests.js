@@ -271,6 +271,31 @@ async function main() {
     const amplifierCsv = await download(browser, amplifier, "#csv", work, "amplifier.csv");
     checkNumbers("amplifier.csv (with a model file)", amplifierCsv,
                  run(opts.cli, ["analyse", path.join(opts.examples, "amplifier.txt")]), compareCsv);
+
+    console.log("files");
+    // The file picker with a network file and its model file: the model is found by name.
+    const picked = await openPage(browser, base, "size=" + WIDTH + "x" + HEIGHT);
+    const input = await picked.$("#files");
+    await input.uploadFile(path.join(opts.examples, "amplifier.txt"), path.join(opts.examples, "database", "OP1.dat"));
+    await picked.waitForFunction(() => window.vizerad.renders > 1 && document.getElementById("editor").value.length > 0);
+    state = await pageState(picked);
+    check(state.error === "", "picked files analyse without error: " + JSON.stringify(state.error));
+    const pickedCsv = await download(browser, picked, "#csv", work, "amplifier.csv");
+    checkNumbers("picked amplifier.txt and OP1.dat", pickedCsv,
+                 run(opts.cli, ["analyse", path.join(opts.examples, "amplifier.txt")]), compareCsv);
+    // A file dropped on the page.
+    const dropped = await openPage(browser, base, "size=" + WIDTH + "x" + HEIGHT);
+    const text = fs.readFileSync(path.join(opts.examples, "rl-highpass.txt")).toString("latin1");
+    await dropped.evaluate((content) => {
+      const bytes = Uint8Array.from(content, (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([bytes], "rl-highpass.txt"));
+      document.getElementById("pane").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, text);
+    await dropped.waitForFunction(() => document.getElementById("editor").value.length > 0 && window.vizerad.renders > 1);
+    const droppedCsv = await download(browser, dropped, "#csv", work, "rl-highpass.csv");
+    checkNumbers("dropped rl-highpass.txt", droppedCsv,
+                 run(opts.cli, ["analyse", path.join(opts.examples, "rl-highpass.txt")]), compareCsv);
   } finally {
     await browser.close();
     server.close();
