@@ -272,6 +272,27 @@ async function main() {
     checkNumbers("amplifier.csv (with a model file)", amplifierCsv,
                  run(opts.cli, ["analyse", path.join(opts.examples, "amplifier.txt")]), compareCsv);
 
+    console.log("pane size");
+    // Without a size the canvas takes its pane's size times the device pixel ratio.
+    const sized = await browser.newPage();
+    await sized.setViewport({ width: 1200, height: 700, deviceScaleFactor: 2 });
+    await sized.goto(base + "/index.html?example=rc-lowpass");
+    await sized.waitForFunction("window.vizerad && window.vizerad.ready");
+    const sizes = await sized.evaluate(() => {
+      const pane = document.getElementById("pane"), canvas = document.getElementById("screen");
+      return { pane: [pane.clientWidth, pane.clientHeight], canvas: [canvas.width, canvas.height],
+               css: [canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height] };
+    });
+    check(sizes.canvas[0] === 2 * sizes.pane[0] && sizes.canvas[1] === 2 * sizes.pane[1] &&
+          sizes.css[0] === sizes.pane[0] && sizes.css[1] === sizes.pane[1],
+          "the canvas has its pane's size in CSS pixels and twice as many device pixels: " + JSON.stringify(sizes));
+    await sized.setViewport({ width: 1000, height: 600, deviceScaleFactor: 2 });
+    await sized.waitForFunction(() => document.getElementById("screen").width === 2 * document.getElementById("pane").clientWidth,
+                                { timeout: 5000 }).catch(() => {});
+    const resized = await sized.evaluate(() => [document.getElementById("screen").width, document.getElementById("pane").clientWidth]);
+    check(resized[0] === 2 * resized[1], "the canvas follows its pane when the window shrinks: " + JSON.stringify(resized));
+    await sized.close();
+
     console.log("files");
     // The file picker with a network file and its model file: the model is found by name.
     const picked = await openPage(browser, base, "size=" + WIDTH + "x" + HEIGHT);
