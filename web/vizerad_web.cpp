@@ -147,9 +147,8 @@ EMSCRIPTEN_KEEPALIVE const char* vz_error_text(WebApp* app) {
 }
 
 // compat: browser phases may differ in the last places
-// The browser's C library rounds atan differently from glibc now and then, so a phase can be
-// a few units in the last place away from the desktop's; magnitudes and frequencies are the
-// same bits.
+// The page's atan is correctly rounded and glibc's is not for about one argument in two
+// thousand: there a phase is a few units in the last place away from the desktop's.
 EMSCRIPTEN_KEEPALIVE const char* vz_csv(WebApp* app) {
   app->output = FormatCsv(app->session.model().results());
   return app->output.c_str();

@@ -4,8 +4,7 @@
 //    text boxes, and the same texts;
 //  - an edit changes the screen, a bad edit shows the error with its line and keeps the last
 //    good screen greyed, fixing it shows results again;
-//  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte but for phases a
-//    few units in the last place away (the browser's atan).
+//  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte.
 //
 //   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
 "use strict";
@@ -135,9 +134,9 @@ async function download(browser, page, button, directory, name) {
   return fs.existsSync(file) ? fs.readFileSync(file) : null;
 }
 
-// The browser's C library evaluates atan now and then one unit in the last place away from
-// the desktop's; turned into degrees (and moved by pi) that is at most a few units of the
-// phase in degrees.
+// When the downloads differ, how: glibc's atan is not correctly rounded for about one
+// argument in two thousand, and the page's is; turned into degrees (and moved by pi) such a
+// difference is a few units in the last place of the phase.
 const PHASE_ULPS = 4;
 function closePhases(a, b) {
   if (a === b) return true;
@@ -194,10 +193,10 @@ function checkNumbers(label, got, expected, compare) {
   check(got !== null, label + " is downloaded");
   if (got === null) return;
   const outcome = compare(got.toString("utf8"), expected.stdout.toString("utf8"));
-  check(typeof outcome === "number", label + " equals vizerad-cli analyse: " + outcome);
-  if (typeof outcome === "number") {
-    console.log("  " + label + ": " + (outcome === 0 ? "byte for byte equal" : outcome + " phases at most " + PHASE_ULPS + " units in the last place away"));
-  }
+  const text = typeof outcome === "number"
+                   ? (outcome === 0 ? "byte for byte equal" : outcome + " phases at most " + PHASE_ULPS + " units in the last place away")
+                   : outcome;
+  check(outcome === 0, label + " equals vizerad-cli analyse byte for byte: " + text);
 }
 
 async function main() {
