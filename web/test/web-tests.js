@@ -266,6 +266,14 @@ async function main() {
     checkNumbers("rc-lowpass.csv", csv, run(opts.cli, ["analyse", source]), compareCsv);
     const json = await download(browser, page, "#json", work, "rc-lowpass.json");
     checkNumbers("rc-lowpass.json", json, run(opts.cli, ["analyse", source, "--format", "json"]), compareJson);
+    // The PNG download holds the canvas' pixels.
+    const pictured = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT);
+    const pngFile = await download(browser, pictured, "#png", work, "rc-lowpass.png");
+    check(pngFile !== null, "rc-lowpass.png is downloaded");
+    if (pngFile !== null) {
+      const same = await compareWithPng(pictured, pngFile.toString("base64"), []);
+      check(same.differing === 0 && !same.sizeMismatch, "the PNG download has the canvas' pixels: " + JSON.stringify(same.first || same.sizeMismatch));
+    }
     const amplifier = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT);
     const amplifierCsv = await download(browser, amplifier, "#csv", work, "amplifier.csv");
     checkNumbers("amplifier.csv (with a model file)", amplifierCsv,
