@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/diagnostic_text.h"
+#include "app/shell/pelu1_doc.h"
 #include "app/shell/pelu1_view.h"
 #include "app/shell/program_icon.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/warnings_dialog.h"
 
 wxMenuBar* CreateMainMenuBar() {
   auto* bar = new wxMenuBar;
@@ -56,15 +59,10 @@ bool CMainFrame::OnCreate() {
   SetAcceleratorTable(CreateMainAccelerators());
 
   // The toolkit's window identifiers end below 0x7FFF; the status bar is known by its pointer.
-  statusBar_ = CreateStatusBar(4, wxSTB_DEFAULT_STYLE);
+  // compat: a fifth pane after the lock indicators counts the reader's warnings.
+  statusBar_ = CreateStatusBar(kWarningsPane + 1, wxSTB_DEFAULT_STYLE);
   if (statusBar_ == nullptr) return false;
-  // Each indicator pane is as wide as its text, as the message pane takes the rest.
-  const char* indicators[] = {kCapsLockText, kNumLockText, kScrollLockText};
-  int widths[4] = {-1, 0, 0, 0};
-  for (int pane = 1; pane < 4; ++pane) {
-    widths[pane] = statusBar_->GetTextExtent(FromWindows1252(indicators[pane - 1])).x + 12;
-  }
-  statusBar_->SetStatusWidths(4, widths);
+  UpdatePaneWidths();
   SetStatusBarPane(0);
   statusBar_->SetStatusText(FromWindows1252(kIdleText), 0);
   UpdateLockIndicators();
@@ -80,6 +78,7 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case wxID_OPEN: OnFileOpen(); return true;
       case kIdRefresh: OnRefresh(); return true;
       case kIdSwitchDisplayMode: OnSwitchDisplayMode(); return true;
+      case kIdShowWarnings: OnShowWarnings(); return true;
       case kIdExitMenuItem: {
         wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
         exit.SetEventObject(this);
@@ -108,6 +107,37 @@ void CMainFrame::OnRefresh() {
 void CMainFrame::OnSwitchDisplayMode() {
   if (CPelu1View* view = canvas_->View()) SwitchDisplayMode(view->Settings());
   InvalidateView();
+}
+
+void CMainFrame::OnShowWarnings() {
+  std::vector<std::string> lines;
+  if (CPelu1View* view = canvas_->View()) {
+    lines = WarningLinesUtf8(view->Document().Model().warnings());
+  }
+  CWarningsDialog dialog(this, lines);
+  context_.seams.showModal(dialog);
+}
+
+void CMainFrame::ShowWarningCount(std::size_t count) {
+  const wxString text = WarningCountText(count);
+  if (statusBar_->GetStatusText(kWarningsPane) == text) return;
+  statusBar_->SetStatusText(text, kWarningsPane);
+  UpdatePaneWidths();
+}
+
+void CMainFrame::UpdatePaneWidths() {
+  // Each indicator pane is as wide as its text, the warnings pane as its count, and the
+  // message pane takes the rest.
+  const char* indicators[] = {kCapsLockText, kNumLockText, kScrollLockText};
+  int widths[kWarningsPane + 1] = {-1, 0, 0, 0, 0};
+  for (int pane = 1; pane < 4; ++pane) {
+    widths[pane] = statusBar_->GetTextExtent(FromWindows1252(indicators[pane - 1])).x + 12;
+  }
+  const wxString warnings = statusBar_->GetStatusText(kWarningsPane);
+  // The last pane also holds the size grip, which is about as wide as the bar is high.
+  const int grip = statusBar_->HasFlag(wxSTB_SIZEGRIP) ? statusBar_->GetSize().y : 0;
+  widths[kWarningsPane] = warnings.empty() ? 0 : statusBar_->GetTextExtent(warnings).x + 12 + grip;
+  statusBar_->SetStatusWidths(kWarningsPane + 1, widths);
 }
 
 void CMainFrame::InvalidateView() { canvas_->Refresh(); }

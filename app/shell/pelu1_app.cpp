@@ -101,7 +101,7 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
     frame_ = nullptr;
     return false;
   }
-  SetTopWindow(frame_);
+  SetTopWindow(frame_.get());
 
   if (!ProcessShellCommand()) {
     frame_->Destroy();
@@ -111,7 +111,7 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
 
   // Shown maximised; a display without a window manager ignores the request, so the window
   // is given the whole work area first.
-  frame_->SetSize(wxDisplay(frame_).GetClientArea());
+  frame_->SetSize(wxDisplay(frame_.get()).GetClientArea());
   frame_->Show();
   frame_->Maximize();
   frame_->Update();
@@ -124,7 +124,7 @@ bool CPelu1App::ProcessShellCommand() {
   const std::optional<wxString>& file = context_.options.file;
   if (!file) return true;
   auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
-  if (view != nullptr && view->OpenFile(FileRequest::DocumentName(*file))) return true;
+  if (view != nullptr && view->OpenFile(FileRequest::CommandLine(*file))) return true;
   document->DeleteAllViews();
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/diagnostic_text.h"
 #include "app/redraw.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/pelu1_doc.h"
@@ -92,19 +93,29 @@ FileRequest FileRequest::Refresh(const ViewSession& session) {
   return request;
 }
 
+FileRequest FileRequest::CommandLine(const wxString& path) {
+  // compat: the file is analysed on the first paint and its errors reach the box; it used to
+  // only name the document (the start screen still asked for a file), and a missing one ended
+  // the start-up with status 255 and no word.
+  wxFileName full(path);
+  full.MakeAbsolute();
+  FileRequest request = Open(full.GetFullPath());
+  request.recentPath = full.GetFullPath();
+  return request;
+}
+
 FileRequest FileRequest::DocumentName(const wxString& path) {
   FileRequest request;
   // compat: the file is not read; the start screen still asks for one.
   request.documentPath = path;
+  request.recentPath = path;
   return request;
 }
 
 bool CPelu1View::OpenFile(const FileRequest& request) {
-  if (request.documentPath) {
-    if (!Document().TakeFileName(*request.documentPath)) return false;
-    if (wxDocManager* manager = GetDocumentManager()) {
-      manager->AddFileToHistory(*request.documentPath);
-    }
+  if (request.documentPath && !Document().TakeFileName(*request.documentPath)) return false;
+  if (request.recentPath) {
+    if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(*request.recentPath);
   }
   if (request.pendingPath) session_.pendingPath = *request.pendingPath;
   if (request.titleName && frame_ != nullptr) {
@@ -126,10 +137,23 @@ void CPelu1View::OnDraw(wxDC* dc) {
   // The canvas lives only for this paint or page.
   const std::unique_ptr<Canvas> canvas = context.seams.createCanvas(cairoContext);
   if (!canvas) return;
-  try {
-    RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
-  } catch (const FatalErrorException& error) {
-    ReportFatalError(context, *canvas, session_, error.code());
+  if (context.errors.reported) {
+    // compat: a repaint behind the error box (the closing file dialog uncovers the window a
+    // few milliseconds after the error) draws the error screen again and leaves the box
+    // waiting for OK; it used to read the file again and end the process before the box was
+    // seen.
+    int width = 0;
+    int height = 0;
+    GetDrawAreaSize(draw_, width, height);
+    static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
+    RedrawErrorScreen(context, *canvas, session_);
+  } else {
+    try {
+      RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
+      if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
+    } catch (const FatalErrorException& error) {
+      ReportFatalError(context, *canvas, session_, error);
+    }
   }
 }
 

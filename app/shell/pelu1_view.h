@@ -49,14 +49,19 @@ struct FileRequest {
   std::optional<std::string> pendingPath;
   // The main window's title becomes this name followed by " - Vizerad".
   std::optional<wxString> titleName;
-  // The document takes this file as its name, and it becomes the newest recent file.
+  // The document takes this file as its name.
   std::optional<wxString> documentPath;
+  // This file becomes the newest of the recent-file list.
+  std::optional<wxString> recentPath;
 
   // The Open command's chosen file (its full path): pending, its name in the title.
   static FileRequest Open(const wxString& path);
   // Refresh: the last analysed file pending again; the title stays.
   static FileRequest Refresh(const ViewSession& session);
-  // The command line and the recent-file list: the file names the document and is not read.
+  // The command line's FILE (a file manager's too): opened as Open opens it, from the current
+  // directory when the path is relative, and it becomes the newest recent file.
+  static FileRequest CommandLine(const wxString& path);
+  // The recent-file list: the file names the document and is not read.
   static FileRequest DocumentName(const wxString& path);
 };
 

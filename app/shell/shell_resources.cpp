@@ -22,6 +22,7 @@ int WxIdForCommand(int commandNumber) {
     case 57665: return wxID_EXIT;
     case kCommandRefresh: return kIdRefresh;
     case kCommandSwitchDisplayMode: return kIdSwitchDisplayMode;
+    case kCommandShowWarnings: return kIdShowWarnings;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -45,7 +46,9 @@ const std::vector<PopupResource>& MainMenuResource() {
          "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},
       {"&Ansicht",
        {{kCommandSwitchDisplayMode, "Darstellungmodus umschalten \tStrg+M",
-         "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"}}},
+         "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+        {kCommandShowWarnings, "&Warnungen...",
+         "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"}}},
       {"&?",
        {{57664, "Inf&o \xFC" "ber QELMO",
          "Zeigt Programminformationen und die Versionsnummer an\nInfo"}}},
@@ -74,6 +77,12 @@ const std::vector<AcceleratorResource>& AcceleratorTableResource() {
       {wxACCEL_SHIFT, WXK_F6, kCommandPreviousPane},
   };
   return table;
+}
+
+wxString WarningCountText(std::size_t count) {
+  if (count == 0) return wxString();
+  if (count == 1) return "1 Warnung";
+  return wxString::Format("%zu Warnungen", count);
 }
 
 std::string_view MenuLabelPart(std::string_view text) {

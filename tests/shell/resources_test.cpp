@@ -27,10 +27,11 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
        "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"},
       {1, 0, 32772, "Darstellungmodus umschalten \tStrg+M",
        "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+      {1, 1, 32773, "&Warnungen...", "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"},
       {2, 0, 57664, "Inf&o \xFC" "ber QELMO", nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 4u);
-  ASSERT_EQ(menu[1].items.size(), 1u);
+  ASSERT_EQ(menu[1].items.size(), 2u);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
