@@ -1,7 +1,11 @@
 #include "app/shell/main_frame.h"
 
+#include <wx/cmndata.h>
+#include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -72,7 +76,50 @@ bool CMainFrame::OnCreate() {
 
   canvas_ = new ViewCanvas(this, context_);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  UpdateRecentFileMenu();
   return true;
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+  wxMenuBar* bar = GetMenuBar();
+  wxDocManager* manager = GetDocumentManager();
+  wxFileHistory* history = manager != nullptr ? manager->GetFileHistory() : nullptr;
+  if (bar == nullptr || history == nullptr || bar->GetMenuCount() == 0) return;
+  wxMenu* file = bar->GetMenu(0);
+  const int count = std::min(static_cast<int>(history->GetCount()), kRecentFileCount);
+  // compat: the recent files are listed. Entries are relabelled in place, so that the item
+  // being chosen is not destroyed while its command runs (choosing one never shortens the
+  // list); entries beyond a shortened list go.
+  for (int i = count; i < kRecentFileCount; ++i) {
+    if (wxMenuItem* item = file->FindChildItem(wxID_FILE1 + i)) file->Destroy(item);
+  }
+  if (count == 0 && recentSeparator_ != nullptr) {
+    file->Destroy(recentSeparator_);
+    recentSeparator_ = nullptr;
+  }
+  for (int i = 0; i < count; ++i) {
+    wxString path = history->GetHistoryFile(static_cast<std::size_t>(i));
+    path.Replace("&", "&&");
+    const wxString label = wxString::Format("&%d %s", i + 1, path);
+    if (wxMenuItem* item = file->FindChildItem(wxID_FILE1 + i)) {
+      if (item->GetItemLabel() != label) item->SetItemLabel(label);
+      continue;
+    }
+    std::size_t exit = 0;
+    if (file->FindChildItem(kIdExitMenuItem, &exit) == nullptr) return;
+    // The new entry goes last, just before the separator that closes the list.
+    if (recentSeparator_ == nullptr) {
+      recentSeparator_ = file->InsertSeparator(exit);
+    } else {
+      --exit;
+    }
+    file->Insert(exit, wxID_FILE1 + i, label, FromWindows1252(kRecentFilePrompt));
+  }
+}
+
+void CMainFrame::DoGiveHelp(const wxString& text, bool show) {
+  // compat: leaving the items of an open menu shows the idle text, not an empty pane.
+  wxDocParentFrame::DoGiveHelp(show && text.empty() ? FromWindows1252(kIdleText) : text, show);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {
@@ -102,6 +149,11 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case kIdResetZoom:
         if (CPelu1View* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;
+      case wxID_PRINT:
+      case wxID_PREVIEW:
+        // The document manager prints and previews; the page is laid out first.
+        PreparePageOrientation();
+        break;
       case kIdExitMenuItem: {
         wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
         exit.SetEventObject(this);
@@ -110,8 +162,30 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       }
       default: break;
     }
+    const int recent = event.GetId() - wxID_FILE1;
+    if (recent >= 0 && recent < kRecentFileCount) {
+      OnRecentFile(recent);
+      return true;
+    }
   }
   return wxDocParentFrame::TryBefore(event);
+}
+
+void CMainFrame::OnRecentFile(int index) {
+  wxDocManager* manager = GetDocumentManager();
+  wxFileHistory* history = manager != nullptr ? manager->GetFileHistory() : nullptr;
+  if (history == nullptr || index >= static_cast<int>(history->GetCount())) return;
+  const wxString path = history->GetHistoryFile(static_cast<std::size_t>(index));
+  // compat: a recent file opens as Open opens it; a file gone since shows its error then.
+  if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Open(path));
+}
+
+void CMainFrame::PreparePageOrientation() {
+  wxDocManager* manager = GetDocumentManager();
+  if (manager == nullptr) return;
+  const wxSize client = canvas_->GetClientSize();
+  manager->GetPageSetupDialogData().GetPrintData().SetOrientation(
+      client.x > client.y ? wxLANDSCAPE : wxPORTRAIT);
 }
 
 // compat: W4 read in repaint

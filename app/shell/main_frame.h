@@ -27,6 +27,13 @@ class CMainFrame : public wxDocParentFrame {
   // analysed file; empty and without width when there are none.
   static constexpr int kWarningsPane = 4;
   void ShowWarningCount(std::size_t count);
+  // The Datei menu lists the document manager's recent files above Beenden, newest first,
+  // followed by a separator; called whenever the list changes.
+  void UpdateRecentFileMenu();
+
+  // The message pane shows a highlighted item's prompt, and the idle text while no item with
+  // a prompt is highlighted.
+  void DoGiveHelp(const wxString& text, bool show) override;
 
  protected:
   // The frame's own commands come first, as the main window is asked before the framework.
@@ -40,6 +47,11 @@ class CMainFrame : public wxDocParentFrame {
   void OnSwitchDisplayMode();
   // The dialog with the reader's warnings about the analysed file.
   void OnShowWarnings();
+  // Entry `index` of the recent-file list, opened as Open opens a file.
+  void OnRecentFile(int index);
+  // The page is laid out landscape when the view is wider than tall, before printing and
+  // before the preview.
+  void PreparePageOrientation();
   // The whole view is drawn anew by the next repaint.
   void InvalidateView();
   void OnIdle(wxIdleEvent& event);
@@ -50,6 +62,7 @@ class CMainFrame : public wxDocParentFrame {
   ShellContext& context_;
   ViewCanvas* canvas_ = nullptr;
   wxStatusBar* statusBar_ = nullptr;
+  wxMenuItem* recentSeparator_ = nullptr;  // owned by the Datei menu
   bool created_ = false;
 };
 

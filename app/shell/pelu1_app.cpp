@@ -14,10 +14,6 @@
 #include "app/shell/pelu1_view.h"
 #include "app/shell/shell_resources.h"
 
-namespace {
-constexpr int kRecentFileCount = 4;
-}  // namespace
-
 // Initialised here rather than by the base, so that the history it creates is this class's.
 Pelu1DocManager::Pelu1DocManager() : wxDocManager(0, false) {
   SetMaxDocsOpen(1);

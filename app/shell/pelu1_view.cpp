@@ -6,6 +6,7 @@
 #include <wx/graphics.h>
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/diagnostic_text.h"
@@ -90,6 +91,8 @@ FileRequest FileRequest::Open(const wxString& path) {
   FileRequest request;
   request.pendingPath = std::string(path.fn_str());
   request.titleName = wxFileName(path).GetFullName();
+  // compat: an opened file enters the recent-file list.
+  request.recentPath = path;
   return request;
 }
 
@@ -120,9 +123,12 @@ FileRequest FileRequest::DocumentName(const wxString& path) {
 }
 
 bool CPelu1View::OpenFile(const FileRequest& request) {
-  if (request.documentPath && !Document().TakeFileName(*request.documentPath)) return false;
+  if (request.documentPath) {
+    if (!Document().TakeFileName(*request.documentPath)) return false;
+  }
   if (request.recentPath) {
     if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(*request.recentPath);
+    if (frame_ != nullptr) frame_->UpdateRecentFileMenu();
   }
   if (request.pendingPath) session_.pendingPath = *request.pendingPath;
   if (request.titleName && frame_ != nullptr) {
@@ -214,11 +220,16 @@ bool ViewPrintout::OnPrintPage(int page) {
   int dcWidth = 0;
   int dcHeight = 0;
   dc->GetSize(&dcWidth, &dcHeight);
-  // A printer draws in its own pixels; a preview page stands for the same page at a smaller size.
-  if (pageWidth > 0 && dcWidth > 0 && dcWidth != pageWidth) {
-    const double scale = static_cast<double>(dcWidth) / pageWidth;
-    dc->SetUserScale(scale, scale);
-  }
+  const wxSize screen = view_.MainFrame() != nullptr ? view_.MainFrame()->Canvas()->GetClientSize()
+                                                     : wxSize(pageWidth, pageHeight);
+  if (pageWidth <= 0 || pageHeight <= 0 || screen.x <= 0 || screen.y <= 0) return false;
+  // compat: the screen fills the printable area keeping its proportions; it printed at one
+  // printer pixel per screen pixel. A printer draws in its own pixels; a preview page stands
+  // for the same page at a smaller size.
+  const double device = dcWidth > 0 ? static_cast<double>(dcWidth) / pageWidth : 1.0;
+  const double fit = std::min(static_cast<double>(pageWidth) / screen.x,
+                              static_cast<double>(pageHeight) / screen.y);
+  dc->SetUserScale(fit * device, fit * device);
   dc->SetDeviceOrigin(0, 0);
   view_.OnPrepareDC();
   view_.OnDraw(dc);

@@ -51,6 +51,10 @@ const std::vector<PopupResource>& MainMenuResource() {
         {kCommandExportData, "&Daten exportieren...",
          "Speichert die Ergebnisse als CSV- oder JSON-Datei"},
         {0, nullptr, nullptr},
+        // compat: printing is in the menu; the recent files follow as the frame inserts them.
+        {57607, "Drucken...\tStrg+P", "Druckt das aktive Dokument.\nDrucken"},
+        {57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
+        {0, nullptr, nullptr},
         {57665, "&Beenden",
          "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},
       {"&Ansicht",

@@ -64,6 +64,10 @@ inline constexpr const char* kNoWarningsText = "Keine Warnungen.";
 // The status-bar pane's text for the reader's warnings about the analysed file: "1 Warnung",
 // "N Warnungen", and empty when there are none.
 wxString WarningCountText(std::size_t count);
+// The status-bar prompt of the recent-file entries of the Datei menu.
+inline constexpr const char* kRecentFilePrompt = "\xD6" "ffnet dieses Dokument.";
+// How many recent files the list keeps and the Datei menu shows.
+inline constexpr int kRecentFileCount = 4;
 
 // One item of a popup menu; `text` is 0 for a separator. The prompt is the status-bar prompt
 // and the short name, separated by "\n".

@@ -144,20 +144,27 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
     int accelFlags;  // 0 and key 0: no accelerator
     int accelKey;
   };
+  // Recent files from earlier runs of this profile come between the second separator and
+  // Beenden, with a separator of their own.
+  const std::size_t recent = std::min<std::size_t>(App().DocManager()->GetHistoryFilesCount(), 4);
+  const std::size_t exitPosition = recent == 0 ? 8 : 9 + recent;
   const Item items[] = {
       {0, 0, wxID_OPEN, wxString(L"\u00D6&ffnen..."), wxACCEL_CTRL, 'O'},
       {0, 1, WxIdForCommand(32771), "&Refresh  ", wxACCEL_CTRL, 'R'},
       {0, 2, kIdExportImage, "Bild &exportieren...", 0, 0},
       {0, 3, kIdExportData, "&Daten exportieren...", 0, 0},
-      {0, 5, kIdExitMenuItem, "&Beenden", 0, 0},
+      {0, 5, wxID_PRINT, "Drucken...", wxACCEL_CTRL, 'P'},
+      {0, 6, wxID_PREVIEW, "Seitenansicht", 0, 0},
+      {0, exitPosition, kIdExitMenuItem, "&Beenden", 0, 0},
       {1, 0, WxIdForCommand(32772), "Darstellungmodus umschalten ", wxACCEL_CTRL, 'M'},
       {1, 1, WxIdForCommand(32773), "&Warnungen...", 0, 0},
       {1, 2, kIdResetZoom, wxString(L"Zoom zur\u00FCcksetzen"), wxACCEL_CTRL, '0'},
       {1, 3, kIdWatchFile, "Datei beobachten", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
-  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 6u);
+  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
+  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
   EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 4u);
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(3)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
@@ -394,12 +401,109 @@ TEST_F(ShellCommands, RecentFileListIsKeptInTheUsersProfile) {
   wxFileHistory* history = App().DocManager()->GetFileHistory();
   ASSERT_GE(history->GetCount(), 1u);
   EXPECT_EQ(history->GetHistoryFile(0), wxString(path));
-  // No menu lists the recent files.
-  for (std::size_t menu = 0; menu < Frame().GetMenuBar()->GetMenuCount(); ++menu) {
-    for (wxMenuItem* item : Frame().GetMenuBar()->GetMenu(menu)->GetMenuItems()) {
-      EXPECT_FALSE(item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9);
-    }
+  // The Datei menu lists it from the start.
+  wxMenuItem* first = Frame().GetMenuBar()->GetMenu(0)->FindChildItem(wxID_FILE1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetItemLabel(), "&1 " + wxString(path));
+}
+
+// The recent-file entries of the Datei menu, top to bottom, and whether they sit between a
+// separator and Beenden with a separator of their own.
+std::vector<wxString> RecentFileLabels(CMainFrame& frame, bool* placed) {
+  wxMenu* file = frame.GetMenuBar()->GetMenu(0);
+  std::vector<wxString> labels;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < file->GetMenuItemCount(); ++i) {
+    wxMenuItem* item = file->FindItemByPosition(i);
+    if (item->GetId() < wxID_FILE1 || item->GetId() > wxID_FILE9) continue;
+    if (labels.empty()) first = i;
+    labels.push_back(item->GetItemLabel());
   }
+  const std::size_t after = first + labels.size();
+  *placed = !labels.empty() && first > 0 && file->FindItemByPosition(first - 1)->IsSeparator() &&
+            after + 1 < file->GetMenuItemCount() &&
+            file->FindItemByPosition(after)->IsSeparator() &&
+            file->FindItemByPosition(after + 1)->GetId() == kIdExitMenuItem;
+  return labels;
+}
+
+// Regression: a file chosen in the Open dialog never entered the recent-file list, and no
+// menu showed the list.
+TEST_F(ShellCommands, OpenListsTheLastFourFilesAboveBeenden) {
+  std::vector<std::string> paths;
+  for (const char* name : {"a.txt", "b.txt", "c&d.txt", "e.txt", "f.txt"}) {
+    paths.push_back(dir.Write(name, ReadFile(ExampleFile("rc-lowpass.txt"))));
+  }
+  ASSERT_TRUE(StartApp());
+  // None left from earlier tests of this run.
+  while (App().DocManager()->GetHistoryFilesCount() > 0) {
+    App().DocManager()->RemoveFileFromHistory(0);
+  }
+  Frame().UpdateRecentFileMenu();
+  bool none = false;
+  EXPECT_TRUE(RecentFileLabels(Frame(), &none).empty());
+  // Open, Refresh, the two exports, printing and preview, two separators, Beenden.
+  EXPECT_EQ(Frame().GetMenuBar()->GetMenu(0)->GetMenuItemCount(), 9u);
+  OpenAndPaint(paths[0]);
+  bool placed = false;
+  std::vector<wxString> labels = RecentFileLabels(Frame(), &placed);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_TRUE(placed);
+  EXPECT_EQ(labels[0], "&1 " + wxString(paths[0]));
+
+  for (std::size_t i = 1; i < paths.size(); ++i) OpenAndPaint(paths[i]);
+  labels = RecentFileLabels(Frame(), &placed);
+  EXPECT_TRUE(placed);
+  // Newest first; the oldest of five is gone; an ampersand shows as itself.
+  wxString ampersand = wxString(paths[2]);
+  ampersand.Replace("&", "&&");
+  const std::vector<wxString> expected = {"&1 " + wxString(paths[4]), "&2 " + wxString(paths[3]),
+                                          "&3 " + ampersand, "&4 " + wxString(paths[1])};
+  EXPECT_EQ(labels, expected);
+
+  // Opening a listed file again moves it to the top.
+  OpenAndPaint(paths[1]);
+  labels = RecentFileLabels(Frame(), &placed);
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels[0], "&1 " + wxString(paths[1]));
+  EXPECT_EQ(labels[1], "&2 " + wxString(paths[4]));
+  // Each entry's prompt names what it does.
+  const wxMenuItem* entry = Frame().GetMenuBar()->GetMenu(0)->FindChildItem(wxID_FILE1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetHelp(), wxString(L"\u00D6ffnet dieses Dokument."));
+}
+
+// Regression: the message pane went blank when the pointer left the items of an open menu.
+TEST_F(ShellCommands, MessagePaneShowsBereitWhenNoItemIsHighlighted) {
+  ASSERT_TRUE(StartApp());
+  auto highlight = [&](int id) {
+    wxMenuEvent event(wxEVT_MENU_HIGHLIGHT, id);
+    event.SetEventObject(&Frame());
+    Frame().GetEventHandler()->ProcessEvent(event);
+    return Frame().StatusBar()->GetStatusText(0);
+  };
+  struct Case {
+    const char* name;
+    int id;
+    wxString text;
+  };
+  const Case cases[] = {
+      {"Open", wxID_OPEN, wxString(L"\u00D6ffnet ein bestehendes Dokument.")},
+      {"no item", wxID_NONE, "Bereit"},
+      {"Refresh", WxIdForCommand(32771), "Aktualisiert die Anzeige"},
+      {"a separator", wxID_SEPARATOR, "Bereit"},
+      {"Drucken", wxID_PRINT, "Druckt das aktive Dokument."},
+      {"no item again", wxID_NONE, "Bereit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(highlight(c.id), c.text);
+  }
+  // The menu closes: the pane shows what it showed before the menu opened.
+  wxMenuEvent close(wxEVT_MENU_CLOSE, wxID_ANY, Frame().GetMenuBar()->GetMenu(0));
+  close.SetEventObject(&Frame());
+  Frame().GetEventHandler()->ProcessEvent(close);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
 }
 
 // A missing command-line file ended the start-up with status 255 and no word.
@@ -447,9 +551,11 @@ TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {
   EXPECT_EQ(&View(), viewBefore);
 }
 
-TEST_F(ShellCommands, RecentFileNamesTheDocumentAsTheCommandLineDoes) {
+// Regression: a recent file only named the document (as the command line does) and was
+// neither read nor shown.
+TEST_F(ShellCommands, RecentFileOpensAsOpenDoes) {
   const std::string analysed = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
-  const std::string recent = dir.Write("recent.txt", ReadFile(ExampleFile("amplifier.txt")));
+  const std::string recent = dir.Write("recent.txt", ReadFile(ExampleFile("rl-highpass.txt")));
   ASSERT_TRUE(StartApp());
   OpenAndPaint(analysed);
   wxFileHistory* history = App().DocManager()->GetFileHistory();
@@ -461,18 +567,23 @@ TEST_F(ShellCommands, RecentFileNamesTheDocumentAsTheCommandLineDoes) {
   // The first entry of the list, as its menu item would send it.
   wxCommandEvent command(wxEVT_MENU, history->GetBaseId());
   command.SetEventObject(&Frame());
+  const int paints = PaintCount();
   ASSERT_TRUE(Frame().GetEventHandler()->ProcessEvent(command));
-  EXPECT_EQ(Title(Frame()), "recent.txt - pelu1");
+  EXPECT_EQ(Title(Frame()), "recent.txt - Vizerad");
   EXPECT_EQ(history->GetHistoryFile(0), wxString(recent));
   ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
-  // The file only names the document: nothing is pending and the results stay.
-  EXPECT_EQ(Session().pendingPath, before.pendingPath);
-  EXPECT_EQ(Session().lastLoadedPath, analysed);
-  EXPECT_EQ(Session().runCount, 1);
-  EXPECT_EQ(Model().results().magnitude, magnitude);
-  const std::size_t paint = RepaintNow();
-  EXPECT_EQ(ScreenOf(*fake.paints, paint), "mode 0");
-  EXPECT_EQ(Session().runCount, 1);
+  EXPECT_EQ(Session().pendingPath, recent);
+  // The next repaint reads and analyses it.
+  ASSERT_TRUE(WaitForPaint(paints));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath.has_value(); }));
+  EXPECT_EQ(Session().lastLoadedPath, recent);
+  EXPECT_EQ(Session().runCount, before.runCount + 1);
+  EXPECT_NE(Model().results().magnitude, magnitude);
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
+  bool placed = false;
+  const std::vector<wxString> labels = RecentFileLabels(Frame(), &placed);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), "&1 " + wxString(recent));
 }
 
 // Ctrl+S crashed in the framework's Save As dialog (on the start screen, after New and after
@@ -853,7 +964,9 @@ TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {
   ASSERT_EQ(message.size(), 91u);
   EXPECT_EQ(out, "\n\nErrorcode: 20 String: " + message + "\n");
   ASSERT_EQ(fake.boxes.size(), 1u);
-  EXPECT_EQ(fake.boxes[0].text, message);
+  // The message whole, then which node makes the block singular.
+  EXPECT_EQ(fake.boxes[0].text,
+            message + "\n\n" + path + ": node 3 is not connected to ground or the rest of the network");
   EXPECT_EQ(fake.exitStatuses, std::vector<int>{1});
 }
 

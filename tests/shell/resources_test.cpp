@@ -25,7 +25,10 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {0, 2, 32776, "Bild &exportieren...", "Speichert die Anzeige als PNG-, SVG- oder PDF-Datei"},
       {0, 3, 32777, "&Daten exportieren...", "Speichert die Ergebnisse als CSV- oder JSON-Datei"},
       {0, 4, 0, nullptr, nullptr},
-      {0, 5, 57665, "&Beenden",
+      {0, 5, 57607, "Drucken...\tStrg+P", "Druckt das aktive Dokument.\nDrucken"},
+      {0, 6, 57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
+      {0, 7, 0, nullptr, nullptr},
+      {0, 8, 57665, "&Beenden",
        "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"},
       {1, 0, 32772, "Darstellungmodus umschalten \tStrg+M",
        "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
@@ -34,7 +37,7 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {1, 3, 32775, "Datei beobachten", "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
       {2, 0, 57664, "Inf&o \xFC" "ber QELMO", nullptr},
   };
-  ASSERT_EQ(menu[0].items.size(), 6u);
+  ASSERT_EQ(menu[0].items.size(), 9u);
   ASSERT_EQ(menu[1].items.size(), 4u);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
