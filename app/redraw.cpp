@@ -1,5 +1,6 @@
 #include "app/redraw.h"
 
+#include "analysis/bode_values.h"
 #include "app/analysis_run.h"
 #include "app/start_screen.h"
 #include "charts/bode_chart.h"
@@ -13,12 +14,40 @@ constexpr int Wr = kReferenceWidth;
 constexpr int Hr = kReferenceHeight;
 
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
+constexpr ChartTexts kMagnitudeDbTexts{"Magnitude", "f", "Hz", "|H(jw)|", "dB"};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
+
+ChartScales FrequencyScale(const ViewSettings& settings) {
+  ChartScales scales;
+  scales.logarithmicX = settings.frequencyAxis == FrequencyAxis::Logarithmic;
+  return scales;
+}
 
 void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
                const std::vector<CurvePoint>& curve, const ChartTexts& texts,
-               const RefRect& rect) {
-  DrawBodeChart(canvas, layout, network, rect, curve, texts);
+               const RefRect& rect, ChartScales scales = {}) {
+  DrawBodeChart(canvas, layout, network, rect, curve, texts, scales);
+}
+
+// The magnitude chart as the settings ask: |H|, or 20 log10 |H| on a decibel axis.
+void DrawMagnitudeChart(Canvas& canvas, const ScreenLayout& layout,
+                        const NetworkDescription& network, std::vector<CurvePoint> curve,
+                        const ViewSettings& settings, const RefRect& rect) {
+  ChartScales scales = FrequencyScale(settings);
+  if (settings.magnitudeScale != MagnitudeScale::Decibel) {
+    DrawChart(canvas, layout, network, curve, kMagnitudeTexts, rect, scales);
+    return;
+  }
+  scales.decibelY = true;
+  std::vector<double> magnitude(curve.size());
+  for (std::size_t j = 0; j < curve.size(); ++j) magnitude[j] = curve[j].y;
+  const std::vector<double> db = MagnitudeDb(magnitude);
+  for (std::size_t j = 0; j < curve.size(); ++j) curve[j].y = db[j];
+  DrawChart(canvas, layout, network, curve, kMagnitudeDbTexts, rect, scales);
+}
+
+const char* PanelAxesText(const ViewSettings& settings) {
+  return AxesText(settings.frequencyAxis, settings.magnitudeScale);
 }
 }  // namespace
 
@@ -42,11 +71,11 @@ void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel&
   } else if (!session.loaded) {
     ShowNotice(canvas, session, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawScreenMode1(canvas, session, model);
+    DrawScreenMode1(canvas, session, model, settings);
   } else if (settings.displayMode == 2) {
-    DrawScreenMode2(canvas, session, model);
+    DrawScreenMode2(canvas, session, model, settings);
   } else {
-    DrawScreenMode0(canvas, session, model);
+    DrawScreenMode0(canvas, session, model, settings);
   }
 }
 
@@ -63,37 +92,43 @@ BodeCurves BuildCurves(const SweepResults& results) {
   return curves;
 }
 
-void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const BodeCurves curves = BuildCurves(results);
   ClearBackground(canvas, layout);
-  DrawChart(canvas, layout, network, curves.magnitudeCurve, kMagnitudeTexts,
-            {10, 10, Wr / 2 - 5, Hr / 2 - 5});
+  DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings,
+                     {10, 10, Wr / 2 - 5, Hr / 2 - 5});
   DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
-            {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10});
+            {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10}, FrequencyScale(settings));
   DrawOscilloscope(canvas, layout, network, results, {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1);
-  DrawInfoPanelMode0(canvas, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10);
+  DrawInfoPanelMode0(canvas, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10,
+                     PanelAxesText(settings));
 }
 
-void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const BodeCurves curves = BuildCurves(results);
   ClearBackground(canvas, layout);
-  DrawChart(canvas, layout, network, curves.magnitudeCurve, kMagnitudeTexts,
-            {10, 10, Wr - 257, Hr / 2 - 5});
+  DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings,
+                     {10, 10, Wr - 257, Hr / 2 - 5});
   DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
-            {10, Hr / 2 + 5, Wr - 257, Hr - 10});
-  DrawInfoPanelMode1(canvas, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10);
+            {10, Hr / 2 + 5, Wr - 257, Hr - 10}, FrequencyScale(settings));
+  DrawInfoPanelMode1(canvas, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10,
+                     PanelAxesText(settings));
 }
 
-void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   ClearBackground(canvas, layout);
   DrawOscilloscope(canvas, layout, network, results, {Wr - 745, 10, Wr - 10, Hr - 161}, 3);
-  DrawInfoPanelMode2(canvas, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10);
+  DrawInfoPanelMode2(canvas, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10,
+                     PanelAxesText(settings));
 }
 
 void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout) {

@@ -34,7 +34,12 @@ struct BodeCurves {
 // The N + 2 sweep points of the results; the special-frequency point is left out.
 BodeCurves BuildCurves(const SweepResults& results);
 
-void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
-void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
-void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+// The Bode charts follow the settings' axis scales, the panel names them when they are not the
+// linear defaults.
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings = {});
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings = {});
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings = {});
 void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <limits>
 #include <optional>
 
 #include "app/analysis_model.h"
@@ -15,13 +16,16 @@
 
 const char* UsageText() {
   return "Usage:\n"
-         "  vizerad-cli analyse FILE [--format csv|json]\n"
+         "  vizerad-cli analyse FILE [--format csv|json] [SCALES]\n"
          "      Reads the network data file FILE, sweeps it and prints the transfer function\n"
-         "      H = U2/U1 at every point (csv: k,frequency_hz,magnitude,phase_deg).\n"
-         "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2]\n"
+         "      H = U2/U1 at every point (csv: k,frequency_hz,magnitude,phase_deg,\n"
+         "      magnitude_db,phase_unwrapped_deg,group_delay_s).\n"
+         "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
+         "      SCALES: --frequency-axis lin|log (the sweep's spacing and the frequency\n"
+         "      axis) and --magnitude-scale linear|db, each in place of the file's.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -45,8 +49,17 @@ std::string FormatNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string FormatCsv(const SweepResults& results) {
-  std::string text = "k,frequency_hz,magnitude,phase_deg\n";
+namespace {
+// Entry k of a Bode array, NaN where the array does not reach.
+double BodeAt(const std::vector<double>& values, std::size_t k) {
+  return k < values.size() ? values[k] : std::numeric_limits<double>::quiet_NaN();
+}
+}  // namespace
+
+std::string FormatCsv(const SweepResults& results, const BodeValues& bode) {
+  // compat: the first four columns as they always were; the Bode values are appended.
+  std::string text =
+      "k,frequency_hz,magnitude,phase_deg,magnitude_db,phase_unwrapped_deg,group_delay_s\n";
   for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
     text += std::to_string(k);
     text += ',';
@@ -55,6 +68,12 @@ std::string FormatCsv(const SweepResults& results) {
     text += FormatNumber(results.magnitude[k]);
     text += ',';
     text += FormatNumber(results.phaseDeg[k]);
+    text += ',';
+    text += FormatNumber(BodeAt(bode.magnitudeDb, k));
+    text += ',';
+    text += FormatNumber(BodeAt(bode.phaseUnwrappedDeg, k));
+    text += ',';
+    text += FormatNumber(BodeAt(bode.groupDelay, k));
     text += '\n';
   }
   return text;
@@ -68,7 +87,7 @@ nlohmann::json JsonNumber(double value) {
 }  // namespace
 
 std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const ReadWarnings& warnings) {
+                       const BodeValues& bode, const ReadWarnings& warnings) {
   nlohmann::ordered_json document;
   document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
@@ -80,6 +99,9 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
   document["interpolation"] = network.interpolation;
   document["node_count"] = network.nodeCount;
   document["display_mode"] = network.displayMode;
+  document["frequency_axis"] = network.frequencyAxis == FrequencyAxis::Logarithmic ? "log" : "lin";
+  document["magnitude_scale"] =
+      network.magnitudeScale == MagnitudeScale::Decibel ? "dB" : "linear";
   document["output_amplitude"] = JsonNumber(results.outputAmplitude);
   document["output_phase_rad"] = JsonNumber(results.outputPhaseRad);
   nlohmann::ordered_json points = nlohmann::ordered_json::array();
@@ -89,6 +111,9 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
     point["frequency_hz"] = JsonNumber(results.frequencies[k]);
     point["magnitude"] = JsonNumber(results.magnitude[k]);
     point["phase_deg"] = JsonNumber(results.phaseDeg[k]);
+    point["magnitude_db"] = JsonNumber(BodeAt(bode.magnitudeDb, k));
+    point["phase_unwrapped_deg"] = JsonNumber(BodeAt(bode.phaseUnwrappedDeg, k));
+    point["group_delay_s"] = JsonNumber(BodeAt(bode.groupDelay, k));
     points.push_back(std::move(point));
   }
   document["points"] = std::move(points);
@@ -98,11 +123,18 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
 }
 
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
-                      std::FILE* err) {
+                      std::FILE* err, const ScaleOverrides& overrides) {
   AnalysisModel model;
   ReadWarnings warnings;
+  BodeValues bode;
+  NetworkDescription shown;
   try {
     model.Analyse(path, warnings);
+    shown = model.network();
+    if (overrides.frequencyAxis) model.SweepOn(*overrides.frequencyAxis);
+    shown.frequencyAxis = model.sweptAxis();
+    if (overrides.magnitudeScale) shown.magnitudeScale = *overrides.magnitudeScale;
+    bode = ComputeBodeValues(shown, model.matrices(), model.results());
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);
@@ -111,8 +143,8 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   }
   WriteWarnings(warnings, err);
   const std::string text = format == OutputFormat::Csv
-                               ? FormatCsv(model.results())
-                               : FormatJson(model.network(), model.results(), warnings);
+                               ? FormatCsv(model.results(), bode)
+                               : FormatJson(shown, model.results(), bode, warnings);
   // compat: a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
@@ -158,6 +190,9 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
       session.pendingPath = options.inputPath;
       RunAnalysis(canvas, session, model, settings);
       if (options.mode >= 0) settings.displayMode = options.mode;
+      if (options.scales.frequencyAxis) settings.frequencyAxis = *options.scales.frequencyAxis;
+      if (options.scales.magnitudeScale) settings.magnitudeScale = *options.scales.magnitudeScale;
+      model.SweepOn(settings.frequencyAxis);
     }
     RedrawView(draw, canvas, session, model, settings);
   } catch (const FatalErrorException& error) {
@@ -187,6 +222,38 @@ std::optional<int> ParseInt(const std::string& text) {
   return value;
 }
 
+// --frequency-axis and --magnitude-scale with their value at arguments[i + 1]: true when
+// arguments[i] is one of them (i then stands on its value), with `error` set when the value
+// is wrong.
+bool ParseScaleOption(const std::vector<std::string>& arguments, std::size_t& i,
+                      ScaleOverrides& scales, std::string& error) {
+  const std::string& argument = arguments[i];
+  const bool hasValue = i + 1 < arguments.size();
+  if (argument == "--frequency-axis") {
+    const std::string value = hasValue ? arguments[++i] : std::string();
+    if (value == "lin") {
+      scales.frequencyAxis = FrequencyAxis::Linear;
+    } else if (value == "log") {
+      scales.frequencyAxis = FrequencyAxis::Logarithmic;
+    } else {
+      error = "--frequency-axis needs lin or log";
+    }
+    return true;
+  }
+  if (argument == "--magnitude-scale") {
+    const std::string value = hasValue ? arguments[++i] : std::string();
+    if (value == "linear") {
+      scales.magnitudeScale = MagnitudeScale::Linear;
+    } else if (value == "db") {
+      scales.magnitudeScale = MagnitudeScale::Decibel;
+    } else {
+      error = "--magnitude-scale needs linear or db";
+    }
+    return true;
+  }
+  return false;
+}
+
 // The largest side cairo's image surfaces take.
 constexpr int kMaximumSide = 16384;
 
@@ -214,9 +281,13 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
   if (command == "analyse") {
     std::optional<std::string> file;
     OutputFormat format = OutputFormat::Csv;
+    ScaleOverrides scales;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
-      if (argument == "--format") {
+      std::string scaleError;
+      if (ParseScaleOption(arguments, i, scales, scaleError)) {
+        if (!scaleError.empty()) return UsageError(err, scaleError);
+      } else if (argument == "--format") {
         if (i + 1 >= arguments.size()) return UsageError(err, "--format needs csv or json");
         const std::string& value = arguments[++i];
         if (value == "csv") {
@@ -235,7 +306,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
       }
     }
     if (!file) return UsageError(err, "no FILE given");
-    return RunAnalyseCommand(*file, format, out, err);
+    return RunAnalyseCommand(*file, format, out, err, scales);
   }
   if (command == "render") {
     RenderOptions options;
@@ -244,7 +315,10 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       const bool hasValue = i + 1 < arguments.size();
-      if (argument == "-o") {
+      std::string scaleError;
+      if (ParseScaleOption(arguments, i, options.scales, scaleError)) {
+        if (!scaleError.empty()) return UsageError(err, scaleError);
+      } else if (argument == "-o") {
         if (!hasValue) return UsageError(err, "-o needs a file name");
         options.outputPath = arguments[++i];
         haveOutput = true;

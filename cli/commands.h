@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/bode_values.h"
 #include "analysis/sweep.h"
 #include "netlist/network.h"
 #include "netlist/errors.h"
@@ -19,19 +21,27 @@ const char* UsageText();
 // Shortest text that reads back to the same double; "nan", "inf", "-inf" for the rest.
 std::string FormatNumber(double value);
 
-// The sweep as CSV: header, then one row per point k = 0 .. N + 2.
-std::string FormatCsv(const SweepResults& results);
-// The description's scalars, the source response and every point as one JSON object; the
-// reader's warnings, when there are any, as its last member "warnings".
+// The sweep as CSV: header, then one row per point k = 0 .. N + 2: k, frequency, magnitude,
+// phase, then the Bode values magnitude_db, phase_unwrapped_deg, group_delay_s (an entry
+// `bode` lacks is written as nan).
+std::string FormatCsv(const SweepResults& results, const BodeValues& bode);
+// The description's scalars with the axis scales, the source response and every point with
+// its Bode values as one JSON object; the reader's warnings, when there are any, as its last
+// member "warnings".
 std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const ReadWarnings& warnings = ReadWarnings{});
+                       const BodeValues& bode, const ReadWarnings& warnings = ReadWarnings{});
 
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
 // arguments. Output goes to `out` (the console line of an error included); warnings, the
 // detail of an error and failed writes are reported on `err`.
 enum class OutputFormat { Csv, Json };
+// The axis scales given on the command line; each replaces the file's when present.
+struct ScaleOverrides {
+  std::optional<FrequencyAxis> frequencyAxis;
+  std::optional<MagnitudeScale> magnitudeScale;
+};
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
-                      std::FILE* err);
+                      std::FILE* err, const ScaleOverrides& overrides = {});
 
 struct RenderOptions {
   std::string inputPath;  // empty: the start screen
@@ -39,6 +49,7 @@ struct RenderOptions {
   int width = 1512;
   int height = 936;
   int mode = -1;  // -1: the file's own display mode; else the view's, the file's stays
+  ScaleOverrides scales;
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

@@ -1,0 +1,29 @@
+#include "charts/frequency_axis.h"
+
+#include <cmath>
+
+namespace {
+// The pixel of the axis origin and the pixels per data unit, as DrawCurve has them.
+double OriginPixel(const FrequencyAxisPlacement& placement) {
+  return (placement.rect.left + 40) * placement.scaleX;
+}
+double PixelsPerUnit(const FrequencyAxisPlacement& placement) {
+  return placement.mapping.refPerUnitX * placement.scaleX;
+}
+}  // namespace
+
+double FrequencyAxisValue(double frequency, FrequencyAxis axis) {
+  return axis == FrequencyAxis::Logarithmic ? std::log10(frequency) : frequency;
+}
+
+double FrequencyToPixelX(double frequency, const FrequencyAxisPlacement& placement) {
+  const double value = FrequencyAxisValue(frequency, placement.axis);
+  return OriginPixel(placement) -
+         SignedDistance(value, placement.mapping.originX) * PixelsPerUnit(placement);
+}
+
+double PixelXToFrequency(double pixelX, const FrequencyAxisPlacement& placement) {
+  const double value =
+      placement.mapping.originX + (pixelX - OriginPixel(placement)) / PixelsPerUnit(placement);
+  return placement.axis == FrequencyAxis::Logarithmic ? std::pow(10.0, value) : value;
+}
