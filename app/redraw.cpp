@@ -60,6 +60,9 @@ void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, Ana
 
   // A window that is too small still consumes the pending file.
   if (session.pendingPath) RunAnalysis(canvas, session, model, settings);
+  // The sweep follows the view's frequency axis: a changed axis is swept anew here, in the
+  // repaint, as every computation is.
+  model.SweepOn(settings.frequencyAxis);
 
   DrawScreen(canvas, session, model, settings);
 }

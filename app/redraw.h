@@ -15,9 +15,10 @@ inline constexpr int kMinimumWidth = 480;
 inline constexpr int kMinimumHeight = 300;
 
 // Every repaint, in two steps: takes the client size from the recorded draw area and, when a
-// file is pending, runs the analysis (RunAnalysis) into `model` and `settings`; then draws
-// exactly one screen with DrawScreen onto `canvas`. Throws FatalErrorException from the run,
-// before anything but the run count is drawn.
+// file is pending, runs the analysis (RunAnalysis) into `model` and `settings`, and sweeps
+// the model again when the settings' frequency axis is not the one it was swept on; then draws
+// exactly one screen with DrawScreen onto `canvas`. Throws FatalErrorException from the run or
+// the sweep, before anything but the run count is drawn.
 void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, AnalysisModel& model,
                 ViewSettings& settings);
 

@@ -192,7 +192,6 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
       if (options.mode >= 0) settings.displayMode = options.mode;
       if (options.scales.frequencyAxis) settings.frequencyAxis = *options.scales.frequencyAxis;
       if (options.scales.magnitudeScale) settings.magnitudeScale = *options.scales.magnitudeScale;
-      model.SweepOn(settings.frequencyAxis);
     }
     RedrawView(draw, canvas, session, model, settings);
   } catch (const FatalErrorException& error) {

@@ -26,7 +26,8 @@ wxMenuBar* CreateMainMenuBar() {
       if (id == wxID_EXIT) id = kIdExitMenuItem;
       auto* menuItem = new wxMenuItem(menu, id,
                                       FromWindows1252(MenuLabelPart(item.text)),
-                                      FromWindows1252(PromptPart(item.prompt)));
+                                      FromWindows1252(PromptPart(item.prompt)),
+                                      item.check ? wxITEM_CHECK : wxITEM_NORMAL);
       wxAcceleratorEntry key;
       if (ParseMenuAccelerator(item.text, key)) menuItem->SetAccel(&key);
       menu->Append(menuItem);
@@ -71,6 +72,15 @@ bool CMainFrame::OnCreate() {
 
   canvas_ = new ViewCanvas(this, context_);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  // The check items show the view's scales, which a completed run starts from the file.
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    const CPelu1View* view = canvas_->View();
+    event.Check(view != nullptr && view->Settings().frequencyAxis == FrequencyAxis::Logarithmic);
+  }, kIdLogFrequencyAxis);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    const CPelu1View* view = canvas_->View();
+    event.Check(view != nullptr && view->Settings().magnitudeScale == MagnitudeScale::Decibel);
+  }, kIdMagnitudeInDb);
   return true;
 }
 
@@ -80,6 +90,8 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case wxID_OPEN: OnFileOpen(); return true;
       case kIdRefresh: OnRefresh(); return true;
       case kIdSwitchDisplayMode: OnSwitchDisplayMode(); return true;
+      case kIdLogFrequencyAxis: OnToggleScale(ToggleFrequencyAxis); return true;
+      case kIdMagnitudeInDb: OnToggleScale(ToggleMagnitudeScale); return true;
       case kIdExitMenuItem: {
         wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
         exit.SetEventObject(this);
@@ -104,6 +116,13 @@ void CMainFrame::OnRefresh() {
 
 void CMainFrame::OnSwitchDisplayMode() {
   if (CPelu1View* view = canvas_->View()) SwitchDisplayMode(view->Settings());
+  InvalidateView();
+}
+
+void CMainFrame::OnToggleScale(void (*toggle)(ViewSettings&)) {
+  // The next repaint sweeps again when the frequency axis changed; a magnitude scale only
+  // redraws.
+  if (CPelu1View* view = canvas_->View()) toggle(view->Settings());
   InvalidateView();
 }
 

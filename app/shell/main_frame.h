@@ -4,6 +4,7 @@
 #include <wx/statusbr.h>
 
 struct ShellContext;
+struct ViewSettings;
 class ViewCanvas;
 
 // The main window: menu 128, accelerator table 128, the status bar with its message pane and
@@ -30,6 +31,8 @@ class CMainFrame : public wxDocParentFrame {
   void OnFileOpen();
   void OnRefresh();
   void OnSwitchDisplayMode();
+  // The check items of the view menu: the scale command changes the view's settings.
+  void OnToggleScale(void (*toggle)(ViewSettings&));
   // The whole view is drawn anew by the next repaint.
   void InvalidateView();
   void OnIdle(wxIdleEvent& event);

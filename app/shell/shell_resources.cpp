@@ -22,6 +22,8 @@ int WxIdForCommand(int commandNumber) {
     case 57665: return wxID_EXIT;
     case kCommandRefresh: return kIdRefresh;
     case kCommandSwitchDisplayMode: return kIdSwitchDisplayMode;
+    case kCommandLogFrequencyAxis: return kIdLogFrequencyAxis;
+    case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -44,7 +46,12 @@ const std::vector<PopupResource>& MainMenuResource() {
          "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},
       {"&Ansicht",
        {{kCommandSwitchDisplayMode, "Darstellungmodus umschalten \tStrg+M",
-         "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"}}},
+         "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+        {kCommandLogFrequencyAxis, "Logarithmische Frequenzachse\tStrg+L",
+         "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4" "ltnissen ab",
+         true},
+        {kCommandMagnitudeInDb, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB",
+         true}}},
       {"&?",
        {{57664, "Inf&o \xFC" "ber QELMO",
          "Zeigt Programminformationen und die Versionsnummer an\nInfo"}}},
@@ -57,6 +64,8 @@ const std::vector<AcceleratorResource>& AcceleratorTableResource() {
       {wxACCEL_CTRL, 'O', 57601},
       {wxACCEL_CTRL, 'R', kCommandRefresh},
       {wxACCEL_CTRL, 'M', kCommandSwitchDisplayMode},
+      {wxACCEL_CTRL, 'L', kCommandLogFrequencyAxis},
+      {wxACCEL_CTRL, 'D', kCommandMagnitudeInDb},
       {wxACCEL_CTRL, 'N', 57600},
       {wxACCEL_CTRL, 'S', 57603},
       {wxACCEL_CTRL, 'P', 57607},

@@ -14,6 +14,8 @@
 // The program's own command numbers and the framework's pane commands.
 inline constexpr int kCommandRefresh = 32771;
 inline constexpr int kCommandSwitchDisplayMode = 32772;
+inline constexpr int kCommandLogFrequencyAxis = 32773;
+inline constexpr int kCommandMagnitudeInDb = 32774;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -25,6 +27,8 @@ inline constexpr int kIdPreviousPane = wxID_HIGHEST + 4;
 // The Exit menu item's own identifier: GTK gives an item with the stock exit identifier the
 // stock key Ctrl+Q, which the program does not have. The frame passes it on as wxID_EXIT.
 inline constexpr int kIdExitMenuItem = wxID_HIGHEST + 5;
+inline constexpr int kIdLogFrequencyAxis = wxID_HIGHEST + 6;
+inline constexpr int kIdMagnitudeInDb = wxID_HIGHEST + 7;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not
@@ -51,6 +55,7 @@ struct MenuItemResource {
   int command = 0;
   const char* text = nullptr;
   const char* prompt = nullptr;
+  bool check = false;  // a check item, on or off
 };
 struct PopupResource {
   const char* title;
