@@ -13,6 +13,7 @@ namespace {
 constexpr int Wr = kReferenceWidth;
 constexpr int Hr = kReferenceHeight;
 
+// compat: C4 chart titles and axis captions
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 constexpr ChartTexts kMagnitudeDbTexts{"Magnitude", "f", "Hz", "|H(jw)|", "dB"};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
@@ -51,6 +52,7 @@ const char* PanelAxesText(const ViewSettings& settings) {
 }
 }  // namespace
 
+// compat: W4 read in repaint
 void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, AnalysisModel& model,
                 ViewSettings& settings) {
   int width = 0;
@@ -67,6 +69,7 @@ void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, Ana
   DrawScreen(canvas, session, model, settings);
 }
 
+// compat: W5 modes other than 1, 2 draw 0
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings) {
   if (session.width < kMinimumWidth || session.height < kMinimumHeight) {
@@ -82,6 +85,7 @@ void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel&
   }
 }
 
+// compat: C11 special point not plotted
 BodeCurves BuildCurves(const SweepResults& results) {
   BodeCurves curves;
   // The arrays hold N + 3 points; the last is the special frequency and is not plotted.
@@ -95,6 +99,7 @@ BodeCurves BuildCurves(const SweepResults& results) {
   return curves;
 }
 
+// compat: W6 integer halving
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
   const NetworkDescription& network = model.network();
@@ -110,6 +115,7 @@ void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisM
                      PanelAxesText(settings));
 }
 
+// compat: W6 integer halving
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
   const NetworkDescription& network = model.network();
@@ -134,6 +140,7 @@ void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisM
                      PanelAxesText(settings));
 }
 
+// compat: W6, W7 integer halving; screen texts
 void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout) {
   const int halfWidth = layout.width / 2;
   const int halfHeight = layout.height / 2;

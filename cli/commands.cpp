@@ -41,6 +41,7 @@ const char* UsageText() {
          "Warnings about the network data go to standard error.\n";
 }
 
+// compat: L2 shortest form, nan
 std::string FormatNumber(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
@@ -56,6 +57,7 @@ double BodeAt(const std::vector<double>& values, std::size_t k) {
 }
 }  // namespace
 
+// compat: L1 special row last
 std::string FormatCsv(const SweepResults& results, const BodeValues& bode) {
   // compat: the first four columns as they always were; the Bode values are appended.
   std::string text =
@@ -80,6 +82,7 @@ std::string FormatCsv(const SweepResults& results, const BodeValues& bode) {
 }
 
 namespace {
+// compat: L2 non-finite as null
 nlohmann::json JsonNumber(double value) {
   if (!std::isfinite(value)) return nullptr;
   return value;
@@ -145,10 +148,11 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   const std::string text = format == OutputFormat::Csv
                                ? FormatCsv(model.results(), bode)
                                : FormatJson(shown, model.results(), bode, warnings);
-  // compat: a failed write of the results exits 3 instead of 0.
+  // compat: L3 a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 
+// compat: L4 render = window picture
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
   auto endsWith = [&](const char* suffix) {

@@ -8,9 +8,10 @@
 #include "analysis/bode_values.h"
 #include "analysis/sweep.h"
 #include "netlist/network.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 // Exit statuses of vizerad-cli.
+// compat: L3 exit status 0/1/2/3
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFatalError = 1;  // an ErrorCode, reported by its console line
 inline constexpr int kExitUsage = 2;

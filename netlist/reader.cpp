@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/input_file.h"
 #include "netlist/line_reader.h"
 #include "netlist/model_files.h"
@@ -20,6 +20,7 @@ namespace {
 
 // Table order matters: a keyword handed back by the handler at one position is handled in
 // the same pass only by a later position.
+// compat: F2 table order, handed-back keyword
 constexpr std::array<std::string_view, kKeywordCount> kKeywordTable = {
     "Schaltungsbezeichnung", "Amplitude",           "Frequenz",
     "Phasenwinkel",          "Innenwiderstand",     "Lastwiderstand",
@@ -87,6 +88,7 @@ std::string ShownKeyword(const std::string& keyword) {
 
 // A node number read from where the previous number ended, truncated toward zero. It stays a
 // double until its range is known, so no out-of-range value is ever converted to int.
+// compat: F10 node numbers truncated
 double ReadNode(std::string_view text, std::size_t& position) {
   const NumberScan scan = ScanNumber(text, position);
   position = scan.end;
@@ -194,9 +196,9 @@ struct EntryKind {
   const char* parameters;  // "h11 h12 h21 h22"
   const char* nodes;       // "base collector emitter"
 };
-constexpr EntryKind kTransistor{"transistor", ErrorCode::TransistorSpecification, "h11 h12 h21 h22",
+constexpr EntryKind kTransistor{"transistor", ErrorCode::InvalidTransistor, "h11 h12 h21 h22",
                                 "base collector emitter"};
-constexpr EntryKind kOpAmp{"op-amp", ErrorCode::OpAmpSpecification, "rIn gmDivisor gmDividend",
+constexpr EntryKind kOpAmp{"op-amp", ErrorCode::InvalidOpAmp, "rIn gmDivisor gmDividend",
                            "non-inverting input, inverting input and output"};
 
 // One of the three lines after an entry's model name.
@@ -226,6 +228,7 @@ EntryLine LineRead(const NetworkFileReader& lines, ValueOutcome outcome) {
   return read;
 }
 
+// compat: F3, F9 exact -1 / NULL markers; parameter line required
 EntryLines ReadEntryLines(NetworkFileReader& lines, int nameLine) {
   EntryLines entry;
   entry.nameLine = nameLine;
@@ -283,6 +286,7 @@ EntryLines ReadEntryLines(NetworkFileReader& lines, int nameLine) {
 // the character directly behind it, and that one character is passed over. Warns, when
 // warn is set, about letters that are no unit letters, text that is not a number, missing
 // numbers and text after the last one.
+// compat: F8 one char passed over
 template <std::size_t N>
 std::array<double, N> ReadParameters(NetworkFileReader& lines, std::string_view text, int line,
                                      const char* names, bool warn) {
@@ -347,6 +351,7 @@ std::vector<double> LoadModel(ReadContext& context, const EntryKind& kind, const
 }
 
 // Reads the model name of the next entry; nothing when the list ends here.
+// compat: F4 NULL ends list
 std::optional<std::string> ReadModelName(NetworkFileReader& lines, SectionEnd& end,
                                          const EntryKind& kind) {
   std::string name;
@@ -366,6 +371,7 @@ std::optional<std::string> ReadModelName(NetworkFileReader& lines, SectionEnd& e
   WarnIfCut(lines, "this model name");
   // A model-name line that is the last line of a file without a final line break also ends
   // the list, since the end-of-file indicator is already set.
+  // compat: F24 eof set by last read
   if (lines.AtEndOfFile()) {
     lines.Warn(lines.LastLineNumber(), "the " + std::string(kind.noun) + " entry " +
                                            QuoteText(name) +
@@ -420,6 +426,7 @@ std::string ComplexText(Complex value) {
          FormatValue(std::fabs(value.im));
 }
 
+// compat: F36 repeated keyword
 SectionEnd HandleSection(std::size_t position, ReadContext& context,
                          NetworkDescription& description, ElementMatrices& matrices) {
   NetworkFileReader& lines = context.lines;
@@ -579,7 +586,7 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
   NetworkFileReader& lines = context.lines;
   const auto index = static_cast<std::size_t>(kind);
   const std::string noun = kNouns[index];
-  const auto error = static_cast<ErrorCode>(static_cast<int>(ErrorCode::ResistorSpecification) +
+  const auto error = static_cast<ErrorCode>(static_cast<int>(ErrorCode::InvalidResistor) +
                                             static_cast<int>(kind));
   for (;;) {
     std::string line;
@@ -597,9 +604,11 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
     const double b = ReadNode(line, position);
     const std::size_t valueStart = position;
     const NumberScan valueScan = ScanNumber(line, position);
+    // compat: F6 unit letter behind number
     const double value = valueScan.value * SiMultiplier(CharAt(line, valueScan.end));
 
     // "NULL" reads as two zeros and ends the list like "0 0".
+    // compat: F4 NULL ends list
     if (a > kHighestNode || a < 0.0 || (a == 0.0 && b == 0.0)) {
       if (Trim(line) == "NULL") {
         return SectionEnd::ListNull;
@@ -617,6 +626,7 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
                                                  ", and a " + noun + " needs two different nodes" +
                                                  expected));
     }
+    // compat: F28 node range mended
     if (!IsNode(b)) {
       FatalError(error, lines.At(lineNumber, QuoteText(line) + ": node " + NodeText(b) +
                                                  " is outside 0 to 15" + expected));
@@ -669,6 +679,7 @@ SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
                                                 kind.parameters, !fromModel);
     const std::string nodesText = QuoteText(entry.nodes);
     const std::string expected = "; expected: base collector emitter, as in 3 4 0";
+    // compat: F31 node line >= 5
     if (entry.nodes.size() < 5) {
       FatalError(kError, lines.At(entry.nodeLine.line,
                                   nodesText + " is too short for a node line" + expected));
@@ -678,6 +689,7 @@ SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
     const double collector = ReadNode(entry.nodes, position);
     const double emitter = ReadNode(entry.nodes, position);
     // A transistor loads its model file before its nodes are tested.
+    // compat: F30 model before node test
     if (fromModel) {
       const std::vector<double> model = LoadModel(context, kind, *name, 4, entry.nameLine);
       for (std::size_t i = 0; i < h.size(); ++i) {
@@ -696,6 +708,7 @@ SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
                                                    expected));
     }
     for (double node : {base, collector, emitter}) {
+      // compat: F28 node range mended
       if (!IsNode(node)) {
         FatalError(kError, lines.At(entry.nodeLine.line, nodesText + ": node " + NodeText(node) +
                                                              " is outside 0 to 15" + expected));
@@ -741,6 +754,7 @@ SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
     const std::string nodesText = QuoteText(entry.nodes);
     const std::string expected =
         "; expected: non-inverting input, inverting input, output, as in 4 2 2";
+    // compat: F31 node line >= 5
     if (entry.nodes.size() < 5) {
       FatalError(kError, lines.At(entry.nodeLine.line,
                                   nodesText + " is too short for a node line" + expected));
@@ -754,6 +768,7 @@ SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
                                   nodesText + ": the output is at node 0 (ground)" + expected));
     }
     for (double node : {nonInverting, inverting, output}) {
+      // compat: F28 node range mended
       if (!IsNode(node)) {
         FatalError(kError, lines.At(entry.nodeLine.line, nodesText + ": node " + NodeText(node) +
                                                              " is outside 0 to 15" + expected));
@@ -767,6 +782,7 @@ SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
       return SectionEnd::ListEndedEarly;
     }
     // An op-amp tests its nodes before it loads its model file.
+    // compat: F30 model after node test
     if (fromModel) {
       const std::vector<double> model = LoadModel(context, kind, *name, 3, entry.nameLine);
       for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -797,10 +813,12 @@ SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
   }
 }
 
+// compat: F18, F20 check order; unchecked settings
 void FinishNetworkDescription(ReadContext& context, NetworkDescription& description,
                               ElementMatrices& matrices) {
   NetworkDescription& d = description;
   NetworkFileReader& lines = context.lines;
+  // compat: F21 No name
   if (d.circuitName == "NULL") {
     d.circuitName = "No name";
   }
@@ -824,6 +842,7 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                              "the end frequency of the sweep in Hz"));
   }
   // Zero frequencies would make the sweep divide by zero; the end frequency stays as it is.
+  // compat: F16 0.0001 Hz
   if (d.startFrequency == 0.0) {
     d.startFrequency = 0.0001;
   }
@@ -847,13 +866,14 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                      FormatValue(end ? d.endFrequency : d.startFrequency) + " Hz is negative"));
   }
   // -1 is the missing marker; a count below it means nothing either.
+  // compat: F19 points < -1
   if (d.pointCount <= -1) {
     FatalError(ErrorCode::PointCountNotDefined,
                SettingDetail(context, kPointCount, d.pointCount,
                              "a number of interior sweep points from 0 to 798"));
   }
   // The sweep adds the start and end points and the special frequency: 801 points at most.
-  // compat: still cut to 798, now with a warning.
+  // compat: F17 still cut to 798, now with a warning.
   if (d.pointCount > kMaxPointCount) {
     lines.Warn(ValueLine(context, kPointCount),
                std::to_string(d.pointCount) +
@@ -861,12 +881,14 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
     d.pointCount = kMaxPointCount;
   }
   // The node matrices hold the nodes 1 to 15.
+  // compat: F19 nodes > 15
   if (d.nodeCount <= 1 || d.nodeCount > kHighestNode) {
     FatalError(ErrorCode::NodeCountNotDefined,
                SettingDetail(context, kNodeCount, d.nodeCount,
                              "a number of independent nodes from 2 to 15"));
   }
   // A load from -1 up to 0 stamps nothing: -1, the default, means no load.
+  // compat: F15 Rl -1..0 no load
   if (d.Ri.re < 0.0 || d.Rl.re < -1.0) {
     const bool source = d.Ri.re < 0.0;
     FatalError(ErrorCode::NegativeImpedance,
@@ -933,6 +955,7 @@ void ReadNetworkFile(const std::string& path, NetworkDescription& description,
   ClearElementMatrices(matrices);
   SetNetworkDefaults(description);
   const InputFile input = OpenInputFile(path);
+  // compat: F34 directory = code 1
   if (input.stream == nullptr) {
     FatalError(ErrorCode::FileNotFound, {path, 0, input.failure});
   }
@@ -953,6 +976,7 @@ void ReadNetworkFile(const std::string& path, NetworkDescription& description,
       if (!found) {
         break;
       }
+      // compat: F1 unknown keyword passed over
       if (!TablePosition(reader.currentKeyword)) {
         // Its lines are passed over, and the warning says so.
         WarnUnknownKeyword(reader, reader.LastLineNumber(), reader.currentKeyword);
@@ -960,6 +984,7 @@ void ReadNetworkFile(const std::string& path, NetworkDescription& description,
         lastSection = 0;
       }
       // A handler that meets a keyword line hands it back: later positions compare with it.
+      // compat: F2 table order, handed-back keyword
       for (std::size_t i = 0; i < kKeywordTable.size(); ++i) {
         if (reader.currentKeyword != kKeywordTable[i]) {
           continue;

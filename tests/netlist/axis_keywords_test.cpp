@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/reader.h"
 #include "tests/netlist/netlist_test_support.h"
 
