@@ -140,6 +140,18 @@ void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisM
                      PanelAxesText(settings));
 }
 
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+  DrawScreenMode0(canvas, layout, model, ViewSettings{});
+}
+
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+  DrawScreenMode1(canvas, layout, model, ViewSettings{});
+}
+
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+  DrawScreenMode2(canvas, layout, model, ViewSettings{});
+}
+
 // compat: W6, W7 integer halving; screen texts
 void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout) {
   const int halfWidth = layout.width / 2;

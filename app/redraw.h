@@ -38,9 +38,13 @@ BodeCurves BuildCurves(const SweepResults& results);
 // The Bode charts follow the settings' axis scales, the panel names them when they are not the
 // linear defaults.
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings = {});
+                     const ViewSettings& settings);
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings = {});
+                     const ViewSettings& settings);
 void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings = {});
+                     const ViewSettings& settings);
+// The same with the linear scales of the default settings.
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
 void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout);

@@ -23,20 +23,25 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {0, 0, 57601, "\xD6&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
       {0, 1, 32771, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
       {0, 2, 0, nullptr, nullptr},
-      {0, 3, 57665, "&Beenden",
+      {0, 3, 57607, "Drucken...\tStrg+P", "Druckt das aktive Dokument.\nDrucken"},
+      {0, 4, 57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
+      {0, 5, 0, nullptr, nullptr},
+      {0, 6, 57665, "&Beenden",
        "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"},
       {1, 0, 32772, "Darstellungmodus umschalten \tStrg+M",
        "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
-      {1, 1, 32773, "Logarithmische Frequenzachse\tStrg+L",
+      {1, 1, 32773, "&Warnungen...", "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"},
+      {1, 2, 32774, "Logarithmische Frequenzachse\tStrg+L",
        "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4" "ltnissen ab"},
-      {1, 2, 32774, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB"},
+      {1, 3, 32775, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB"},
       {2, 0, 57664, "Inf&o \xFC" "ber QELMO", nullptr},
   };
-  ASSERT_EQ(menu[0].items.size(), 4u);
-  ASSERT_EQ(menu[1].items.size(), 3u);
+  ASSERT_EQ(menu[0].items.size(), 7u);
+  ASSERT_EQ(menu[1].items.size(), 4u);
   EXPECT_FALSE(menu[1].items[0].check);
-  EXPECT_TRUE(menu[1].items[1].check);
+  EXPECT_FALSE(menu[1].items[1].check);
   EXPECT_TRUE(menu[1].items[2].check);
+  EXPECT_TRUE(menu[1].items[3].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
@@ -82,8 +87,8 @@ TEST(ShellResources, AcceleratorTableHoldsEveryKey) {
   };
   const Key expected[] = {
       {"Ctrl+O", wxACCEL_CTRL, 'O', 57601},        {"Ctrl+R", wxACCEL_CTRL, 'R', 32771},
-      {"Ctrl+M", wxACCEL_CTRL, 'M', 32772},        {"Ctrl+L", wxACCEL_CTRL, 'L', 32773},
-      {"Ctrl+D", wxACCEL_CTRL, 'D', 32774},        {"Ctrl+N", wxACCEL_CTRL, 'N', 57600},
+      {"Ctrl+M", wxACCEL_CTRL, 'M', 32772},        {"Ctrl+L", wxACCEL_CTRL, 'L', 32774},
+      {"Ctrl+D", wxACCEL_CTRL, 'D', 32775},        {"Ctrl+N", wxACCEL_CTRL, 'N', 57600},
       {"Ctrl+S", wxACCEL_CTRL, 'S', 57603},        {"Ctrl+P", wxACCEL_CTRL, 'P', 57607},
       {"Ctrl+Z", wxACCEL_CTRL, 'Z', 57643},        {"Alt+Back", wxACCEL_ALT, WXK_BACK, 57643},
       {"Ctrl+X", wxACCEL_CTRL, 'X', 57635},        {"Shift+Del", wxACCEL_SHIFT, WXK_DELETE, 57635},
