@@ -11,6 +11,7 @@
 #include "app/error_report.h"
 #include "app/redraw.h"
 #include "cli/diagnostics.h"
+#include "cli/output_file.h"
 #include "cli/spice_export.h"
 #include "draw/cairo/cairo_canvas.h"
 
@@ -170,8 +171,14 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     std::fprintf(err, "vizerad-cli: OUT must end in .png, .svg or .pdf\n\n%s", UsageText());
     return kExitUsage;
   }
+  // compat: OUT appears whole or not at all, and is replaced only after FILE was read.
+  TemporaryOutput output(path);
+  if (output.path().empty()) {
+    std::fprintf(err, "vizerad-cli: cannot create %s: %s\n", path.c_str(), output.error().c_str());
+    return kExitOutputFailed;
+  }
   std::unique_ptr<RenderSurface> surface =
-      RenderSurface::Create(format, options.width, options.height, path);
+      RenderSurface::Create(format, options.width, options.height, output.path());
   if (!surface) {
     std::fprintf(err, "vizerad-cli: cannot create %s\n", path.c_str());
     return kExitOutputFailed;
@@ -206,6 +213,11 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   }
   if (!surface->Finish()) {
     std::fprintf(err, "vizerad-cli: cannot write %s\n", path.c_str());
+    return kExitOutputFailed;
+  }
+  surface.reset();  // the file is closed before it takes OUT's place
+  if (!output.Commit()) {
+    std::fprintf(err, "vizerad-cli: cannot write %s: %s\n", path.c_str(), output.error().c_str());
     return kExitOutputFailed;
   }
   return status;
