@@ -1,9 +1,6 @@
 #include "cli/commands.h"
 
 #include <charconv>
-#include <cmath>
-#include <nlohmann/json.hpp>
-#include <limits>
 #include <optional>
 
 #include "app/analysis_model.h"
@@ -40,90 +37,6 @@ const char* UsageText() {
          "the circuit that ngspice cannot compute as the program does (reported on standard\n"
          "error; the deck is written), 2 usage error, 3 output could not be written.\n"
          "Warnings about the network data go to standard error.\n";
-}
-
-// compat: L2 shortest form, nan
-std::string FormatNumber(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-namespace {
-// Entry k of a Bode array, NaN where the array does not reach.
-double BodeAt(const std::vector<double>& values, std::size_t k) {
-  return k < values.size() ? values[k] : std::numeric_limits<double>::quiet_NaN();
-}
-}  // namespace
-
-// compat: L1 special row last
-std::string FormatCsv(const SweepResults& results, const BodeValues& bode) {
-  // compat: the first four columns as they always were; the Bode values are appended.
-  std::string text =
-      "k,frequency_hz,magnitude,phase_deg,magnitude_db,phase_unwrapped_deg,group_delay_s\n";
-  for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
-    text += std::to_string(k);
-    text += ',';
-    text += FormatNumber(results.frequencies[k]);
-    text += ',';
-    text += FormatNumber(results.magnitude[k]);
-    text += ',';
-    text += FormatNumber(results.phaseDeg[k]);
-    text += ',';
-    text += FormatNumber(BodeAt(bode.magnitudeDb, k));
-    text += ',';
-    text += FormatNumber(BodeAt(bode.phaseUnwrappedDeg, k));
-    text += ',';
-    text += FormatNumber(BodeAt(bode.groupDelay, k));
-    text += '\n';
-  }
-  return text;
-}
-
-namespace {
-// compat: L2 non-finite as null
-nlohmann::json JsonNumber(double value) {
-  if (!std::isfinite(value)) return nullptr;
-  return value;
-}
-}  // namespace
-
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const BodeValues& bode, const ReadWarnings& warnings) {
-  nlohmann::ordered_json document;
-  document["circuit_name"] = TextAsUtf8(network.circuitName);
-  document["amplitude"] = JsonNumber(network.amplitude);
-  document["special_frequency_hz"] = JsonNumber(network.specialFrequency);
-  document["phase_angle_deg"] = JsonNumber(network.phaseAngle);
-  document["start_frequency_hz"] = JsonNumber(network.startFrequency);
-  document["end_frequency_hz"] = JsonNumber(network.endFrequency);
-  document["point_count"] = network.pointCount;
-  document["interpolation"] = network.interpolation;
-  document["node_count"] = network.nodeCount;
-  document["display_mode"] = network.displayMode;
-  document["frequency_axis"] = network.frequencyAxis == FrequencyAxis::Logarithmic ? "log" : "lin";
-  document["magnitude_scale"] =
-      network.magnitudeScale == MagnitudeScale::Decibel ? "dB" : "linear";
-  document["output_amplitude"] = JsonNumber(results.outputAmplitude);
-  document["output_phase_rad"] = JsonNumber(results.outputPhaseRad);
-  nlohmann::ordered_json points = nlohmann::ordered_json::array();
-  for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
-    nlohmann::ordered_json point;
-    point["k"] = k;
-    point["frequency_hz"] = JsonNumber(results.frequencies[k]);
-    point["magnitude"] = JsonNumber(results.magnitude[k]);
-    point["phase_deg"] = JsonNumber(results.phaseDeg[k]);
-    point["magnitude_db"] = JsonNumber(BodeAt(bode.magnitudeDb, k));
-    point["phase_unwrapped_deg"] = JsonNumber(BodeAt(bode.phaseUnwrappedDeg, k));
-    point["group_delay_s"] = JsonNumber(BodeAt(bode.groupDelay, k));
-    points.push_back(std::move(point));
-  }
-  document["points"] = std::move(points);
-  // compat: without warnings there is no such member, and the output is as it always was.
-  if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
-  return document.dump(2) + "\n";
 }
 
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,

@@ -9,6 +9,7 @@
 #include "analysis/sweep.h"
 #include "netlist/network.h"
 #include "errors/errors.h"
+#include "cli/result_formats.h"
 
 // Exit statuses of vizerad-cli.
 // compat: L3 exit status 0/1/2/3
@@ -18,19 +19,6 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitOutputFailed = 3;  // the output file or standard output failed
 
 const char* UsageText();
-
-// Shortest text that reads back to the same double; "nan", "inf", "-inf" for the rest.
-std::string FormatNumber(double value);
-
-// The sweep as CSV: header, then one row per point k = 0 .. N + 2: k, frequency, magnitude,
-// phase, then the Bode values magnitude_db, phase_unwrapped_deg, group_delay_s (an entry
-// `bode` lacks is written as nan).
-std::string FormatCsv(const SweepResults& results, const BodeValues& bode);
-// The description's scalars with the axis scales, the source response and every point with
-// its Bode values as one JSON object; the reader's warnings, when there are any, as its last
-// member "warnings".
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const BodeValues& bode, const ReadWarnings& warnings = ReadWarnings{});
 
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
 // arguments. Output goes to `out` (the console line of an error included); warnings, the
