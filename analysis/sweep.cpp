@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/libm.h"
 #include "analysis/complex_math.h"
 #include "analysis/elimination.h"
 #include "analysis/inversion_kernel.h"
@@ -189,11 +190,24 @@ void BuildFrequencyGrid(SweepContext& context) {
   const int pointCount = network.pointCount;
   std::vector<double> frequencies(static_cast<std::size_t>(pointCount) + 3);
   frequencies[0] = network.startFrequency;
-  const double step =
-      (network.endFrequency - network.startFrequency) / (static_cast<double>(pointCount) + 1.0);
-  // A running sum, not start + k * step: the points carry the accumulated rounding.
-  for (int k = 1; k <= pointCount; ++k) {
-    frequencies[static_cast<std::size_t>(k)] = frequencies[static_cast<std::size_t>(k - 1)] + step;
+  if (network.frequencyAxis == FrequencyAxis::Logarithmic) {
+    // Equal ratios: each point from the start directly, so no rounding accumulates and the
+    // ratio of neighbours stays the same to a few units in the last place. The reader keeps
+    // 0 < start <= end, so the ratio is defined.
+    const double ratio = network.endFrequency / network.startFrequency;
+    const double intervals = static_cast<double>(pointCount) + 1.0;
+    for (int k = 1; k <= pointCount; ++k) {
+      frequencies[static_cast<std::size_t>(k)] =
+          network.startFrequency * Pow(ratio, static_cast<double>(k) / intervals);
+    }
+  } else {
+    const double step =
+        (network.endFrequency - network.startFrequency) / (static_cast<double>(pointCount) + 1.0);
+    // A running sum, not start + k * step: the points carry the accumulated rounding.
+    for (int k = 1; k <= pointCount; ++k) {
+      frequencies[static_cast<std::size_t>(k)] =
+          frequencies[static_cast<std::size_t>(k - 1)] + step;
+    }
   }
   frequencies[static_cast<std::size_t>(pointCount) + 1] = network.endFrequency;
   frequencies[static_cast<std::size_t>(pointCount) + 2] = network.specialFrequency;

@@ -23,7 +23,8 @@ struct TwoPortY {
   Complex y11, y12, y21, y22;
 };
 
-// N + 3 points: 0..N+1 the linear sweep from start to end, N+2 the special frequency.
+// N + 3 points: 0..N+1 the sweep from start to end (equal steps, or equal ratios on a
+// logarithmic frequency axis), N+2 the special frequency.
 struct SweepResults {
   std::vector<double> frequencies;  // hertz
   std::vector<double> magnitude;    // |H|

@@ -8,7 +8,10 @@
 
 AnalysisModel::AnalysisModel(NetworkDescription network, ElementMatrices matrices,
                              SweepResults results)
-    : network_(std::move(network)), matrices_(matrices), results_(std::move(results)) {}
+    : network_(std::move(network)),
+      matrices_(matrices),
+      results_(std::move(results)),
+      sweptAxis_(network_.frequencyAxis) {}
 
 void AnalysisModel::Analyse(const std::string& path) {
   ReadWarnings warnings;
@@ -30,5 +33,14 @@ void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings) {
     throw FatalErrorException(error.code(), Diagnostic{path, 0, *floating});
   }
   next.warnings_ = warnings;
+  next.sweptAxis_ = next.network_.frequencyAxis;
   *this = std::move(next);
+}
+
+void AnalysisModel::SweepOn(FrequencyAxis axis) {
+  if (axis == sweptAxis_ || results_.frequencies.empty()) return;
+  NetworkDescription onAxis = network_;
+  onAxis.frequencyAxis = axis;
+  RunSweep(onAxis, matrices_, results_);
+  sweptAxis_ = axis;
 }

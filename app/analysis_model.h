@@ -22,6 +22,13 @@ class AnalysisModel {
   // the run stops with an error.
   void Analyse(const std::string& path, ReadWarnings& warnings);
 
+  // Sweeps the same circuit again on the grid of `axis` (the view's frequency axis), keeping
+  // the file's scalars; nothing happens when the results are already on that grid or there
+  // are none yet. Throws FatalErrorException as RunSweep does, leaving the model as it was.
+  void SweepOn(FrequencyAxis axis);
+  // The grid the results were swept on: the file's frequency axis until SweepOn changes it.
+  FrequencyAxis sweptAxis() const { return sweptAxis_; }
+
   // The file's scalars; its `displayMode` is the file's own value, which the view settings
   // start from.
   const NetworkDescription& network() const { return network_; }
@@ -36,4 +43,5 @@ class AnalysisModel {
   ElementMatrices matrices_;
   SweepResults results_;
   ReadWarnings warnings_;
+  FrequencyAxis sweptAxis_ = FrequencyAxis::Linear;
 };

@@ -139,6 +139,8 @@ ViewSettings::FrequencyRange FileRange(const NetworkDescription& network) {
 AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& settings) {
   if (!settings.sourceFrequency && !settings.frequencyRange) return model;
   NetworkDescription network = model.network();
+  // The range is swept on the axis the model was swept on, which the view may have changed.
+  network.frequencyAxis = model.sweptAxis();
   if (settings.sourceFrequency) network.specialFrequency = *settings.sourceFrequency;
   if (settings.frequencyRange) {
     // A new, finer analysis over the range: the whole grid again, the source point last.

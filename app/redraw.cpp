@@ -1,5 +1,6 @@
 #include "app/redraw.h"
 
+#include "analysis/bode_values.h"
 #include "app/analysis_run.h"
 #include "app/start_screen.h"
 #include "charts/bode_chart.h"
@@ -14,12 +15,40 @@ constexpr int Hr = kReferenceHeight;
 
 // compat: C4 chart titles and axis captions
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
+constexpr ChartTexts kMagnitudeDbTexts{"Magnitude", "f", "Hz", "|H(jw)|", "dB"};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
+
+ChartScales FrequencyScale(const ViewSettings& settings) {
+  ChartScales scales;
+  scales.logarithmicX = settings.frequencyAxis == FrequencyAxis::Logarithmic;
+  return scales;
+}
 
 void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
                const std::vector<CurvePoint>& curve, const ChartTexts& texts,
-               const RefRect& rect) {
-  DrawBodeChart(canvas, layout, network, rect, curve, texts);
+               const RefRect& rect, ChartScales scales = {}) {
+  DrawBodeChart(canvas, layout, network, rect, curve, texts, scales);
+}
+
+// The magnitude chart as the settings ask: |H|, or 20 log10 |H| on a decibel axis.
+void DrawMagnitudeChart(Canvas& canvas, const ScreenLayout& layout,
+                        const NetworkDescription& network, std::vector<CurvePoint> curve,
+                        const ViewSettings& settings, const RefRect& rect) {
+  ChartScales scales = FrequencyScale(settings);
+  if (settings.magnitudeScale != MagnitudeScale::Decibel) {
+    DrawChart(canvas, layout, network, curve, kMagnitudeTexts, rect, scales);
+    return;
+  }
+  scales.decibelY = true;
+  std::vector<double> magnitude(curve.size());
+  for (std::size_t j = 0; j < curve.size(); ++j) magnitude[j] = curve[j].y;
+  const std::vector<double> db = MagnitudeDb(magnitude);
+  for (std::size_t j = 0; j < curve.size(); ++j) curve[j].y = db[j];
+  DrawChart(canvas, layout, network, curve, kMagnitudeDbTexts, rect, scales);
+}
+
+const char* PanelAxesText(const ViewSettings& settings) {
+  return AxesText(settings.frequencyAxis, settings.magnitudeScale);
 }
 }  // namespace
 
@@ -33,6 +62,9 @@ void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, Ana
 
   // A window that is too small still consumes the pending file.
   if (session.pendingPath) RunAnalysis(canvas, session, model, settings);
+  // The sweep follows the view's frequency axis: a changed axis is swept anew here, in the
+  // repaint, as every computation is.
+  model.SweepOn(settings.frequencyAxis);
 
   DrawScreen(canvas, session, model, settings);
 }
@@ -45,11 +77,11 @@ void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel&
   } else if (!session.loaded) {
     ShowNotice(canvas, session, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawScreenMode1(canvas, session, model);
+    DrawScreenMode1(canvas, session, model, settings);
   } else if (settings.displayMode == 2) {
-    DrawScreenMode2(canvas, session, model);
+    DrawScreenMode2(canvas, session, model, settings);
   } else {
-    DrawScreenMode0(canvas, session, model);
+    DrawScreenMode0(canvas, session, model, settings);
   }
 }
 
@@ -68,38 +100,56 @@ BodeCurves BuildCurves(const SweepResults& results) {
 }
 
 // compat: W6 integer halving
-void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const BodeCurves curves = BuildCurves(results);
   ClearBackground(canvas, layout);
-  DrawChart(canvas, layout, network, curves.magnitudeCurve, kMagnitudeTexts,
-            {10, 10, Wr / 2 - 5, Hr / 2 - 5});
+  DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings,
+                     {10, 10, Wr / 2 - 5, Hr / 2 - 5});
   DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
-            {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10});
+            {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10}, FrequencyScale(settings));
   DrawOscilloscope(canvas, layout, network, results, {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1);
-  DrawInfoPanelMode0(canvas, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10);
+  DrawInfoPanelMode0(canvas, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10,
+                     PanelAxesText(settings));
 }
 
 // compat: W6 integer halving
-void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const BodeCurves curves = BuildCurves(results);
   ClearBackground(canvas, layout);
-  DrawChart(canvas, layout, network, curves.magnitudeCurve, kMagnitudeTexts,
-            {10, 10, Wr - 257, Hr / 2 - 5});
+  DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings,
+                     {10, 10, Wr - 257, Hr / 2 - 5});
   DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
-            {10, Hr / 2 + 5, Wr - 257, Hr - 10});
-  DrawInfoPanelMode1(canvas, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10);
+            {10, Hr / 2 + 5, Wr - 257, Hr - 10}, FrequencyScale(settings));
+  DrawInfoPanelMode1(canvas, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10,
+                     PanelAxesText(settings));
 }
 
-void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   ClearBackground(canvas, layout);
   DrawOscilloscope(canvas, layout, network, results, {Wr - 745, 10, Wr - 10, Hr - 161}, 3);
-  DrawInfoPanelMode2(canvas, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10);
+  DrawInfoPanelMode2(canvas, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10,
+                     PanelAxesText(settings));
+}
+
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+  DrawScreenMode0(canvas, layout, model, ViewSettings{});
+}
+
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+  DrawScreenMode1(canvas, layout, model, ViewSettings{});
+}
+
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
+  DrawScreenMode2(canvas, layout, model, ViewSettings{});
 }
 
 // compat: W6, W7 integer halving; screen texts

@@ -15,9 +15,10 @@ inline constexpr int kMinimumWidth = 480;
 inline constexpr int kMinimumHeight = 300;
 
 // Every repaint, in two steps: takes the client size from the recorded draw area and, when a
-// file is pending, runs the analysis (RunAnalysis) into `model` and `settings`; then draws
-// exactly one screen with DrawScreen onto `canvas`. Throws FatalErrorException from the run,
-// before anything but the run count is drawn.
+// file is pending, runs the analysis (RunAnalysis) into `model` and `settings`, and sweeps
+// the model again when the settings' frequency axis is not the one it was swept on; then draws
+// exactly one screen with DrawScreen onto `canvas`. Throws FatalErrorException from the run or
+// the sweep, before anything but the run count is drawn.
 void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, AnalysisModel& model,
                 ViewSettings& settings);
 
@@ -34,6 +35,15 @@ struct BodeCurves {
 // The N + 2 sweep points of the results; the special-frequency point is left out.
 BodeCurves BuildCurves(const SweepResults& results);
 
+// The Bode charts follow the settings' axis scales, the panel names them when they are not the
+// linear defaults.
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings);
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings);
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings);
+// The same with the linear scales of the default settings.
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
 void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);

@@ -3,6 +3,8 @@
 ViewSettings ViewSettingsFromFile(const NetworkDescription& network) {
   ViewSettings settings;
   settings.displayMode = network.displayMode;
+  settings.frequencyAxis = network.frequencyAxis;
+  settings.magnitudeScale = network.magnitudeScale;
   return settings;
 }
 
@@ -10,4 +12,16 @@ ViewSettings ViewSettingsFromFile(const NetworkDescription& network) {
 void SwitchDisplayMode(ViewSettings& settings) {
   settings.displayMode += 1;
   if (settings.displayMode > 2) settings.displayMode = 0;
+}
+
+void ToggleFrequencyAxis(ViewSettings& settings) {
+  settings.frequencyAxis = settings.frequencyAxis == FrequencyAxis::Logarithmic
+                               ? FrequencyAxis::Linear
+                               : FrequencyAxis::Logarithmic;
+}
+
+void ToggleMagnitudeScale(ViewSettings& settings) {
+  settings.magnitudeScale = settings.magnitudeScale == MagnitudeScale::Decibel
+                                ? MagnitudeScale::Linear
+                                : MagnitudeScale::Decibel;
 }

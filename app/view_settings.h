@@ -10,10 +10,10 @@
 struct ViewSettings {
   // 1 and 2 select those screens, any other value draws mode 0.
   std::int32_t displayMode = 0;
-
-  // Room for the settings later features add beside the mode, each started from the file in
-  // ViewSettingsFromFile: the axis scales (linear or logarithmic frequency, linear or dB
-  // magnitude).
+  // The axis scales. The model's sweep follows the frequency axis (AnalysisModel::SweepOn);
+  // the magnitude scale only changes the drawing.
+  FrequencyAxis frequencyAxis = FrequencyAxis::Linear;
+  MagnitudeScale magnitudeScale = MagnitudeScale::Linear;
 
   // The source frequency the user moved to, in hertz; absent: the file's "Frequenz".
   std::optional<double> sourceFrequency;
@@ -26,9 +26,15 @@ struct ViewSettings {
   std::optional<FrequencyRange> frequencyRange;
 };
 
-// The settings a view takes after a completed run of `network`: the file's display mode.
+// The settings a view takes after a completed run of `network`: the file's display mode and
+// axis scales.
 ViewSettings ViewSettingsFromFile(const NetworkDescription& network);
 
 // The display-mode command: 0 -> 1 -> 2 -> 0. A value above 2 goes to 0, a negative one counts
 // up towards 0.
 void SwitchDisplayMode(ViewSettings& settings);
+
+// The check items of the view menu: logarithmic frequency axis on or off, magnitude in dB on
+// or off.
+void ToggleFrequencyAxis(ViewSettings& settings);
+void ToggleMagnitudeScale(ViewSettings& settings);

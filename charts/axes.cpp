@@ -1,7 +1,10 @@
 #include "charts/axes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "analysis/libm.h"
 #include "draw/panels.h"
 #include "draw/primitives.h"
 
@@ -108,6 +111,58 @@ AxisTicks ComputeAxisTicks(double lo, double hi) {
   return ticks;
 }
 
+DecadeRange DecadesAround(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
+  // Doubles lie within 10^-324 ... 10^309, so the decades fit an int.
+  DecadeRange decades{static_cast<int>(std::floor(lo)), static_cast<int>(std::ceil(hi))};
+  if (decades.last <= decades.first) decades.last = decades.first + 1;
+  return decades;
+}
+
+std::string FrequencyLabel(double value) {
+  struct Prefix {
+    double factor;
+    const char* name;
+  };
+  static constexpr Prefix kPrefixes[] = {{1e9, "G"},  {1e6, "M"},  {1e3, "k"}, {1.0, ""},
+                                         {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}};
+  const char* name = "p";
+  double scaled = value * 1e12;
+  for (const Prefix& prefix : kPrefixes) {
+    // A thousandth below the step: 999.9999999 (a rounded 10^3) still counts as 1k.
+    if (value >= prefix.factor * 0.999999) {
+      scaled = value / prefix.factor;
+      name = prefix.name;
+      break;
+    }
+  }
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, "%.4g%s", scaled, name);
+  return buffer;
+}
+
+AxisTicks DecibelAxisTicks(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0.0;
+  if (hi - lo == 0.0) WidenEmptyRange(lo, hi);
+  if (!(hi - lo > 0.0) || !std::isfinite(hi - lo)) {
+    lo = hi = 0.0;
+    WidenEmptyRange(lo, hi);
+  }
+  // The smallest step of 1, 2 or 5 times 10^n with ten steps from a multiple of the step
+  // that reach hi, starting from a tenth of the range as the linear axis does.
+  int exponent = static_cast<int>(std::floor(Log10((hi - lo) * 0.1)));
+  static constexpr double kMantissas[] = {1.0, 2.0, 5.0};
+  for (int guard = 0; guard < 64; ++guard) {
+    for (double mantissa : kMantissas) {
+      const double step = mantissa * Pow(10.0, exponent);
+      const double start = std::floor(lo / step) * step;
+      if (start + 10.0 * step >= hi) return AxisTicks{start, step, exponent};
+    }
+    ++exponent;
+  }
+  return AxisTicks{lo, (hi - lo) * 0.1, exponent};
+}
+
 // compat: C3 prefix at 4/5/8
 void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& prefix) {
   struct Rule {
@@ -131,9 +186,52 @@ void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& pre
   prefix = std::string(chosen);
 }
 
+namespace {
+// Grid lines between the decades, lighter than the decade lines.
+constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
+
+// The x axis of a logarithmic chart: lines at 2 ... 9 of each decade, then decade lines with
+// their ticks and labels. A range of less than one decade of data labels 2 and 5 as well.
+void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, double B,
+                          double dx, double dy, DecadeRange decades, bool narrow) {
+  const double sx = layout.scaleX;
+  const double sy = layout.scaleY;
+  auto X = [&](double u) { return static_cast<int>(u * sx); };
+  auto Y = [&](double v) { return static_cast<int>(v * sy); };
+  const double perDecade = (dx * 10) / (decades.last - decades.first);
+  const auto at = [&](double decade) { return L + (decade - decades.first) * perDecade; };
+  const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
+  // Labels closer than this (reference units) would run into each other.
+  const int labelEvery = std::max(1, static_cast<int>(std::ceil(28.0 / perDecade)));
+  auto drawLabel = [&](double position, double value) {
+    const std::string text = FrequencyLabel(value);
+    const int width = TextWidth(canvas, label.font, text.c_str());
+    DrawText(canvas, X(position) - width / 2, Y(B + 7), label, "%s", text.c_str());
+  };
+  for (int d = decades.first; d < decades.last; ++d) {
+    for (int m = 2; m <= 9; ++m) {
+      const double xi = at(d + Log10(static_cast<double>(m)));
+      canvas.Line({X(xi), Y(B - 10 * dy)}, {X(xi), Y(B)}, {kMinorGrid});
+      canvas.Line({X(xi), Y(B + 2)}, {X(xi), Y(B - 2)}, {kBlack});
+    }
+  }
+  for (int d = decades.first; d <= decades.last; ++d) {
+    const double xi = at(d);
+    if (d > decades.first) canvas.Line({X(xi), Y(B - 10 * dy)}, {X(xi), Y(B)}, {kPaleEdge});
+    canvas.Line({X(xi), Y(B + 3)}, {X(xi), Y(B - 3)}, {kBlack});
+    if ((d - decades.first) % labelEvery == 0) drawLabel(xi, Pow(10.0, d));
+    if (narrow && d < decades.last) {
+      drawLabel(at(d + Log10(2.0)), 2.0 * Pow(10.0, d));
+      drawLabel(at(d + Log10(5.0)), 5.0 * Pow(10.0, d));
+    }
+  }
+}
+}  // namespace
+
 // compat: C4, C5, C6, D9 caption and label formats; caption width +6; fonts by scaleY
 ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const RefRect& rect,
-                            DataRange xRange, DataRange yRange, const ChartTexts& texts) {
+                            DataRange xRange, DataRange yRange, const ChartTexts& texts,
+                            ChartScales scales) {
   const double left = rect.left;
   const double top = rect.top;
   const double right = rect.right;
@@ -170,8 +268,13 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   line(X(R), Y(B), X(R - 10), Y(B - 4), kBlack);
   line(X(R), Y(B), X(R - 10), Y(B + 4), kBlack);
 
-  const AxisTicks yTicks = ComputeAxisTicks(yRange.lo, yRange.hi);
-  const AxisTicks xTicks = ComputeAxisTicks(xRange.lo, xRange.hi);
+  const AxisTicks yTicks = scales.decibelY ? DecibelAxisTicks(yRange.lo, yRange.hi)
+                                           : ComputeAxisTicks(yRange.lo, yRange.hi);
+  const DecadeRange decades = DecadesAround(xRange.lo, xRange.hi);
+  const AxisTicks xTicks = scales.logarithmicX
+                               ? AxisTicks{static_cast<double>(decades.first),
+                                           (decades.last - decades.first) * 0.1, 0}
+                               : ComputeAxisTicks(xRange.lo, xRange.hi);
   double yStart = yTicks.start;
   double yStep = yTicks.step;
   double xStart = xTicks.start;
@@ -186,27 +289,55 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   mapping.originY = yStart;
   mapping.refPerUnitX = (dx * 10) / AbsValue(SignedDistance(xStart, xStart + xStep * 10));
   mapping.refPerUnitY = (dy * 10) / AbsValue(SignedDistance(yStart, yStart + yStep * 10));
+  // The ten divisions of a logarithmic axis span its whole decades exactly.
+  if (scales.logarithmicX) mapping.refPerUnitX = (dx * 10) / (decades.last - decades.first);
 
-  ApplyUnitPrefix(xStart, xStep, xTicks.exponent, xPrefix);
+  // Decades and decibels are labelled as they are: no prefix.
+  if (!scales.logarithmicX) ApplyUnitPrefix(xStart, xStep, xTicks.exponent, xPrefix);
   // Degrees are never prefixed.
-  if (std::string(yUnit) != "\xB0") ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
+  if (std::string(yUnit) != "\xB0" && !scales.decibelY) {
+    ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
+  }
 
   const TextStyle caption{{"Arial", static_cast<int>(sy * 12)}, kBlack};
   auto width = [&](const char* text) { return TextWidth(canvas, caption.font, text); };
-  const int xCaptionWidth = width(xName) + width(xUnit) + width(xPrefix.c_str()) + 6;
-  DrawText(canvas, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), caption, "%s in [%s%s]",
-           xName, xPrefix.c_str(), xUnit);
-  const int yCaptionHalf = (width(yName) + width(yUnit) + width(yPrefix.c_str()) + 6) / 2;
-  DrawText(canvas, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), caption, "%s in [%s%s]",
-           yName, yPrefix.c_str(), yUnit);
+  // An unprefixed caption, "f in [Hz]", measured whole.
+  auto plainCaption = [&](const char* name, const char* unit) {
+    return std::string(name) + " in [" + unit + "]";
+  };
+  if (scales.logarithmicX) {
+    const std::string text = plainCaption(xName, xUnit);
+    DrawText(canvas, static_cast<int>(sx * R - width(text.c_str())), Y(B + 20), caption, "%s",
+             text.c_str());
+  } else {
+    const int xCaptionWidth = width(xName) + width(xUnit) + width(xPrefix.c_str()) + 6;
+    DrawText(canvas, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), caption,
+             "%s in [%s%s]", xName, xPrefix.c_str(), xUnit);
+  }
+  if (scales.decibelY) {
+    const std::string text = plainCaption(yName, yUnit);
+    DrawText(canvas, static_cast<int>(sx * L - width(text.c_str()) / 2), Y(T - 15), caption,
+             "%s", text.c_str());
+  } else {
+    const int yCaptionHalf = (width(yName) + width(yUnit) + width(yPrefix.c_str()) + 6) / 2;
+    DrawText(canvas, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), caption,
+             "%s in [%s%s]", yName, yPrefix.c_str(), yUnit);
+  }
 
   const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
-  for (int i = 1; i <= 10; ++i) {
-    const double xi = i * dx + L;
-    line(X(xi), Y(B - 10 * dy), X(xi), Y(B), kPaleEdge);
-    line(X(xi), Y(B + 3), X(xi), Y(B - 3), kBlack);
-    if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%.3lf", xStart + i * xStep);
+  if (scales.logarithmicX) {
+    const bool narrow = xRange.hi - xRange.lo < 1.0;
+    DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades, narrow);
+  } else {
+    for (int i = 1; i <= 10; ++i) {
+      const double xi = i * dx + L;
+      line(X(xi), Y(B - 10 * dy), X(xi), Y(B), kPaleEdge);
+      line(X(xi), Y(B + 3), X(xi), Y(B - 3), kBlack);
+      if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%.3lf", xStart + i * xStep);
+    }
   }
+  // A decibel step of 10^-n needs n decimals.
+  const int decibelDecimals = std::clamp(-yTicks.exponent, 0, 6);
 
   // Narrow but tall windows have no room for the y labels beside the axis.
   const bool yLabels = layout.width > 550 || layout.height < 450;
@@ -220,7 +351,9 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
       const double value = yStart + i * yStep;
       const int x = static_cast<int>(sx * L - sx * 32);
       const int y = static_cast<int>(sy * (B - 5 - i * dy));
-      if (wholeStart) {
+      if (scales.decibelY) {
+        DrawText(canvas, x, y, label, "%.*lf", decibelDecimals, value);
+      } else if (wholeStart) {
         DrawText(canvas, x, y, label, "%.2lf", value);
       } else {
         DrawText(canvas, x, y, label, "%.3lf", value);

@@ -44,6 +44,28 @@ struct ChartMapping {
   double refPerUnitY = 0.0;
 };
 
+// How a chart divides its axes. A logarithmic x axis takes its data as log10 of the value
+// (the caller converts), and is divided at whole decades; a decibel y axis is divided in steps
+// of 1, 2 or 5 times a power of ten and never prefixed.
+struct ChartScales {
+  bool logarithmicX = false;
+  bool decibelY = false;
+};
+
+// The decades a logarithmic axis shows for data from 10^lo to 10^hi (lo, hi in decades): the
+// whole decades around them, at least one.
+struct DecadeRange {
+  int first = 0;
+  int last = 1;
+};
+DecadeRange DecadesAround(double lo, double hi);
+// The labels of a logarithmic axis in hertz: "10", "100", "1k", "10k", "100k", "1M", ...; a
+// value below 1 in "m", "u", "n" or "p", one beyond 10^11 in "G".
+std::string FrequencyLabel(double value);
+// The ticks of a decibel axis: ten steps of 1, 2 or 5 times a power of ten from `start`,
+// covering lo ... hi; exponent is the power of ten of the step.
+AxisTicks DecibelAxisTicks(double lo, double hi);
+
 double AbsValue(double x);
 double IntPower(double x, int n);
 double SignedDistance(double a, double b);
@@ -52,4 +74,5 @@ void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& pre
 
 // The frame of every chart; returns how to place data in it.
 ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const RefRect& rect,
-                            DataRange xRange, DataRange yRange, const ChartTexts& texts);
+                            DataRange xRange, DataRange yRange, const ChartTexts& texts,
+                            ChartScales scales = {});

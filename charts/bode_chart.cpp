@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "charts/frequency_axis.h"
 #include "draw/panels.h"
 
 namespace {
@@ -42,14 +43,24 @@ bool SplineApplies(std::span<const CurvePoint> points) {
 }  // namespace
 
 // compat: C8, C9 5 px circles first; spline only for 1
-void DrawBodeChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
-                   const RefRect& rect, std::span<const CurvePoint> points,
-                   const ChartTexts& texts) {
+ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
+                           const NetworkDescription& network, const RefRect& rect,
+                           std::span<const CurvePoint> input, const ChartTexts& texts,
+                           ChartScales scales) {
+  const FrequencyAxis axis =
+      scales.logarithmicX ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
+  std::vector<CurvePoint> converted;
+  std::span<const CurvePoint> points = input;
+  if (scales.logarithmicX) {
+    converted.assign(input.begin(), input.end());
+    for (CurvePoint& point : converted) point.x = FrequencyAxisValue(point.x, axis);
+    points = converted;
+  }
   const ChartMapping mapping =
       DrawChartFrame(canvas, layout, rect, FiniteRange(points, &CurvePoint::x),
-                     FiniteRange(points, &CurvePoint::y), texts);
+                     FiniteRange(points, &CurvePoint::y), texts, scales);
 
-  const double marker = network.specialFrequency;
+  const double marker = FrequencyAxisValue(network.specialFrequency, axis);
   // Circles first, so that the line passes over them.
   DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
   if (network.interpolation == 1 && SplineApplies(points)) {
@@ -60,4 +71,5 @@ void DrawBodeChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDesc
   } else {
     DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack, marker);
   }
+  return mapping;
 }

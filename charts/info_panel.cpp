@@ -42,6 +42,15 @@ DisplayFrequency ScaleFrequencyForDisplay(double frequency) {
   return display;
 }
 
+const char* AxesText(FrequencyAxis frequencyAxis, MagnitudeScale magnitudeScale) {
+  const bool log = frequencyAxis == FrequencyAxis::Logarithmic;
+  const bool db = magnitudeScale == MagnitudeScale::Decibel;
+  if (log && db) return "log / dB";
+  if (log) return "log / linear";
+  if (db) return "lin / dB";
+  return nullptr;
+}
+
 namespace {
 constexpr double kDegreesPerRadian = 57.29577957855229;
 
@@ -125,6 +134,13 @@ struct Panel {
     DrawText(canvas, x, Y(RowY(pointsRow)), body, "%d", static_cast<int>(network.pointCount));
   }
 
+  // "Axes", its colon and the text on one row; the text at x1 + 100 unless given.
+  void Axes(int labelX, int colonX, int row, const char* text, int textX = -1) const {
+    Text(labelX, RowY(row), "Axes");
+    Text(colonX, RowY(row), ":");
+    Text(textX >= 0 ? textX : x1 + 100, RowY(row), text);
+  }
+
   // magnitude[N + 2]; a result set that does not reach it is shown as undefined.
   // compat: C22 nan/inf printed
   static double SpecialMagnitude(const NetworkDescription& network, const SweepResults& results) {
@@ -140,7 +156,7 @@ struct Panel {
 // compat: C16, C17 panel texts; panel layout quirks
 void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
-                        int y1, int x2, int y2) {
+                        int y1, int x2, int y2, const char* axesText) {
   const Panel panel{canvas, layout, x1, y1, x2, y2};
   panel.Frame(y1 + 20);
   const int colon = x1 + 88;
@@ -159,12 +175,13 @@ void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
 
   panel.Name(x1 + 100, panel.RowY(0), network.circuitName.c_str(), panel.Body());
   panel.Values(2, 3, 4, 5, 6, network, results);
+  if (axesText != nullptr) panel.Axes(x1 + 20, colon, 7, axesText);
 }
 
 // compat: C16, C17 panel texts; panel layout quirks
 void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
-                        int y1, int x2, int y2) {
+                        int y1, int x2, int y2, const char* axesText) {
   const Panel panel{canvas, layout, x1, y1, x2, y2};
   panel.Frame(y1 + 20);
   const int colon = x1 + 88;
@@ -186,12 +203,13 @@ void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
     panel.Name(x1 + 20, panel.RowY(1), name, {{"font", panel.H11()}, kBlack});
   }
   panel.Values(3, 4, 5, 6, 7, network, results);
+  if (axesText != nullptr) panel.Axes(x1 + 20, colon, 8, axesText);
 }
 
 // compat: C16, C17 panel texts; panel layout quirks
 void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
-                        int y1, int x2, int y2) {
+                        int y1, int x2, int y2, const char* axesText) {
   const Panel panel{canvas, layout, x1, y1, x2, y2};
   panel.Frame(y1 + 19);
   const int colon = x1 + 86;
@@ -211,4 +229,6 @@ void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
   panel.Text(x1 + 220, y1 + 85, "u2 [ t ]");
   panel.Text(x1 + 260, y1 + 85, ":");
   panel.RedSample(x1 + 276, y1 + 92, x2 - 400, y2 - 49);
+  // Below the legend in the second column: the first column is full.
+  if (axesText != nullptr) panel.Axes(x1 + 220, x1 + 260, 4, axesText, x1 + 276);
 }

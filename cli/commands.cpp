@@ -16,17 +16,21 @@
 
 const char* UsageText() {
   return "Usage:\n"
-         "  vizerad-cli analyse FILE [--format csv|json] [--source-frequency F] [--range F1:F2]\n"
+         "  vizerad-cli analyse FILE [--format csv|json] [SCALES] [--source-frequency F]\n"
+         "                      [--range F1:F2]\n"
          "      Reads the network data file FILE, sweeps it and prints the transfer function\n"
-         "      H = U2/U1 at every point (csv: k,frequency_hz,magnitude,phase_deg).\n"
+         "      H = U2/U1 at every point (csv: k,frequency_hz,magnitude,phase_deg,\n"
+         "      magnitude_db,phase_unwrapped_deg,group_delay_s).\n"
          "      --source-frequency F analyses the source at F Hz instead of the file's\n"
          "      frequency (the last point is then at F); --range F1:F2 sweeps from F1 to F2 Hz\n"
          "      with the file's point count, as the window's zoom does.\n"
-         "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [--source-frequency F]\n"
-         "                     [--range F1:F2]\n"
+         "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
+         "                     [--source-frequency F] [--range F1:F2]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
+         "      SCALES: --frequency-axis lin|log (the sweep's spacing and the frequency\n"
+         "      axis) and --magnitude-scale linear|db, each in place of the file's.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -52,12 +56,20 @@ ViewSettings ExploreSettings(const ExploreOptions& explore) {
 }  // namespace
 
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
-                      std::FILE* err, const ExploreOptions& explore) {
+                      std::FILE* err, const ScaleOverrides& overrides,
+                      const ExploreOptions& explore) {
   AnalysisModel model;
   ReadWarnings warnings;
+  BodeValues bode;
+  NetworkDescription shown;
   try {
     model.Analyse(path, warnings);
+    if (overrides.frequencyAxis) model.SweepOn(*overrides.frequencyAxis);
     model = ExploredModel(model, ExploreSettings(explore));
+    shown = model.network();
+    shown.frequencyAxis = model.sweptAxis();
+    if (overrides.magnitudeScale) shown.magnitudeScale = *overrides.magnitudeScale;
+    bode = ComputeBodeValues(shown, model.matrices(), model.results());
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);
@@ -66,8 +78,8 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   }
   WriteWarnings(warnings, err);
   const std::string text = format == OutputFormat::Csv
-                               ? FormatCsv(model.results())
-                               : FormatJson(model.network(), model.results(), warnings);
+                               ? FormatCsv(model.results(), bode)
+                               : FormatJson(shown, model.results(), bode, warnings);
   // compat: L3 a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
@@ -110,10 +122,13 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
       session.pendingPath = options.inputPath;
       RunAnalysis(canvas, session, model, settings);
       if (options.mode >= 0) settings.displayMode = options.mode;
+      if (options.scales.frequencyAxis) settings.frequencyAxis = *options.scales.frequencyAxis;
+      if (options.scales.magnitudeScale) settings.magnitudeScale = *options.scales.magnitudeScale;
       settings.sourceFrequency = options.explore.sourceFrequency;
       settings.frequencyRange = options.explore.range;
     }
     if (settings.sourceFrequency || settings.frequencyRange) {
+      model.SweepOn(settings.frequencyAxis);
       DrawScreen(canvas, session, ExploredModel(model, settings), settings);
     } else {
       RedrawView(draw, canvas, session, model, settings);
@@ -148,6 +163,38 @@ std::optional<int> ParseInt(const std::string& text) {
   auto result = std::from_chars(text.data(), end, value);
   if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
   return value;
+}
+
+// --frequency-axis and --magnitude-scale with their value at arguments[i + 1]: true when
+// arguments[i] is one of them (i then stands on its value), with `error` set when the value
+// is wrong.
+bool ParseScaleOption(const std::vector<std::string>& arguments, std::size_t& i,
+                      ScaleOverrides& scales, std::string& error) {
+  const std::string& argument = arguments[i];
+  const bool hasValue = i + 1 < arguments.size();
+  if (argument == "--frequency-axis") {
+    const std::string value = hasValue ? arguments[++i] : std::string();
+    if (value == "lin") {
+      scales.frequencyAxis = FrequencyAxis::Linear;
+    } else if (value == "log") {
+      scales.frequencyAxis = FrequencyAxis::Logarithmic;
+    } else {
+      error = "--frequency-axis needs lin or log";
+    }
+    return true;
+  }
+  if (argument == "--magnitude-scale") {
+    const std::string value = hasValue ? arguments[++i] : std::string();
+    if (value == "linear") {
+      scales.magnitudeScale = MagnitudeScale::Linear;
+    } else if (value == "db") {
+      scales.magnitudeScale = MagnitudeScale::Decibel;
+    } else {
+      error = "--magnitude-scale needs linear or db";
+    }
+    return true;
+  }
+  return false;
 }
 
 // The largest side cairo's image surfaces take.
@@ -219,10 +266,13 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     std::optional<std::string> file;
     OutputFormat format = OutputFormat::Csv;
     ExploreOptions explore;
+    ScaleOverrides scales;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       std::string error;
       if (ParseExploreOption(arguments, i, explore, error)) {
+        if (!error.empty()) return UsageError(err, error);
+      } else if (ParseScaleOption(arguments, i, scales, error)) {
         if (!error.empty()) return UsageError(err, error);
       } else if (argument == "--format") {
         if (i + 1 >= arguments.size()) return UsageError(err, "--format needs csv or json");
@@ -243,7 +293,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
       }
     }
     if (!file) return UsageError(err, "no FILE given");
-    return RunAnalyseCommand(*file, format, out, err, explore);
+    return RunAnalyseCommand(*file, format, out, err, scales, explore);
   }
   if (command == "render") {
     RenderOptions options;
@@ -254,6 +304,8 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
       const bool hasValue = i + 1 < arguments.size();
       std::string error;
       if (ParseExploreOption(arguments, i, options.explore, error)) {
+        if (!error.empty()) return UsageError(err, error);
+      } else if (ParseScaleOption(arguments, i, options.scales, error)) {
         if (!error.empty()) return UsageError(err, error);
       } else if (argument == "-o") {
         if (!hasValue) return UsageError(err, "-o needs a file name");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/bode_values.h"
 #include "analysis/sweep.h"
 #include "app/view_settings.h"
 #include "netlist/network.h"
@@ -30,8 +31,14 @@ struct ExploreOptions {
   std::optional<double> sourceFrequency;
   std::optional<ViewSettings::FrequencyRange> range;
 };
+// The axis scales given on the command line; each replaces the file's when present.
+struct ScaleOverrides {
+  std::optional<FrequencyAxis> frequencyAxis;
+  std::optional<MagnitudeScale> magnitudeScale;
+};
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
-                      std::FILE* err, const ExploreOptions& explore = {});
+                      std::FILE* err, const ScaleOverrides& overrides = {},
+                      const ExploreOptions& explore = {});
 
 struct RenderOptions {
   std::string inputPath;  // empty: the start screen
@@ -40,6 +47,7 @@ struct RenderOptions {
   int height = 936;
   int mode = -1;  // -1: the file's own display mode; else the view's, the file's stays
   ExploreOptions explore;
+  ScaleOverrides scales;
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

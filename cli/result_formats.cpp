@@ -1,6 +1,7 @@
 #include "cli/result_formats.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "cli/diagnostics.h"
@@ -13,9 +14,18 @@ std::string FormatNumber(double value) {
   return ShortestDouble(value);
 }
 
+namespace {
+// Entry k of a Bode array, NaN where the array does not reach.
+double BodeAt(const std::vector<double>& values, std::size_t k) {
+  return k < values.size() ? values[k] : std::numeric_limits<double>::quiet_NaN();
+}
+}  // namespace
+
 // compat: L1 special row last
-std::string FormatCsv(const SweepResults& results) {
-  std::string text = "k,frequency_hz,magnitude,phase_deg\n";
+std::string FormatCsv(const SweepResults& results, const BodeValues& bode) {
+  // compat: the first four columns as they always were; the Bode values are appended.
+  std::string text =
+      "k,frequency_hz,magnitude,phase_deg,magnitude_db,phase_unwrapped_deg,group_delay_s\n";
   for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
     text += std::to_string(k);
     text += ',';
@@ -24,6 +34,12 @@ std::string FormatCsv(const SweepResults& results) {
     text += FormatNumber(results.magnitude[k]);
     text += ',';
     text += FormatNumber(results.phaseDeg[k]);
+    text += ',';
+    text += FormatNumber(BodeAt(bode.magnitudeDb, k));
+    text += ',';
+    text += FormatNumber(BodeAt(bode.phaseUnwrappedDeg, k));
+    text += ',';
+    text += FormatNumber(BodeAt(bode.groupDelay, k));
     text += '\n';
   }
   return text;
@@ -38,7 +54,7 @@ nlohmann::json JsonNumber(double value) {
 }  // namespace
 
 std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const ReadWarnings& warnings) {
+                       const BodeValues& bode, const ReadWarnings& warnings) {
   nlohmann::ordered_json document;
   document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
@@ -50,6 +66,9 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
   document["interpolation"] = network.interpolation;
   document["node_count"] = network.nodeCount;
   document["display_mode"] = network.displayMode;
+  document["frequency_axis"] = network.frequencyAxis == FrequencyAxis::Logarithmic ? "log" : "lin";
+  document["magnitude_scale"] =
+      network.magnitudeScale == MagnitudeScale::Decibel ? "dB" : "linear";
   document["output_amplitude"] = JsonNumber(results.outputAmplitude);
   document["output_phase_rad"] = JsonNumber(results.outputPhaseRad);
   nlohmann::ordered_json points = nlohmann::ordered_json::array();
@@ -59,6 +78,9 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
     point["frequency_hz"] = JsonNumber(results.frequencies[k]);
     point["magnitude"] = JsonNumber(results.magnitude[k]);
     point["phase_deg"] = JsonNumber(results.phaseDeg[k]);
+    point["magnitude_db"] = JsonNumber(BodeAt(bode.magnitudeDb, k));
+    point["phase_unwrapped_deg"] = JsonNumber(BodeAt(bode.phaseUnwrappedDeg, k));
+    point["group_delay_s"] = JsonNumber(BodeAt(bode.groupDelay, k));
     points.push_back(std::move(point));
   }
   document["points"] = std::move(points);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "analysis/bode_values.h"
 #include "analysis/sweep.h"
 #include "errors/errors.h"
 #include "netlist/network.h"
@@ -12,9 +13,12 @@
 // Shortest text that reads back to the same double; "nan", "inf", "-inf" for the rest.
 std::string FormatNumber(double value);
 
-// The sweep as CSV: header, then one row per point k = 0 .. N + 2.
-std::string FormatCsv(const SweepResults& results);
-// The description's scalars, the source response and every point as one JSON object; the
-// reader's warnings, when there are any, as its last member "warnings".
+// The sweep as CSV: header, then one row per point k = 0 .. N + 2: k, frequency, magnitude,
+// phase, then the Bode values magnitude_db, phase_unwrapped_deg, group_delay_s (an entry
+// `bode` lacks is written as nan).
+std::string FormatCsv(const SweepResults& results, const BodeValues& bode);
+// The description's scalars with the axis scales, the source response and every point with
+// its Bode values as one JSON object; the reader's warnings, when there are any, as its last
+// member "warnings".
 std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const ReadWarnings& warnings = ReadWarnings{});
+                       const BodeValues& bode, const ReadWarnings& warnings = ReadWarnings{});

@@ -1,5 +1,7 @@
 #include "cli/screen_export.h"
 
+#include "analysis/bode_values.h"
+
 #include <cstdio>
 
 #include "app/redraw.h"
@@ -36,8 +38,12 @@ bool ExportScreen(const std::string& path, const ViewSession& session, const Ana
 }
 
 std::string ExportData(OutputFormat format, const AnalysisModel& model) {
-  return format == OutputFormat::Csv ? FormatCsv(model.results())
-                                     : FormatJson(model.network(), model.results(), model.warnings());
+  // As vizerad-cli analyse writes the model: on the axis it was swept on.
+  NetworkDescription shown = model.network();
+  shown.frequencyAxis = model.sweptAxis();
+  const BodeValues bode = ComputeBodeValues(shown, model.matrices(), model.results());
+  return format == OutputFormat::Csv ? FormatCsv(model.results(), bode)
+                                     : FormatJson(shown, model.results(), bode, model.warnings());
 }
 
 std::optional<OutputFormat> DataFormatOf(const std::string& path) {

@@ -29,6 +29,8 @@ const char* ErrorMessage(ErrorCode code) {
     case ErrorCode::NegativeFrequency: return "Config file: Sign of frequency can't be negativ";
     case ErrorCode::MatrixNotInvertible:
       return "Matrix-Multiplication: Unable to create inverse. Possible cause: too many independend nodes";
+    case ErrorCode::FrequencyAxisNotCorrect: return "Config file: Frequency axis not correct";
+    case ErrorCode::MagnitudeAxisNotCorrect: return "Config file: Magnitude axis not correct";
   }
   return "";
 }

@@ -27,6 +27,8 @@ enum class ErrorCode : int {
   SpecialFrequencyOutOfRange = 16,
   NegativeFrequency = 17,
   MatrixNotInvertible = 20,
+  FrequencyAxisNotCorrect = 21,
+  MagnitudeAxisNotCorrect = 22,
 };
 
 // The fixed message of a code, exactly as the user sees it.

@@ -88,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadNetworkFile(kInput, description, matrices, warnings);
   } catch (const FatalErrorException& error) {
     const int code = static_cast<int>(error.code());
-    if (code < 1 || code > 17) {
-      std::abort();  // the reader raises only the file and model codes
+    // The reader raises only the file and model codes: 1 to 17, and 21 and 22 of the axes.
+    if ((code < 1 || code > 17) && code != 21 && code != 22) {
+      std::abort();
     }
     CheckMessage(error.detail());
   }

@@ -10,6 +10,12 @@
 // Node matrices have one row and column per node 0..15; node 0 is ground.
 inline constexpr int kNodeMatrixSize = 16;
 
+// How the sweep spaces its points and the frequency axis shows them: in equal steps of f, or
+// in equal ratios (equal steps of log10 f).
+enum class FrequencyAxis { Linear, Logarithmic };
+// How the magnitude chart shows |H|: as the ratio, or as 20 log10 |H| in dB.
+enum class MagnitudeScale { Linear, Decibel };
+
 // The scalar contents of one network data file. The defaults are those a read starts from.
 struct NetworkDescription {
   std::string circuitName = "No name";  // at most 59 characters, Windows-1252 bytes
@@ -24,6 +30,8 @@ struct NetworkDescription {
   std::int32_t interpolation = 0;       // 1 draws the curves through a spline
   std::int32_t nodeCount = -1;          // independent nodes
   std::int32_t displayMode = 0;         // 1 and 2 select those screens, anything else mode 0
+  FrequencyAxis frequencyAxis = FrequencyAxis::Linear;     // "lin" or "log"
+  MagnitudeScale magnitudeScale = MagnitudeScale::Linear;  // "linear" or "dB"
 };
 
 // One element as the reader stamped it, with the parameters the stamp received (model files

@@ -27,7 +27,8 @@ constexpr std::array<std::string_view, kKeywordCount> kKeywordTable = {
     "Anfangsfrequenz",       "Endfrequenz",         "Anzahl_Stuetzwerte",
     "Interpolation",         "unabhaengige_Knoten", "Widerstaende",
     "Kapazitaeten",          "Induktivitaeten",     "Transistoren",
-    "Operationsverstaerker", "Darstellungsmodus",
+    "Operationsverstaerker", "Darstellungsmodus",   "Frequenzachse",
+    "Betragsachse",
 };
 enum Position : std::size_t {
   kName = 0,
@@ -44,6 +45,8 @@ enum Position : std::size_t {
   kFirstList = 11,
   kLastList = 15,
   kDisplayMode = 16,
+  kFrequencyAxis = 17,
+  kMagnitudeAxis = 18,
 };
 
 constexpr int kHighestNode = kNodeMatrixSize - 1;
@@ -401,7 +404,8 @@ SectionEnd ScalarRead(ReadContext& context, std::size_t position, ValueOutcome o
   // The settings a closing test requires get their message from that test.
   const bool tested = position == kAmplitude || position == kFrequency ||
                       position == kStartFrequency || position == kEndFrequency ||
-                      position == kPointCount || position == kNodeCount;
+                      position == kPointCount || position == kNodeCount ||
+                      position == kFrequencyAxis || position == kMagnitudeAxis;
   if (!tested && outcome != ValueOutcome::Stored) {
     const std::string before = outcome == ValueOutcome::KeywordMet
                                    ? ShownKeyword(source.metKeyword)
@@ -470,6 +474,13 @@ SectionEnd HandleSection(std::size_t position, ReadContext& context,
     case 14: return ReadTransistorList(context, matrices);
     case 15: return ReadOpAmpList(context, matrices);
     case kDisplayMode: return integer(d.displayMode);
+    case kFrequencyAxis:
+    case kMagnitudeAxis: {
+      // The value is read as text here and tested after the other closing tests.
+      std::string text;
+      const ValueOutcome outcome = ReadTextValue(lines, text);
+      return ScalarRead(context, position, outcome, "");
+    }
     default: return SectionEnd::EndOfFile;
   }
 }
@@ -513,6 +524,44 @@ std::string Frequency(const ReadContext& context, std::size_t position, double v
     text += " (line " + std::to_string(context.sections[position].valueLine) + ")";
   }
   return text;
+}
+
+bool SameWordIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(text[i]) != lower(word[i])) return false;
+  }
+  return true;
+}
+
+// One of the two axis settings: absent means the first choice (the behaviour of files written
+// before the settings existed); a section must give one of the two words.
+template <typename Choice>
+Choice AxisSetting(const ReadContext& context, std::size_t position, ErrorCode error,
+                   std::string_view first, std::string_view second, Choice firstChoice,
+                   Choice secondChoice) {
+  const SectionSource& source = context.sections[position];
+  // compat: without the keyword, the linear sweep and axes of every stored file
+  if (source.timesGiven == 0) return firstChoice;
+  const std::string needed = std::string("\"") + std::string(first) + "\" or \"" +
+                             std::string(second) + "\" is needed";
+  const std::string keyword = Keyword(position);
+  if (source.outcome == ValueOutcome::KeywordMet) {
+    FatalError(error, context.lines.At(source.keywordLine,
+                                       keyword + " has no value line before " +
+                                           ShownKeyword(source.metKeyword) + ": " + needed));
+  }
+  if (source.outcome == ValueOutcome::NoValue) {
+    FatalError(error, context.lines.At(source.keywordLine,
+                                       keyword + " has no value line before the end of the "
+                                                 "file: " + needed));
+  }
+  const std::string_view value = Trim(source.valueText);
+  if (SameWordIgnoringCase(value, first)) return firstChoice;
+  if (SameWordIgnoringCase(value, second)) return secondChoice;
+  FatalError(error, context.lines.At(source.valueLine, QuoteText(source.valueText) + " is no " +
+                                                           keyword + " value: " + needed));
 }
 
 // A load from -1 up to 0 passes the closing tests but stamps nothing.
@@ -858,6 +907,12 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                             " reads as a load of 0 ohm, a short circuit of the output; a load "
                             "greater than 0 is needed, or -1 for no load"));
   }
+  d.frequencyAxis =
+      AxisSetting(context, kFrequencyAxis, ErrorCode::FrequencyAxisNotCorrect, "lin", "log",
+                  FrequencyAxis::Linear, FrequencyAxis::Logarithmic);
+  d.magnitudeScale =
+      AxisSetting(context, kMagnitudeAxis, ErrorCode::MagnitudeAxisNotCorrect, "linear", "dB",
+                  MagnitudeScale::Linear, MagnitudeScale::Decibel);
   WarnAboutLoad(context, d);
   StampPortImpedance(matrices, d.Rl, 2);
   StampPortImpedance(matrices, d.Ri, 1);

@@ -13,7 +13,7 @@
 // reader's current position; a keyword line met where a value was expected is handed back in
 // currentKeyword. All of them throw FatalErrorException on an error.
 
-inline constexpr std::size_t kKeywordCount = 17;
+inline constexpr std::size_t kKeywordCount = 19;
 
 // Where a section's value came from, for the messages of the closing tests.
 struct SectionSource {

@@ -95,6 +95,18 @@ struct WebApp {
 
 }  // namespace
 
+namespace {
+// The Bode values of the model's sweep; none (written as nan and null) when the two points
+// beside the source frequency cannot be analysed, as no exception may leave the page's calls.
+BodeValues ModelBodeValues(const AnalysisModel& model) {
+  try {
+    return ComputeBodeValues(model.network(), model.matrices(), model.results());
+  } catch (const FatalErrorException&) {
+    return BodeValues{};
+  }
+}
+}  // namespace
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE WebApp* vz_create() {
@@ -150,13 +162,15 @@ EMSCRIPTEN_KEEPALIVE const char* vz_error_text(WebApp* app) {
 // The page's atan is correctly rounded and glibc's is not for about one argument in two
 // thousand: there a phase is a few units in the last place away from the desktop's.
 EMSCRIPTEN_KEEPALIVE const char* vz_csv(WebApp* app) {
-  app->output = FormatCsv(app->session.model().results());
+  const AnalysisModel& model = app->session.model();
+  app->output = FormatCsv(model.results(), ModelBodeValues(model));
   return app->output.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_json(WebApp* app) {
   const AnalysisModel& model = app->session.model();
-  app->output = FormatJson(model.network(), model.results(), model.warnings());
+  app->output =
+      FormatJson(model.network(), model.results(), ModelBodeValues(model), model.warnings());
   return app->output.c_str();
 }
 

@@ -33,7 +33,7 @@ wxMenuBar* CreateMainMenuBar() {
       int id = WxIdForCommand(item.command);
       if (id == wxID_EXIT) id = kIdExitMenuItem;
       // "Datei beobachten" is a switch with a check mark.
-      const wxItemKind kind = id == kIdWatchFile ? wxITEM_CHECK : wxITEM_NORMAL;
+      const wxItemKind kind = item.check || id == kIdWatchFile ? wxITEM_CHECK : wxITEM_NORMAL;
       auto* menuItem = new wxMenuItem(menu, id,
                                       FromWindows1252(MenuLabelPart(item.text)),
                                       FromWindows1252(PromptPart(item.prompt)), kind);
@@ -77,6 +77,15 @@ bool CMainFrame::OnCreate() {
   canvas_ = new ViewCanvas(this, context_);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   UpdateRecentFileMenu();
+  // The check items show the view's scales, which a completed run starts from the file.
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    const CPelu1View* view = canvas_->View();
+    event.Check(view != nullptr && view->Settings().frequencyAxis == FrequencyAxis::Logarithmic);
+  }, kIdLogFrequencyAxis);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+    const CPelu1View* view = canvas_->View();
+    event.Check(view != nullptr && view->Settings().magnitudeScale == MagnitudeScale::Decibel);
+  }, kIdMagnitudeInDb);
   return true;
 }
 
@@ -128,6 +137,8 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case wxID_OPEN: OnFileOpen(); return true;
       case kIdRefresh: OnRefresh(); return true;
       case kIdSwitchDisplayMode: OnSwitchDisplayMode(); return true;
+      case kIdLogFrequencyAxis: OnToggleScale(ToggleFrequencyAxis); return true;
+      case kIdMagnitudeInDb: OnToggleScale(ToggleMagnitudeScale); return true;
       case kIdShowWarnings: OnShowWarnings(); return true;
       case kIdExportImage:
         if (CPelu1View* view = canvas_->View()) ExportImageCommand(*view);
@@ -203,6 +214,13 @@ void CMainFrame::OnRefresh() {
 // compat: W5 modes other than 1, 2 draw 0
 void CMainFrame::OnSwitchDisplayMode() {
   if (CPelu1View* view = canvas_->View()) SwitchDisplayMode(view->Settings());
+  InvalidateView();
+}
+
+void CMainFrame::OnToggleScale(void (*toggle)(ViewSettings&)) {
+  // The next repaint sweeps again when the frequency axis changed; a magnitude scale only
+  // redraws.
+  if (CPelu1View* view = canvas_->View()) toggle(view->Settings());
   InvalidateView();
 }
 

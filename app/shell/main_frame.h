@@ -6,6 +6,7 @@
 #include <cstddef>
 
 struct ShellContext;
+struct ViewSettings;
 class ViewCanvas;
 
 // The main window: menu 128, accelerator table 128, the status bar with its message pane, the
@@ -52,6 +53,8 @@ class CMainFrame : public wxDocParentFrame {
   // The page is laid out landscape when the view is wider than tall, before printing and
   // before the preview.
   void PreparePageOrientation();
+  // The check items of the view menu: the scale command changes the view's settings.
+  void OnToggleScale(void (*toggle)(ViewSettings&));
   // The whole view is drawn anew by the next repaint.
   void InvalidateView();
   void OnIdle(wxIdleEvent& event);

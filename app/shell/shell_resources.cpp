@@ -27,6 +27,8 @@ int WxIdForCommand(int commandNumber) {
     case kCommandWatchFile: return kIdWatchFile;
     case kCommandExportImage: return kIdExportImage;
     case kCommandExportData: return kIdExportData;
+    case kCommandLogFrequencyAxis: return kIdLogFrequencyAxis;
+    case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -65,7 +67,12 @@ const std::vector<PopupResource>& MainMenuResource() {
         {kCommandResetZoom, "Zoom zur\xFC" "cksetzen\tStrg+0",
          "Zeigt wieder den Frequenzbereich der Datei"},
         {kCommandWatchFile, "Datei beobachten",
-         "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"}}},
+         "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
+        {kCommandLogFrequencyAxis, "Logarithmische Frequenzachse\tStrg+L",
+         "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4" "ltnissen ab",
+         true},
+        {kCommandMagnitudeInDb, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB",
+         true}}},
       {"&?",
        {{57664, "Inf&o \xFC" "ber QELMO",
          "Zeigt Programminformationen und die Versionsnummer an\nInfo"}}},
@@ -79,6 +86,8 @@ const std::vector<AcceleratorResource>& AcceleratorTableResource() {
       {wxACCEL_CTRL, 'O', 57601},
       {wxACCEL_CTRL, 'R', kCommandRefresh},
       {wxACCEL_CTRL, 'M', kCommandSwitchDisplayMode},
+      {wxACCEL_CTRL, 'L', kCommandLogFrequencyAxis},
+      {wxACCEL_CTRL, 'D', kCommandMagnitudeInDb},
       {wxACCEL_CTRL, 'N', 57600},
       {wxACCEL_CTRL, 'S', 57603},
       {wxACCEL_CTRL, 'P', 57607},

@@ -21,6 +21,8 @@ inline constexpr int kCommandResetZoom = 32774;
 inline constexpr int kCommandWatchFile = 32775;
 inline constexpr int kCommandExportImage = 32776;
 inline constexpr int kCommandExportData = 32777;
+inline constexpr int kCommandLogFrequencyAxis = 32778;
+inline constexpr int kCommandMagnitudeInDb = 32779;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -37,6 +39,8 @@ inline constexpr int kIdResetZoom = wxID_HIGHEST + 7;
 inline constexpr int kIdWatchFile = wxID_HIGHEST + 8;
 inline constexpr int kIdExportImage = wxID_HIGHEST + 9;
 inline constexpr int kIdExportData = wxID_HIGHEST + 10;
+inline constexpr int kIdLogFrequencyAxis = wxID_HIGHEST + 11;
+inline constexpr int kIdMagnitudeInDb = wxID_HIGHEST + 12;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not
@@ -75,6 +79,7 @@ struct MenuItemResource {
   int command = 0;
   const char* text = nullptr;
   const char* prompt = nullptr;
+  bool check = false;  // a check item, on or off
 };
 struct PopupResource {
   const char* title;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,3 +146,62 @@ TEST(AnalysisModel, SingularMatrixNamesTheNodesThatReachNoGround) {
   }
   fs::remove_all(dir);
 }
+
+namespace {
+
+TEST(ViewSettings, AxisScalesStartFromTheFileAndToggle) {
+  NetworkDescription network;
+  EXPECT_EQ(ViewSettingsFromFile(network).frequencyAxis, FrequencyAxis::Linear);
+  EXPECT_EQ(ViewSettingsFromFile(network).magnitudeScale, MagnitudeScale::Linear);
+  network.frequencyAxis = FrequencyAxis::Logarithmic;
+  network.magnitudeScale = MagnitudeScale::Decibel;
+  ViewSettings settings = ViewSettingsFromFile(network);
+  EXPECT_EQ(settings.frequencyAxis, FrequencyAxis::Logarithmic);
+  EXPECT_EQ(settings.magnitudeScale, MagnitudeScale::Decibel);
+  ToggleFrequencyAxis(settings);
+  EXPECT_EQ(settings.frequencyAxis, FrequencyAxis::Linear);
+  EXPECT_EQ(settings.magnitudeScale, MagnitudeScale::Decibel);
+  ToggleMagnitudeScale(settings);
+  EXPECT_EQ(settings.magnitudeScale, MagnitudeScale::Linear);
+  ToggleFrequencyAxis(settings);
+  ToggleMagnitudeScale(settings);
+  EXPECT_EQ(settings.frequencyAxis, FrequencyAxis::Logarithmic);
+  EXPECT_EQ(settings.magnitudeScale, MagnitudeScale::Decibel);
+}
+
+TEST(AnalysisModel, SweepOnANewAxisKeepsTheFileAndChangesOnlyTheGrid) {
+  AnalysisModel model;
+  model.Analyse("data/rc_mode2.txt");  // 10 Hz to 1 kHz, N = 10, special 159 Hz
+  const SweepResults linear = model.results();
+  EXPECT_EQ(model.sweptAxis(), FrequencyAxis::Linear);
+
+  model.SweepOn(FrequencyAxis::Logarithmic);
+  EXPECT_EQ(model.sweptAxis(), FrequencyAxis::Logarithmic);
+  EXPECT_EQ(model.network().frequencyAxis, FrequencyAxis::Linear);  // the file's value
+  const SweepResults& log = model.results();
+  ASSERT_EQ(log.frequencies.size(), 13u);
+  // Two decades over 11 intervals: f_k = 10 * 100^(k / 11).
+  EXPECT_EQ(log.frequencies[0], 10.0);
+  EXPECT_NEAR(log.frequencies[1], 10.0 * std::pow(100.0, 1.0 / 11.0), 1e-12);
+  EXPECT_EQ(log.frequencies[11], 1000.0);
+  EXPECT_EQ(log.frequencies[12], 159.0);
+  // The same circuit: the end points and the special frequency give the same bits.
+  for (std::size_t k : {0u, 11u, 12u}) {
+    EXPECT_EQ(log.magnitude[k], linear.magnitude[k]) << "k = " << k;
+    EXPECT_EQ(log.phaseDeg[k], linear.phaseDeg[k]) << "k = " << k;
+  }
+  EXPECT_EQ(log.outputAmplitude, linear.outputAmplitude);
+
+  model.SweepOn(FrequencyAxis::Linear);
+  EXPECT_EQ(model.results().frequencies, linear.frequencies);
+  EXPECT_EQ(model.results().magnitude, linear.magnitude);
+}
+
+TEST(AnalysisModel, SweepOnBeforeAnyRunDoesNothing) {
+  AnalysisModel model;
+  model.SweepOn(FrequencyAxis::Logarithmic);
+  EXPECT_TRUE(model.results().frequencies.empty());
+  EXPECT_EQ(model.sweptAxis(), FrequencyAxis::Linear);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -394,6 +396,57 @@ TEST_F(RedrawTest, RefreshBeforeAnyRunReadsTheEmptyPathAndFails) {
   EXPECT_FALSE(session.loaded);
   EXPECT_EQ(session.runCount, 1);
   EXPECT_TRUE(model.results().frequencies.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RedrawTest, ScalesOfTheSettingsReachChartsAndPanel) {
+  PretendLoaded(0);
+  static_cast<ScreenLayout&>(session) = MakeScreenLayout(756, 468);
+  DrawScreen(canvas, session, model, settings);
+  // The file's linear scales: prefixed captions, no axes line.
+  EXPECT_NE(canvas.FindText("|H(jw)| in [ ]"), nullptr);
+  EXPECT_EQ(canvas.FindText("Axes"), nullptr);
+
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    canvas.Clear();
+    settings.displayMode = mode;
+    settings.frequencyAxis = FrequencyAxis::Logarithmic;
+    settings.magnitudeScale = MagnitudeScale::Decibel;
+    DrawScreen(canvas, session, model, settings);
+    EXPECT_NE(canvas.FindText("|H(jw)| in [dB]"), nullptr);
+    EXPECT_NE(canvas.FindText("phi in [ \xB0]"), nullptr);
+    // 100 Hz ... 300 Hz is less than a decade: 100, 200, 500 and 1k on both charts.
+    int hundreds = 0;
+    for (const std::string& text : canvas.Texts()) hundreds += text == "200" || text == "500";
+    EXPECT_EQ(hundreds, 4);
+    EXPECT_NE(canvas.FindText("log / dB"), nullptr);
+  }
+}
+
+TEST_F(RedrawTest, RepaintSweepsAgainWhenTheFrequencyAxisChanged) {
+  SetSize(800, 600);
+  session.pendingPath = "data/rc_mode2.txt";  // 10 Hz to 1 kHz, N = 10
+  Redraw();
+  const std::vector<double> linear = model.results().frequencies;
+  EXPECT_EQ(linear[1], 10.0 + 990.0 / 11.0);
+
+  settings.frequencyAxis = FrequencyAxis::Logarithmic;
+  canvas.Clear();
+  Redraw();
+  EXPECT_EQ(session.runCount, 1);  // not read again
+  EXPECT_EQ(model.sweptAxis(), FrequencyAxis::Logarithmic);
+  EXPECT_NEAR(model.results().frequencies[1], 10.0 * std::pow(100.0, 1.0 / 11.0), 1e-12);
+
+  // A magnitude scale alone leaves the results as they are.
+  const std::vector<double> magnitude = model.results().magnitude;
+  settings.magnitudeScale = MagnitudeScale::Decibel;
+  Redraw();
+  EXPECT_EQ(model.results().magnitude, magnitude);
+  EXPECT_EQ(model.sweptAxis(), FrequencyAxis::Logarithmic);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(FormatJson, CircuitNameIsConvertedToUtf8AndEscaped) {
   results.frequencies = {10.0, 20.0, 15.0};
   results.magnitude = {0.5, INFINITY, NAN};
   results.phaseDeg = {0.0, -90.0, 90.0};
-  const nlohmann::json parsed = nlohmann::json::parse(FormatJson(network, results));
+  const nlohmann::json parsed = nlohmann::json::parse(FormatJson(network, results, BodeValues{}));
   EXPECT_EQ(parsed["circuit_name"], "Stufe \"A\" \\ Verst\xC3\xA4rker \xE2\x82\xAC");
   ASSERT_EQ(parsed["points"].size(), 3u);
   EXPECT_TRUE(parsed["points"][1]["magnitude"].is_null());
@@ -116,7 +116,8 @@ TEST(AnalyseCommand, CsvOfTheExample) {
   const std::vector<std::string> lines = Lines(run.out);
   // N = 200: points 0 .. 202.
   ASSERT_EQ(lines.size(), 204u);
-  EXPECT_EQ(lines[0], "k,frequency_hz,magnitude,phase_deg");
+  EXPECT_EQ(lines[0],
+            "k,frequency_hz,magnitude,phase_deg,magnitude_db,phase_unwrapped_deg,group_delay_s");
   EXPECT_EQ(lines[1].substr(0, 5), "0,10,");
   EXPECT_EQ(lines[202].substr(0, 10), "201,1e+05,");
   EXPECT_EQ(lines[203].substr(0, 9), "202,1000,");
@@ -136,10 +137,18 @@ TEST(AnalyseCommand, CsvValuesOfTheLowPassFollowTheClosedForm) {
     std::string cell;
     std::vector<double> values;
     while (std::getline(cells, cell, ',')) values.push_back(std::strtod(cell.c_str(), nullptr));
-    ASSERT_EQ(values.size(), 4u);
+    ASSERT_EQ(values.size(), 7u);
     const double wrc = 2 * M_PI * values[1] * rc;
     EXPECT_NEAR(values[2], 1 / std::sqrt(1 + wrc * wrc), 1e-6);
     EXPECT_NEAR(values[3], -std::atan(wrc) * 180 / M_PI, 1e-5);
+    // 20 log10 |H| = -10 log10 (1 + (wRC)^2); a first-order phase needs no unwrapping.
+    EXPECT_NEAR(values[4], -10 * std::log10(1 + wrc * wrc), 1e-5);
+    EXPECT_EQ(values[5], values[3]);
+    // tau = RC / (1 + (wRC)^2) at an inner point and at the special frequency; the ends are
+    // one-sided differences over 25 Hz and are left out.
+    if (row == 200u || row == 403u) {
+      EXPECT_NEAR(values[6], rc / (1 + wrc * wrc), 1e-3 * rc / (1 + wrc * wrc));
+    }
   }
 }
 
@@ -167,16 +176,78 @@ TEST(AnalyseCommand, JsonOfTheExampleMatchesTheCsv) {
     std::string cell;
     std::vector<double> values;
     while (std::getline(row, cell, ',')) values.push_back(std::strtod(cell.c_str(), nullptr));
-    ASSERT_EQ(values.size(), 4u);
+    ASSERT_EQ(values.size(), 7u);
     SCOPED_TRACE(k);
     EXPECT_EQ(point["k"].get<double>(), values[0]);
     EXPECT_EQ(point["frequency_hz"].get<double>(), values[1]);
     EXPECT_EQ(point["magnitude"].get<double>(), values[2]);
     EXPECT_EQ(point["phase_deg"].get<double>(), values[3]);
+    EXPECT_EQ(point["magnitude_db"].get<double>(), values[4]);
+    EXPECT_EQ(point["phase_unwrapped_deg"].get<double>(), values[5]);
+    EXPECT_EQ(point["group_delay_s"].get<double>(), values[6]);
   }
+  EXPECT_EQ(document["frequency_axis"], "lin");
+  EXPECT_EQ(document["magnitude_scale"], "linear");
   // The output signal at the special frequency is |H| there times the amplitude.
   const double magnitudeAtSource = document["points"][202]["magnitude"].get<double>();
   EXPECT_EQ(document["output_amplitude"].get<double>(), magnitudeAtSource * 0.1);
+}
+
+std::vector<double> Cells(const std::string& line) {
+  std::istringstream row(line);
+  std::vector<double> values;
+  for (std::string cell; std::getline(row, cell, ',');) {
+    values.push_back(std::strtod(cell.c_str(), nullptr));
+  }
+  return values;
+}
+
+// The low-pass example (1 Hz to 10 kHz, N = 400) swept on a logarithmic grid from the command
+// line: the points in equal ratios, the four first columns of the same circuit.
+TEST(AnalyseCommand, FrequencyAxisOptionSweepsInEqualRatios) {
+  const ProcessResult run =
+      RunCliProcess(kExamples, "analyse rc-lowpass.txt --frequency-axis log");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 404u);
+  EXPECT_EQ(Cells(lines[1])[1], 1.0);
+  EXPECT_EQ(Cells(lines[402])[1], 10000.0);
+  // Four decades over 401 intervals: f_k = 10^(4 k / 401).
+  EXPECT_NEAR(Cells(lines[101])[1], std::pow(10.0, 400.0 / 401.0), 1e-9);
+  const double rc = 1e3 * 1e-6;
+  const std::vector<double> row = Cells(lines[101]);
+  const double wrc = 2 * M_PI * row[1] * rc;
+  EXPECT_NEAR(row[2], 1 / std::sqrt(1 + wrc * wrc), 1e-6);
+
+  const ProcessResult json =
+      RunCliProcess(kExamples, "analyse rc-lowpass.txt --format json --frequency-axis log "
+                               "--magnitude-scale db");
+  ASSERT_EQ(json.status, 0) << json.err;
+  const nlohmann::json document = nlohmann::json::parse(json.out);
+  EXPECT_EQ(document["frequency_axis"], "log");
+  EXPECT_EQ(document["magnitude_scale"], "dB");
+  EXPECT_EQ(document["points"][100]["frequency_hz"].get<double>(), row[1]);
+}
+
+TEST(AnalyseCommand, ZeroMagnitudeIsMinusInfinityInCsvAndNullInJson) {
+  // Nothing but a capacitor from node 2 to ground and a resistor from node 1 to node 3: node 2
+  // is driven by nothing, so H = 0 at every point.
+  const fs::path dir = ScratchDir();
+  {
+    std::ofstream file(dir / "dead.txt");
+    file << "/Amplitude\n1\n/Frequenz\n100\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
+            "/Anzahl_Stuetzwerte\n3\n/unabhaengige_Knoten\n2\n/Widerstaende\n2 0 1k\n"
+            "1 0 1k\nNULL\n";
+  }
+  const ProcessResult csv = RunCliProcess(dir, "analyse dead.txt");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::string> lines = Lines(csv.out);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[1].substr(0, 14), "0,10,0,90,-inf");
+  const ProcessResult json = RunCliProcess(dir, "analyse dead.txt --format json");
+  const nlohmann::json document = nlohmann::json::parse(json.out);
+  EXPECT_TRUE(document["points"][0]["magnitude_db"].is_null());
+  EXPECT_EQ(document["points"][0]["magnitude"], 0.0);
 }
 
 TEST(AnalyseCommand, FatalErrorPrintsOnlyTheConsoleLine) {
@@ -208,7 +279,11 @@ TEST(Usage, ErrorsGoToStandardErrorWithStatus2) {
                          "render a.txt -o out.bmp",
                          "render a.txt -o out.png --size 100",
                          "render a.txt -o out.png --size 0x100",
-                         "render a.txt -o out.png --mode 3"};
+                         "render a.txt -o out.png --mode 3",
+                         "analyse a.txt --frequency-axis",
+                         "analyse a.txt --frequency-axis logarithmic",
+                         "analyse a.txt --magnitude-scale dB",
+                         "render a.txt -o out.png --magnitude-scale"};
   for (const char* arguments : cases) {
     SCOPED_TRACE(arguments);
     const ProcessResult run = RunCliProcess(kTestDir, arguments);
@@ -275,6 +350,19 @@ TEST(RenderCommand, ExampleInEveryModeAndFormat) {
       if (ext == ".pdf") ExpectPdf(out, 800, 500);
     }
   }
+}
+
+TEST(RenderCommand, ScaleOptionsChangeThePicture) {
+  const fs::path scratch = ScratchDir();
+  const fs::path plain = scratch / "plain.png";
+  const fs::path bode = scratch / "bode.png";
+  ASSERT_EQ(RunCliProcess(kExamples, "render amplifier.txt -o '" + plain.string() + "'").status, 0);
+  const ProcessResult run = RunCliProcess(
+      kExamples, "render amplifier.txt -o '" + bode.string() +
+                     "' --frequency-axis log --magnitude-scale db");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ExpectPng(bode, 1512, 936);
+  EXPECT_NE(ReadAll(plain), ReadAll(bode));
 }
 
 TEST(RenderCommand, DefaultSizeAndStartScreenWithoutFile) {

@@ -102,7 +102,7 @@ TEST(AnalyseWarnings, GoToStandardErrorAndLeaveTheResultsAlone) {
   EXPECT_EQ(plain.err, "");
   // 1K reads as 1 ohm, exactly as before there were warnings.
   EXPECT_EQ(guess.out, plain.out);
-  EXPECT_EQ(guess.out.substr(0, 35), "k,frequency_hz,magnitude,phase_deg\n");
+  EXPECT_EQ(guess.out.substr(0, 35), "k,frequency_hz,magnitude,phase_deg,");
 }
 
 TEST(AnalyseWarnings, AreTheLastMemberOfTheJson) {
@@ -144,7 +144,7 @@ TEST(AnalyseWarnings, TextsThatAreNoUtf8AreWindows1252InTheJson) {
   SweepResults results;
   ReadWarnings warnings;
   warnings.Add({"net.txt", 3, "'/Kapazit\xE4ten' is no keyword"});
-  const nlohmann::json parsed = nlohmann::json::parse(FormatJson(network, results, warnings));
+  const nlohmann::json parsed = nlohmann::json::parse(FormatJson(network, results, BodeValues{}, warnings));
   EXPECT_EQ(parsed["warnings"][0]["text"], "'/Kapazit\xC3\xA4ten' is no keyword");
   EXPECT_EQ(parsed["warnings"][0]["line"], 3);
 }

@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -114,6 +115,8 @@ TEST_F(ShellCommands, MenuPromptShowsInTheMessagePaneWhileHighlighted) {
       {57601, wxString(L"\u00D6ffnet ein bestehendes Dokument.")},
       {32771, "Aktualisiert die Anzeige"},
       {32772, "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+      {32778, wxString(L"Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\u00E4ltnissen ab")},
+      {32779, "Zeigt den Betrag als 20 log |H| in dB"},
       // -1: the Exit item, which has an identifier of its own.
       {-1, wxString(L"Verl\u00E4\u00DFt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.")},
   };
@@ -160,12 +163,17 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 1, WxIdForCommand(32773), "&Warnungen...", 0, 0},
       {1, 2, kIdResetZoom, wxString(L"Zoom zur\u00FCcksetzen"), wxACCEL_CTRL, '0'},
       {1, 3, kIdWatchFile, "Datei beobachten", 0, 0},
+      {1, 4, WxIdForCommand(32778), "Logarithmische Frequenzachse", wxACCEL_CTRL, 'L'},
+      {1, 5, WxIdForCommand(32779), "Betrag in dB", wxACCEL_CTRL, 'D'},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 4u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 6u);
+  EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(3)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
@@ -200,6 +208,8 @@ TEST_F(ShellCommands, FrameAcceleratorTableHoldsEveryKey) {
       {"Ctrl+O", 'O', true, false, false, wxID_OPEN},
       {"Ctrl+R", 'R', true, false, false, WxIdForCommand(32771)},
       {"Ctrl+M", 'M', true, false, false, WxIdForCommand(32772)},
+      {"Ctrl+L", 'L', true, false, false, WxIdForCommand(32778)},
+      {"Ctrl+D", 'D', true, false, false, WxIdForCommand(32779)},
       {"Ctrl+N", 'N', true, false, false, wxID_NEW},
       {"Ctrl+S", 'S', true, false, false, wxID_SAVE},
       {"Ctrl+P", 'P', true, false, false, wxID_PRINT},
@@ -306,6 +316,56 @@ TEST_F(ShellCommands, ThreeModeSwitchesShowOneTwoZeroWithoutReading) {
     EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), expected[press]);
     EXPECT_EQ(Session().runCount, 1);
   }
+}
+
+TEST_F(ShellCommands, ScaleItemsStartFromTheFileSweepAgainOrOnlyRedraw) {
+  std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));  // 1 Hz to 10 kHz, N = 400
+  text += "/Betragsachse\ndB\n";
+  const std::string path = dir.Write("bode.txt", text);
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  wxMenu* view = Frame().GetMenuBar()->GetMenu(1);
+  const auto checked = [&](int command) {
+    Frame().UpdateWindowUI();
+    return view->IsChecked(WxIdForCommand(command));
+  };
+  EXPECT_EQ(Settings().magnitudeScale, MagnitudeScale::Decibel);
+  EXPECT_FALSE(checked(32778));
+  EXPECT_TRUE(checked(32779));
+  const std::vector<double> linear = Model().results().frequencies;
+  EXPECT_EQ(linear[1], 1.0 + 9999.0 / 401.0);
+
+  // The frequency axis: the next repaint sweeps in equal ratios, without reading the file.
+  int before = PaintCount();
+  ASSERT_TRUE(SendCommand(32778));
+  ASSERT_TRUE(WaitForPaint(before));
+  EXPECT_TRUE(checked(32778));
+  EXPECT_EQ(Session().runCount, 1);
+  const std::vector<double>& log = Model().results().frequencies;
+  ASSERT_EQ(log.size(), 403u);
+  EXPECT_NEAR(log[1], std::pow(10.0, 4.0 / 401.0), 1e-12);
+  EXPECT_EQ(log[401], 10000.0);
+
+  // The magnitude scale only redraws: the same results.
+  before = PaintCount();
+  const std::vector<double> magnitude = Model().results().magnitude;
+  ASSERT_TRUE(SendCommand(32779));
+  ASSERT_TRUE(WaitForPaint(before));
+  EXPECT_FALSE(checked(32779));
+  EXPECT_EQ(Settings().magnitudeScale, MagnitudeScale::Linear);
+  EXPECT_EQ(Model().results().magnitude, magnitude);
+  EXPECT_EQ(Session().runCount, 1);
+
+  // Refresh returns to the file's scales.
+  before = PaintCount();
+  ASSERT_TRUE(SendCommand(32771));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return Session().runCount == 2; }));
+  EXPECT_EQ(Settings().frequencyAxis, FrequencyAxis::Linear);
+  EXPECT_EQ(Settings().magnitudeScale, MagnitudeScale::Decibel);
+  EXPECT_EQ(Model().results().frequencies, linear);
+  EXPECT_FALSE(checked(32778));
+  EXPECT_TRUE(checked(32779));
 }
 
 TEST_F(ShellCommands, ModeSwitchFromValuesOutsideTheCycle) {

@@ -35,10 +35,17 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {1, 1, 32773, "&Warnungen...", "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"},
       {1, 2, 32774, "Zoom zur\xFC" "cksetzen\tStrg+0", "Zeigt wieder den Frequenzbereich der Datei"},
       {1, 3, 32775, "Datei beobachten", "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
+      {1, 4, 32778, "Logarithmische Frequenzachse\tStrg+L",
+       "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4" "ltnissen ab"},
+      {1, 5, 32779, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB"},
       {2, 0, 57664, "Inf&o \xFC" "ber QELMO", nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
-  ASSERT_EQ(menu[1].items.size(), 4u);
+  ASSERT_EQ(menu[1].items.size(), 6u);
+  EXPECT_FALSE(menu[1].items[0].check);
+  EXPECT_FALSE(menu[1].items[2].check);
+  EXPECT_TRUE(menu[1].items[4].check);
+  EXPECT_TRUE(menu[1].items[5].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
@@ -84,7 +91,8 @@ TEST(ShellResources, AcceleratorTableHoldsEveryKey) {
   };
   const Key expected[] = {
       {"Ctrl+O", wxACCEL_CTRL, 'O', 57601},        {"Ctrl+R", wxACCEL_CTRL, 'R', 32771},
-      {"Ctrl+M", wxACCEL_CTRL, 'M', 32772},        {"Ctrl+N", wxACCEL_CTRL, 'N', 57600},
+      {"Ctrl+M", wxACCEL_CTRL, 'M', 32772},        {"Ctrl+L", wxACCEL_CTRL, 'L', 32778},
+      {"Ctrl+D", wxACCEL_CTRL, 'D', 32779},        {"Ctrl+N", wxACCEL_CTRL, 'N', 57600},
       {"Ctrl+S", wxACCEL_CTRL, 'S', 57603},        {"Ctrl+P", wxACCEL_CTRL, 'P', 57607},
       {"Ctrl+Z", wxACCEL_CTRL, 'Z', 57643},        {"Alt+Back", wxACCEL_ALT, WXK_BACK, 57643},
       {"Ctrl+X", wxACCEL_CTRL, 'X', 57635},        {"Shift+Del", wxACCEL_SHIFT, WXK_DELETE, 57635},

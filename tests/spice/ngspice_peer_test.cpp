@@ -63,7 +63,8 @@ struct Point {
   double phaseDeg = 0.0;
 };
 
-// The CSV of `vizerad-cli analyse`: k,frequency_hz,magnitude,phase_deg.
+// The CSV of `vizerad-cli analyse`: k,frequency_hz,magnitude,phase_deg and the three Bode
+// columns, which are not compared here.
 std::vector<Point> ParseAnalyse(const std::string& csv) {
   std::vector<Point> points;
   std::istringstream lines(csv);
@@ -73,7 +74,7 @@ std::vector<Point> ParseAnalyse(const std::string& csv) {
     std::vector<std::string> fields;
     std::istringstream parts(line);
     for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
-    if (fields.size() != 4) continue;
+    if (fields.size() != 7) continue;
     points.push_back({std::strtod(fields[1].c_str(), nullptr),
                       std::strtod(fields[2].c_str(), nullptr),
                       std::strtod(fields[3].c_str(), nullptr)});

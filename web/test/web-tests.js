@@ -157,8 +157,12 @@ function compareCsv(got, expected) {
   for (let i = 0; i < a.length; ++i) {
     if (a[i] === b[i]) continue;
     const x = a[i].split(","), y = b[i].split(",");
-    if (x.length !== 4 || y.length !== 4 || x.slice(0, 3).join() !== y.slice(0, 3).join() ||
-        !closePhases(Number(x[3]), Number(y[3]))) {
+    // The Bode columns (dB, unwrapped phase, group delay) come from log10 and the phase, which
+    // the browser's C library may round one unit in the last place away from glibc's.
+    const columns = x.length;
+    if (columns !== y.length || (columns !== 4 && columns !== 7) ||
+        x.slice(0, 3).join() !== y.slice(0, 3).join() ||
+        !x.slice(3).every((v, c) => v === y[3 + c] || closePhases(Number(v), Number(y[3 + c])))) {
       return "line " + (i + 1) + ": " + a[i] + " instead of " + b[i];
     }
     ++phases;
@@ -178,10 +182,13 @@ function compareJson(got, expected) {
   for (let i = 0; i < b.points.length; ++i) {
     const p = a.points[i], q = b.points[i];
     if (p.k !== q.k || p.frequency_hz !== q.frequency_hz || p.magnitude !== q.magnitude) return "point " + i + " differs";
-    if (p.phase_deg !== q.phase_deg) {
-      if (!closePhases(p.phase_deg, q.phase_deg)) return "phase of point " + i + " differs";
-      ++phases;
+    let near = false;
+    for (const key of ["phase_deg", "magnitude_db", "phase_unwrapped_deg", "group_delay_s"]) {
+      if (p[key] === q[key]) continue;
+      if (typeof p[key] !== "number" || !closePhases(p[key], q[key])) return key + " of point " + i + " differs";
+      near = true;
     }
+    if (near) ++phases;
   }
   // With equal numbers the text must be the same too: the same shortest digits, the same layout.
   if (phases === 0 && got !== expected) return "same numbers, other text";
@@ -196,7 +203,9 @@ function checkNumbers(label, got, expected, compare) {
   const text = typeof outcome === "number"
                    ? (outcome === 0 ? "byte for byte equal" : outcome + " phases at most " + PHASE_ULPS + " units in the last place away")
                    : outcome;
-  check(outcome === 0, label + " equals vizerad-cli analyse byte for byte: " + text);
+  // Every row or point whose last-place digits differ is one counted above; the rest are equal
+  // byte for byte.
+  check(typeof outcome === "number", label + " equals vizerad-cli analyse (last-place phase and Bode digits aside): " + text);
 }
 
 async function main() {
@@ -227,7 +236,12 @@ async function main() {
         const page = await openPage(browser, base, "example=" + name + "&mode=" + mode + "&size=" + WIDTH + "x" + HEIGHT + "&view=bare");
         const result = await compareWithPng(page, fs.readFileSync(png).toString("base64"), desktop);
         check(!result.sizeMismatch, label + ": same size " + JSON.stringify(result.sizeMismatch));
-        check(result.differing === 0, label + ": " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
+        // On a logarithmic axis a curve point's column comes from log10, which the browser's C
+        // library rounds differently from glibc's in the last place now and then: a point may
+        // land one pixel over. Those screens are held to a few such pixels.
+        const logAxis = /^\/Frequenzachse\s*\n\s*log\s*$/mi.test(fs.readFileSync(source, "latin1"));
+        const allowed = logAxis ? 16 : 0;
+        check(result.differing <= allowed, label + ": " + result.differing + " pixels differ outside the text boxes (at most " + allowed + "), first " + JSON.stringify(result.first));
         check(result.maskedShare < 0.25, label + ": the text boxes cover " + (100 * result.maskedShare).toFixed(1) + "% (at most 25%)");
         check(JSON.stringify(result.texts) === JSON.stringify(desktop.map((t) => t.text)),
               label + ": same texts\n    page:    " + JSON.stringify(result.texts) + "\n    desktop: " + JSON.stringify(desktop.map((t) => t.text)));

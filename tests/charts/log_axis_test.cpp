@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "charts/axes.h"
+#include "charts/bode_chart.h"
+#include "charts/frequency_axis.h"
+#include "charts/info_panel.h"
+#include "tests/charts/chart_test_support.h"
+
+namespace {
+
+constexpr RefRect kMode0Chart{10, 10, 373, 229};
+// In the mode-0 chart at the reference scale: the y axis at x = 50, the x axis at y = 189, the
+// ten divisions 273 units wide, so the decades of a range of n decades are 273 / n apart.
+constexpr int kAxisX = 50;
+constexpr int kAxisY = 189;
+constexpr ColorWord kDecadeGrid = RgbWord(210, 210, 210);
+constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
+
+ChartMapping DrawLogFrame(Recorder& r, double fMin, double fMax, double yMin = 0.0,
+                          double yMax = 1.0, ChartScales scales = {true, false}) {
+  return DrawChartFrame(r.canvas, r.layout, kMode0Chart, {std::log10(fMin), std::log10(fMax)},
+                        {yMin, yMax}, {"Magnitude", "f", "Hz", "|H(jw)|", scales.decibelY ? "dB" : ""},
+                        scales);
+}
+
+struct Label {
+  std::string text;
+  int x;  // left edge: the label is centred on its tick
+  bool operator==(const Label&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Label& l) {
+  return out << "'" << l.text << "' at " << l.x;
+}
+
+// The x labels: Times New Roman texts on the label row below the x axis.
+std::vector<Label> XLabels(const Recorder& r) {
+  std::vector<Label> labels;
+  for (const DrawCall& call : r.TextsInFace("Times New Roman")) {
+    if (call.y1 == kAxisY + 7) labels.push_back({call.text, call.x1});
+  }
+  return labels;
+}
+
+// The x positions of the full-height grid lines of one colour.
+std::vector<int> GridLines(const Recorder& r, ColorWord color) {
+  std::vector<int> xs;
+  for (const DrawCall& call : r.Lines()) {
+    if (call.color == color && call.x1 == call.x2 && call.y2 == kAxisY && call.y1 < kAxisY - 100) {
+      xs.push_back(call.x1);
+    }
+  }
+  return xs;
+}
+
+// A label of n characters is n x 11 / 2 pixels wide on the recording canvas (half the font
+// height each), and its left edge stands half that width left of its tick.
+int Centred(int tick, const std::string& text) {
+  return tick - static_cast<int>(text.size()) * 11 / 2 / 2;
+}
+
+TEST(LogarithmicAxis, DecadeLabelsAndGridForOneThreeAndSevenDecades) {
+  struct Case {
+    const char* label;
+    double fMin, fMax;
+    std::vector<std::string> texts;  // one per decade, from the first
+    std::vector<int> decadeLines;    // the decades after the first (the first is the y axis)
+  };
+  const Case cases[] = {
+      {"one decade, 100 Hz to 1 kHz", 100, 1000, {"100", "1k"}, {323}},
+      {"three decades, 10 Hz to 10 kHz", 10, 10000, {"10", "100", "1k", "10k"}, {141, 232, 323}},
+      {"seven decades, 1 Hz to 10 MHz", 1, 1e7,
+       {"1", "10", "100", "1k", "10k", "100k", "1M", "10M"},
+       {89, 128, 167, 206, 245, 284, 323}},
+      {"three decades from data inside them, 15 Hz to 9 kHz", 15, 9000,
+       {"10", "100", "1k", "10k"}, {141, 232, 323}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Recorder r;
+    const ChartMapping mapping = DrawLogFrame(r, c.fMin, c.fMax);
+    const std::size_t decades = c.texts.size() - 1;
+    EXPECT_EQ(mapping.originX, std::floor(std::log10(c.fMin)));
+    EXPECT_DOUBLE_EQ(mapping.refPerUnitX, 273.0 / static_cast<double>(decades));
+
+    std::vector<Label> expected;
+    std::vector<int> ticks = {kAxisX};
+    ticks.insert(ticks.end(), c.decadeLines.begin(), c.decadeLines.end());
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      expected.push_back({c.texts[i], Centred(ticks[i], c.texts[i])});
+    }
+    EXPECT_EQ(XLabels(r), expected);
+    EXPECT_EQ(GridLines(r, kDecadeGrid), c.decadeLines);
+    // 2 ... 9 of every decade, lighter: eight lines a decade, the first at log10 2 of it.
+    const std::vector<int> minor = GridLines(r, kMinorGrid);
+    ASSERT_EQ(minor.size(), 8 * decades);
+    EXPECT_EQ(minor[0], static_cast<int>(kAxisX + std::log10(2.0) * 273.0 / decades));
+    EXPECT_NE(r.canvas.FindText("f in [Hz]"), nullptr);
+  }
+}
+
+TEST(LogarithmicAxis, LessThanOneDecadeLabelsTwoAndFiveToo) {
+  Recorder r;
+  DrawLogFrame(r, 200, 800);  // 0.6 decades, inside 100 Hz ... 1 kHz
+  const int two = static_cast<int>(kAxisX + std::log10(2.0) * 273.0);   // 132
+  const int five = static_cast<int>(kAxisX + std::log10(5.0) * 273.0);  // 240
+  EXPECT_EQ(XLabels(r), (std::vector<Label>{{"100", Centred(kAxisX, "100")},
+                                            {"200", Centred(two, "200")},
+                                            {"500", Centred(five, "500")},
+                                            {"1k", Centred(323, "1k")}}));
+  EXPECT_EQ(two, 132);
+  EXPECT_EQ(five, 240);
+}
+
+TEST(LogarithmicAxis, FrequencyLabelsInTheirSiForm) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{1, "1"},      {10, "10"},       {100, "100"}, {1e3, "1k"},  {1e4, "10k"},
+               {1e5, "100k"}, {1e6, "1M"},      {2e6, "2M"},  {5e2, "500"}, {1e9, "1G"},
+               {0.1, "100m"}, {1e-4, "100u"},   {1e-6, "1u"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FrequencyLabel(c.value), c.text);
+  }
+}
+
+TEST(DecibelAxis, StepsOfOneTwoOrFiveTimesAPowerOfTen) {
+  const struct {
+    const char* label;
+    double lo, hi;
+    double start, step;
+  } cases[] = {
+      {"60 dB stop band", -60, 0, -60, 10},
+      {"20 dB", -3, 17, -5, 5},
+      {"constant 0 dB widens to -0.9 ... 1.1", 0, 0, -1, 0.5},
+      {"a 1 dB ripple", -1, 0, -1, 0.1},
+      {"120 dB", -100, 20, -100, 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const AxisTicks ticks = DecibelAxisTicks(c.lo, c.hi);
+    EXPECT_DOUBLE_EQ(ticks.start, c.start);
+    EXPECT_DOUBLE_EQ(ticks.step, c.step);
+    EXPECT_LE(ticks.start, c.lo);
+    EXPECT_GE(ticks.start + 10 * ticks.step, c.hi);
+  }
+}
+
+TEST(DecibelAxis, CaptionWithoutPrefixAndWholeLabels) {
+  Recorder r;
+  DrawLogFrame(r, 10, 1e5, -60, 0, {true, true});
+  EXPECT_NE(r.canvas.FindText("|H(jw)| in [dB]"), nullptr);
+  // Start -60, step 10: the odd divisions carry -50, -30, -10, 10, 30.
+  std::vector<std::string> yLabels;
+  for (const DrawCall& call : r.TextsInFace("Times New Roman")) {
+    if (call.y1 != kAxisY + 7) yLabels.push_back(call.text);
+  }
+  EXPECT_EQ(yLabels, (std::vector<std::string>{"-50", "-30", "-10", "10", "30"}));
+}
+
+TEST(FrequencyAxisMapping, PixelOfAFrequencyAndBack) {
+  Recorder r;
+  const ChartMapping logMapping = DrawLogFrame(r, 10, 10000);
+  const FrequencyAxisPlacement log{FrequencyAxis::Logarithmic, logMapping, kMode0Chart, 1.0};
+  // Three decades over 273 units from 10 Hz at x = 50.
+  EXPECT_DOUBLE_EQ(FrequencyToPixelX(10, log), 50.0);
+  EXPECT_DOUBLE_EQ(FrequencyToPixelX(100, log), 141.0);
+  EXPECT_DOUBLE_EQ(FrequencyToPixelX(10000, log), 323.0);
+  EXPECT_DOUBLE_EQ(PixelXToFrequency(141.0, log), 100.0);
+  EXPECT_NEAR(PixelXToFrequency(95.5, log), std::sqrt(10.0) * 10.0, 1e-9);
+
+  // The linear frame of 10 Hz ... 100 kHz starts at 0 with steps of 10 kHz: 273 units span
+  // 100 kHz. At twice the scale every pixel doubles.
+  Recorder lin;
+  const ChartMapping linMapping =
+      DrawChartFrame(lin.canvas, lin.layout, kMode0Chart, {10, 1e5}, {0, 1},
+                     {"Magnitude", "f", "Hz", "|H(jw)|", ""});
+  const FrequencyAxisPlacement linear{FrequencyAxis::Linear, linMapping, kMode0Chart, 2.0};
+  EXPECT_DOUBLE_EQ(FrequencyToPixelX(50000, linear), 2 * (50 + 136.5));
+  EXPECT_NEAR(PixelXToFrequency(2 * (50 + 136.5), linear), 50000, 1e-9);
+}
+
+TEST(BodeChartOnLogAxis, CurveAndMarkerPlacedAtLog10OfTheFrequency) {
+  NetworkDescription network;
+  network.specialFrequency = 100;
+  network.interpolation = 0;
+  const std::vector<CurvePoint> points = {{10, 0}, {100, 0.5}, {1000, 1}, {10000, 0.5}};
+  Recorder r;
+  DrawBodeChart(r.canvas, r.layout, network, kMode0Chart, points,
+                {"Magnitude", "f", "Hz", "|H(jw)|", ""}, {true, false});
+  // Circles centred at x = 50, 141, 232, 323 (boxes 4 wide around them).
+  std::vector<int> centres;
+  for (const DrawCall& call : r.Ellipses()) centres.push_back((call.x1 + call.x2) / 2);
+  EXPECT_EQ(centres, (std::vector<int>{50, 141, 232, 323}));
+  // The dotted marker at 100 Hz.
+  bool marker = false;
+  for (const DrawCall& call : r.Lines()) {
+    if (call.penStyle == kPenDotted && call.x1 == 141 && call.x2 == 141) marker = true;
+  }
+  EXPECT_TRUE(marker);
+}
+
+TEST(InfoPanel, AxesLineOnlyWhenAScaleIsNotLinear) {
+  EXPECT_EQ(AxesText(FrequencyAxis::Linear, MagnitudeScale::Linear), nullptr);
+  EXPECT_STREQ(AxesText(FrequencyAxis::Logarithmic, MagnitudeScale::Decibel), "log / dB");
+  EXPECT_STREQ(AxesText(FrequencyAxis::Logarithmic, MagnitudeScale::Linear), "log / linear");
+  EXPECT_STREQ(AxesText(FrequencyAxis::Linear, MagnitudeScale::Decibel), "lin / dB");
+
+  NetworkDescription network;
+  network.pointCount = 1;
+  SweepResults results;
+  results.magnitude = {1, 1, 1};
+  const struct {
+    const char* label;
+    void (*draw)(Canvas&, const ScreenLayout&, const NetworkDescription&, const SweepResults&,
+                 int, int, int, int, const char*);
+    int x1, y1, x2, y2;
+    int labelX, textX, textY;
+  } cases[] = {
+      {"mode 0, row 7", DrawInfoPanelMode0, 383, 239, 746, 458, 403, 483, 239 + 40 + 105},
+      {"mode 1, row 8", DrawInfoPanelMode1, 509, 10, 746, 458, 529, 609, 10 + 40 + 120},
+      {"mode 2, second column", DrawInfoPanelMode2, 11, 317, 746, 458, 231, 287, 317 + 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Recorder plain;
+    c.draw(plain.canvas, plain.layout, network, results, c.x1, c.y1, c.x2, c.y2, nullptr);
+    EXPECT_EQ(plain.canvas.FindText("Axes"), nullptr);
+    Recorder r;
+    c.draw(r.canvas, r.layout, network, results, c.x1, c.y1, c.x2, c.y2, "log / dB");
+    const DrawCall* label = r.canvas.FindText("Axes");
+    const DrawCall* text = r.canvas.FindText("log / dB");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(label->x1, c.labelX);
+    EXPECT_EQ(label->y1, c.textY);
+    EXPECT_EQ(text->x1, c.textX);
+    EXPECT_EQ(text->y1, c.textY);
+    // Nothing else of the panel moved: the same calls plus the three of the line.
+    EXPECT_EQ(r.canvas.calls().size(), plain.canvas.calls().size() + 3);
+  }
+}
+
+}  // namespace
