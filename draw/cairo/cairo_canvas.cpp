@@ -154,9 +154,14 @@ cairo_matrix_t CurrentMatrixOf(cairo_t* cr) {
 // images on other contexts go through cairo.
 class CairoCanvas final : public Canvas {
  public:
-  // `image` is an image surface behind `cr` that the canvas may write directly, or nullptr.
-  CairoCanvas(cairo_t* cr, cairo_surface_t* image)
-      : cr_(cairo_reference(cr)), image_(image), path_(cr_), fonts_(CurrentMatrixOf(cr_)) {
+  // `image` is an image surface behind `cr` that the canvas may write directly, or nullptr;
+  // `fonts` where to find the faces (nullptr: fontconfig's full set-up), outliving the canvas.
+  CairoCanvas(cairo_t* cr, cairo_surface_t* image,
+              const cairo_text::FontDirectories* fonts = nullptr)
+      : cr_(cairo_reference(cr)),
+        image_(image),
+        path_(cr_),
+        fonts_(CurrentMatrixOf(cr_), fonts) {
     // Outer level: the caller's state comes back when the canvas goes. Inner level: the
     // clip box, replaced whenever it changes.
     cairo_save(cr_);
@@ -343,11 +348,14 @@ class CairoCanvas final : public Canvas {
 class ImageRenderSurface final : public RenderSurface {
  public:
   ImageRenderSurface(cairo_surface_t* surface, std::string path)
-      : surface_(surface), cr_(cairo_create(surface)), path_(std::move(path)) {
+      : surface_(surface),
+        cr_(cairo_create(surface)),
+        path_(std::move(path)),
+        fonts_(cairo_text::FontDirectories::Create()) {
     // A new image starts white, like an erased window.
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
-    canvas_ = std::make_unique<CairoCanvas>(cr_, surface_);
+    canvas_ = std::make_unique<CairoCanvas>(cr_, surface_, fonts_.get());
   }
   ~ImageRenderSurface() override {
     canvas_.reset();
@@ -371,6 +379,7 @@ class ImageRenderSurface final : public RenderSurface {
   cairo_surface_t* surface_;
   cairo_t* cr_;
   std::string path_;
+  std::unique_ptr<cairo_text::FontDirectories> fonts_;
   std::unique_ptr<CairoCanvas> canvas_;
 };
 
@@ -379,7 +388,8 @@ class VectorRenderSurface final : public RenderSurface {
   explicit VectorRenderSurface(cairo_surface_t* surface)
       : surface_(surface),
         cr_(cairo_create(surface)),
-        canvas_(std::make_unique<CairoCanvas>(cr_, nullptr)) {}
+        fonts_(cairo_text::FontDirectories::Create()),
+        canvas_(std::make_unique<CairoCanvas>(cr_, nullptr, fonts_.get())) {}
   ~VectorRenderSurface() override {
     canvas_.reset();
     cairo_destroy(cr_);
@@ -402,6 +412,7 @@ class VectorRenderSurface final : public RenderSurface {
  private:
   cairo_surface_t* surface_;
   cairo_t* cr_;
+  std::unique_ptr<cairo_text::FontDirectories> fonts_;
   std::unique_ptr<CairoCanvas> canvas_;
 };
 
