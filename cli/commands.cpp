@@ -9,6 +9,7 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/redraw.h"
+#include "cli/analyse_files.h"
 #include "cli/diagnostics.h"
 #include "cli/spice_export.h"
 #include "draw/cairo/cairo_canvas.h"
@@ -18,6 +19,12 @@ const char* UsageText() {
          "  vizerad-cli analyse FILE [--format csv|json]\n"
          "      Reads the network data file FILE, sweeps it and prints the transfer function\n"
          "      H = U2/U1 at every point (csv: k,frequency_hz,magnitude,phase_deg).\n"
+         "  vizerad-cli analyse FILE... [--format csv|jsonl]\n"
+         "      The same for every FILE, analysed in parallel and printed in the order given:\n"
+         "      jsonl one JSON object a line, its \"file\" first (a failed file's object has\n"
+         "      \"error\": {\"code\", \"message\", \"detail\"}); csv one table with a leading\n"
+         "      file column (a failed file has no rows; its error goes to standard error).\n"
+         "      The exit status is 1 when any file failed.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
@@ -67,8 +74,8 @@ nlohmann::json JsonNumber(double value) {
 }
 }  // namespace
 
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const ReadWarnings& warnings) {
+nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const SweepResults& results,
+                                    const ReadWarnings& warnings) {
   nlohmann::ordered_json document;
   document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
@@ -94,7 +101,12 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
   document["points"] = std::move(points);
   // compat: without warnings there is no such member, and the output is as it always was.
   if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
-  return document.dump(2) + "\n";
+  return document;
+}
+
+std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
+                       const ReadWarnings& warnings) {
+  return AnalysisJson(network, results, warnings).dump(2) + "\n";
 }
 
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
@@ -212,7 +224,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
   if (arguments.empty()) return UsageError(err, "no command given");
   const std::string& command = arguments[0];
   if (command == "analyse") {
-    std::optional<std::string> file;
+    std::vector<std::string> files;
     OutputFormat format = OutputFormat::Csv;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
@@ -223,19 +235,25 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
           format = OutputFormat::Csv;
         } else if (value == "json") {
           format = OutputFormat::Json;
+        } else if (value == "jsonl") {
+          format = OutputFormat::JsonLines;
         } else {
           return UsageError(err, "unknown format '" + value + "'");
         }
       } else if (argument.size() > 1 && argument[0] == '-') {
         return UsageError(err, "unknown option '" + argument + "'");
-      } else if (!file) {
-        file = argument;
       } else {
-        return UsageError(err, "more than one FILE given");
+        files.push_back(argument);
       }
     }
-    if (!file) return UsageError(err, "no FILE given");
-    return RunAnalyseCommand(*file, format, out, err);
+    if (files.empty()) return UsageError(err, "no FILE given");
+    if (files.size() > 1 && format == OutputFormat::Json) {
+      return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
+    }
+    if (files.size() > 1 || format == OutputFormat::JsonLines) {
+      return RunAnalyseFilesCommand(files, format, out, err);
+    }
+    return RunAnalyseCommand(files[0], format, out, err);
   }
   if (command == "render") {
     RenderOptions options;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,14 @@ std::string FormatCsv(const SweepResults& results);
 // reader's warnings, when there are any, as its last member "warnings".
 std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
                        const ReadWarnings& warnings = ReadWarnings{});
+// The same object, not yet written out.
+nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const SweepResults& results,
+                                    const ReadWarnings& warnings = ReadWarnings{});
 
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
 // arguments. Output goes to `out` (the console line of an error included); warnings, the
 // detail of an error and failed writes are reported on `err`.
-enum class OutputFormat { Csv, Json };
+enum class OutputFormat { Csv, Json, JsonLines };
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
                       std::FILE* err);
 
