@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace elimination {
 
@@ -122,6 +122,7 @@ VIZERAD_ELIMINATION_STEP bool Eliminate(int n, Real* re, Real* im) {
     if constexpr (std::is_same_v<Real, double>) {
       // Pivot: the diagonal unless its real part is exactly zero; then the first row from c
       // on whose entry is not exactly (0, 0). No magnitude search, no tolerance.
+      // compat: E6 exact-zero pivot only
       int pivotRow = c;
       if (re[at(c, c)] == 0.0) {
         pivotRow = -1;
@@ -131,6 +132,7 @@ VIZERAD_ELIMINATION_STEP bool Eliminate(int n, Real* re, Real* im) {
             break;
           }
         }
+        // compat: E7 code 20 for an unconnected node
         if (pivotRow < 0) FatalError(ErrorCode::MatrixNotInvertible);
       }
       if (pivotRow != c) {

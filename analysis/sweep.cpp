@@ -20,10 +20,11 @@
 #include "analysis/inversion_kernel.h"
 #include "analysis/sweep_internal.h"
 #include "analysis/sweep_lanes.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace {
 
+// compat: E1 angles derive from PI 3.14159265
 constexpr double kHalfPi = 1.570796325;
 constexpr double kDegreesPerRadian = 57.29577957855229;
 constexpr double kRadiansPerDegree = 0.017453292500000002;
@@ -32,12 +33,14 @@ constexpr int kMaxInternalNodes = kComplexNodeMatrixSize - 2;
 
 // The engine indexes fixed 15 x 15 and 16 x 16 storage with these counts; a description that
 // the reader would have refused must not reach past it.
+// compat: E11 node counts outside 2..15 refused
 void CheckNodeCount(const NetworkDescription& network) {
   if (network.nodeCount < 2 || network.nodeCount > kComplexNodeMatrixSize) {
     FatalError(ErrorCode::NodeCountNotDefined);
   }
 }
 
+// compat: E11 negative point counts refused
 void CheckPointCount(const NetworkDescription& network) {
   if (network.pointCount < 0) FatalError(ErrorCode::PointCountNotDefined);
 }
@@ -159,6 +162,7 @@ std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
   return std::nullopt;
 }
 
+// compat: E4 running sum, special last
 void BuildFrequencyGrid(SweepContext& context) {
   const NetworkDescription& network = context.network;
   CheckPointCount(network);
@@ -176,6 +180,7 @@ void BuildFrequencyGrid(SweepContext& context) {
   context.results.frequencies = std::move(frequencies);
 }
 
+// compat: F29 nodes above count act as ground
 void BuildNodeMatrix(SweepContext& context, int k) {
   CheckNodeCount(context.network);
   const int n = context.network.nodeCount;
@@ -192,6 +197,7 @@ void BuildNodeMatrix(SweepContext& context, int k) {
   }
 }
 
+// compat: E5 operation order
 void ReduceToTwoPort(SweepContext& context) {
   CheckNodeCount(context.network);
   const int m = context.network.nodeCount - 2;
@@ -257,6 +263,7 @@ void ReduceToTwoPort(SweepContext& context) {
   twoPort.y22 = ComplexSub(y.at(1, 1), p2[1][1]);
 }
 
+// compat: E2, E5, E8 +180 for -0 im; operation order; zero y22 stored NaN
 Transfer TransferOf(Complex y21, Complex y22) {
   const Complex q = ComplexDiv(y21, y22);
   // H = -y21/y22 = U2/U1: no outside current flows into node 2 (the load is in the matrix).
@@ -266,7 +273,7 @@ Transfer TransferOf(Complex y21, Complex y22) {
   double phase;
   if (h.re == 0.0) {
     // A purely imaginary H (or zero): the quotient below would divide by zero. Zero keeps +90.
-    phase = h.im < 0.0 ? -kHalfPi : kHalfPi;  // compat: -90 for a negative imaginary H
+    phase = h.im < 0.0 ? -kHalfPi : kHalfPi;  // compat: E3 -90 for a negative imaginary H
   } else {
     phase = std::atan(h.im / h.re);
     if (h.re < 0.0) {
@@ -276,6 +283,7 @@ Transfer TransferOf(Complex y21, Complex y22) {
   return Transfer{magnitude, phase * kDegreesPerRadian};
 }
 
+// compat: E9 reads y21, y22 only
 void ComputeTransfer(SweepContext& context, int k) {
   const Transfer transfer = TransferOf(context.twoPort.y21, context.twoPort.y22);
   context.results.magnitude[static_cast<std::size_t>(k)] = transfer.magnitude;
@@ -293,6 +301,7 @@ void AnalysePoint(SweepContext& context, int k) {
   ComputeTransfer(context, k);
 }
 
+// compat: E10 no source phase
 void ComputeSourceResponse(SweepContext& context) {
   SweepResults& results = context.results;
   const std::size_t special = static_cast<std::size_t>(context.network.pointCount) + 2;
@@ -300,6 +309,7 @@ void ComputeSourceResponse(SweepContext& context) {
   results.outputPhaseRad = results.phaseDeg[special] * kRadiansPerDegree;
 }
 
+// compat: E11 results swapped at end
 void RunSweep(const NetworkDescription& network, const ElementMatrices& matrices,
               SweepResults& results, SweepExecution execution) {
   CheckPointCount(network);

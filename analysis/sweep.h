@@ -32,6 +32,7 @@ struct SweepResults {
   double outputPhaseRad = 0.0;      // radian, at the special frequency
 };
 
+// compat: E1 PI 3.14159265
 inline constexpr double PI = 3.14159265;  // the truncated value every angle derives from
 
 // How RunSweep spreads the points over the processor. Every choice gives the same bits, and

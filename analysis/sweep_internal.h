@@ -11,7 +11,7 @@
 #include "netlist/network.h"
 
 // 2 PI as the engine has it, w = f * kTwoPi, for the scalar and the lane path alike.
-inline constexpr double kTwoPi = 6.2831853;  // compat: truncated 2 pi
+inline constexpr double kTwoPi = 6.2831853;  // compat: E1 truncated 2 pi
 
 // What the steps read and write: the run's input, the scratch of the point being analysed
 // (node matrix and two-port) and the run's results.

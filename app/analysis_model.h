@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/sweep.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/network.h"
 
 // The analysed circuit: the network data file of the last completed run, its node matrices and

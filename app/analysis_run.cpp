@@ -5,7 +5,7 @@
 #include "draw/primitives.h"
 
 namespace {
-// compat: run count in the stock font, in black
+// compat: W2 run count in the stock font, in black
 // The count comes before anything else of the repaint. Where the screens were designed it
 // took the stock font of a fresh device context ("System", 16 pixels, regular) and the text
 // colour the previous repaint had left, which every screen leaves black.
@@ -15,10 +15,12 @@ const TextStyle kRunCountStyle{{"System", 16, kRegularWeight}, RgbWord(0, 0, 0)}
 void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
                  ViewSettings& settings) {
   session.runCount += 1;
+  // compat: W2 run counter at (0,0)
   DrawText(canvas, 0, 0, kRunCountStyle, "%d", session.runCount);
   const std::string path = session.pendingPath.value_or(std::string());
   model.Analyse(path);
   settings = ViewSettingsFromFile(model.network());
+  // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();
   session.loaded = true;

@@ -10,6 +10,7 @@ void WriteConsoleLine(ErrorCode code, std::FILE* out) {
   std::fflush(out);
 }
 
+// compat: W15 99-char box text
 int MessageBoxF(ErrorReporting& reporting, unsigned type, const char* caption, const char* format,
                 ...) {
   char text[100];

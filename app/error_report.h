@@ -5,8 +5,9 @@
 
 #include "draw/canvas.h"
 #include "draw/layout.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
+// compat: W7 screen texts
 inline constexpr const char* kErrorNotice = "Error. See message box for details!";
 inline constexpr unsigned kMessageBoxOk = 0;  // one OK button, no icon
 

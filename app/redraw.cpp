@@ -12,6 +12,7 @@ namespace {
 constexpr int Wr = kReferenceWidth;
 constexpr int Hr = kReferenceHeight;
 
+// compat: C4 chart titles and axis captions
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
 
@@ -22,6 +23,7 @@ void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescript
 }
 }  // namespace
 
+// compat: W4 read in repaint
 void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, AnalysisModel& model,
                 ViewSettings& settings) {
   int width = 0;
@@ -35,6 +37,7 @@ void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, Ana
   DrawScreen(canvas, session, model, settings);
 }
 
+// compat: W5 modes other than 1, 2 draw 0
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings) {
   if (session.width < kMinimumWidth || session.height < kMinimumHeight) {
@@ -50,6 +53,7 @@ void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel&
   }
 }
 
+// compat: C11 special point not plotted
 BodeCurves BuildCurves(const SweepResults& results) {
   BodeCurves curves;
   // The arrays hold N + 3 points; the last is the special frequency and is not plotted.
@@ -63,6 +67,7 @@ BodeCurves BuildCurves(const SweepResults& results) {
   return curves;
 }
 
+// compat: W6 integer halving
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
@@ -76,6 +81,7 @@ void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisM
   DrawInfoPanelMode0(canvas, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10);
 }
 
+// compat: W6 integer halving
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
@@ -96,6 +102,7 @@ void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisM
   DrawInfoPanelMode2(canvas, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10);
 }
 
+// compat: W6, W7 integer halving; screen texts
 void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout) {
   const int halfWidth = layout.width / 2;
   const int halfHeight = layout.height / 2;

@@ -13,6 +13,7 @@ struct Anchor {
   int x0, y0, halfWidth, halfHeight;
 };
 
+// compat: W6 integer halving
 Anchor AnchorOf(const ScreenLayout& layout) {
   return {(layout.width - 320) / 2, (layout.height - 200) / 2, layout.width / 2,
           layout.height / 2};
@@ -47,6 +48,7 @@ void DrawStartScreen(Canvas& canvas, const ScreenLayout& layout) {
   DrawLogo(canvas, layout);
 }
 
+// compat: W1 three product names
 void DrawLogo(Canvas& canvas, const ScreenLayout& layout) {
   const Anchor a = AnchorOf(layout);
   DrawGradientBar(canvas, a.x0 + 3, a.y0 + 92, a.x0 + 155, a.y0 + 3, 1);

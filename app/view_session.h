@@ -11,6 +11,7 @@
 struct ViewSession : ScreenLayout {
   // The file waiting to be analysed; a present but empty path is still pending.
   std::optional<std::string> pendingPath;
+  // compat: W17 path any length
   std::string lastLoadedPath;
   bool loaded = false;  // set by the first completed run, never cleared
   std::int32_t runCount = 0;

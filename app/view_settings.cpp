@@ -6,6 +6,7 @@ ViewSettings ViewSettingsFromFile(const NetworkDescription& network) {
   return settings;
 }
 
+// compat: W5 above 2 becomes 0, negative counts up
 void SwitchDisplayMode(ViewSettings& settings) {
   settings.displayMode += 1;
   if (settings.displayMode > 2) settings.displayMode = 0;

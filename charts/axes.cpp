@@ -26,6 +26,7 @@ double SignedDistance(double a, double b) {
 
 namespace {
 // Constant data at v: a range of +-10 % around it, or -0.9 ... 1.1 around 0.
+// compat: C2 +-10 % constant range
 void WidenEmptyRange(double& lo, double& hi) {
   const double v = lo;
   if (v == 0) {
@@ -41,6 +42,7 @@ void WidenEmptyRange(double& lo, double& hi) {
 }
 }  // namespace
 
+// compat: C1, C12 x0.1 not /10; non-finite ranges end
 AxisTicks ComputeAxisTicks(double lo, double hi) {
   // The decade search below never ends for an infinite or undefined range, and a constant
   // value near the largest double widens to infinity: such ranges are drawn as constant 0.
@@ -106,6 +108,7 @@ AxisTicks ComputeAxisTicks(double lo, double hi) {
   return ticks;
 }
 
+// compat: C3 prefix at 4/5/8
 void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& prefix) {
   struct Rule {
     bool applies;
@@ -128,6 +131,7 @@ void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& pre
   prefix = std::string(chosen);
 }
 
+// compat: C4, C5, C6, D9 caption and label formats; caption width +6; fonts by scaleY
 ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const RefRect& rect,
                             DataRange xRange, DataRange yRange, const ChartTexts& texts) {
   const double left = rect.left;

@@ -9,6 +9,7 @@ namespace {
 // The smallest and largest finite value of one coordinate, scanned in index order.
 // Non-finite values stay out; with none left the range is 0 ... 0, which the frame widens to
 // -0.9 ... 1.1.
+// compat: C12 non-finite values stay out
 DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*coordinate) {
   DataRange range;
   bool found = false;
@@ -28,6 +29,7 @@ DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*co
 // The spline needs at least two finite knots with strictly increasing x (a sweep whose start
 // and end coincide has none) and fits its fixed working storage. Otherwise the chart keeps
 // the straight polyline, which also shows where a non-finite value interrupts the curve.
+// compat: C12 spline only for finite, increasing x
 bool SplineApplies(std::span<const CurvePoint> points) {
   const std::size_t n = points.size();
   if (n < 2 || n > kMaxSplineKnots) return false;
@@ -39,6 +41,7 @@ bool SplineApplies(std::span<const CurvePoint> points) {
 }
 }  // namespace
 
+// compat: C8, C9 5 px circles first; spline only for 1
 void DrawBodeChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
                    const RefRect& rect, std::span<const CurvePoint> points,
                    const ChartTexts& texts) {

@@ -17,6 +17,7 @@ constexpr double kPixelLimit = 1073741824.0;  // 2^30
 
 // A pixel coordinate that can be drawn: finite and within the limit. Non-finite values
 // (a pole of the transfer function, an undefined quotient) are left out of the drawing.
+// compat: C12 non-finite points left out
 bool Drawable(double v) {
   return std::isfinite(v) && v > -kPixelLimit && v < kPixelLimit;
 }
@@ -29,6 +30,7 @@ int Trunc(double v) {
 }
 }  // namespace
 
+// compat: C7 no clipping
 void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const CurvePoint> points,
                const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
                ColorWord lineColor, std::optional<double> markerX) {
@@ -60,6 +62,7 @@ void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const Curve
   }
 }
 
+// compat: C12 non-finite point breaks the line
 void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, ColorWord color) {
   // A point that cannot be drawn breaks the line: no segment leads to it or away from it, so
   // each run of drawable points is a polyline of its own.
@@ -79,6 +82,7 @@ void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, Color
   flush();
 }
 
+// compat: C8 5 px circles
 void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints) {
   const Pen outline{kDarkRed};
   for (const CurvePoint& p : pixelPoints) {
@@ -89,6 +93,7 @@ void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints) {
   }
 }
 
+// compat: C10 marker 30 below axis
 void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0,
                     double mx) {
   const double y1 = pyTop - layout.scaleY * 20;
@@ -162,6 +167,7 @@ double SplineValue(double x, const CurvePoint* knots, const double* z, int n) {
   return ((c * t + z[k] * 0.5) * t + b) * t + knots[k].y;
 }
 
+// compat: C9 m samples
 void ResampleSpline(CurvePoint* destination, const CurvePoint* knots, int n, int m) {
   if (n < 1 || m < 1) return;
   std::vector<double> z(static_cast<std::size_t>(n));

@@ -7,6 +7,7 @@
 #include "draw/panels.h"
 #include "draw/primitives.h"
 
+// compat: C18, C22 display prefix 4/5/8; nan/inf printed
 DisplayFrequency ScaleFrequencyForDisplay(double frequency) {
   DisplayFrequency display{frequency, " "};
   if (frequency == 0) return display;
@@ -52,6 +53,7 @@ struct Panel {
 
   int X(double x) const { return static_cast<int>(x * layout.scaleX); }
   int Y(double y) const { return static_cast<int>(y * layout.scaleY); }
+  // compat: D9 font height by scaleX
   int H12() const { return static_cast<int>(12 * layout.scaleX); }
   int H11() const { return static_cast<int>(11.3 * layout.scaleX); }
   // The face and height of every text of the panel unless said otherwise.
@@ -60,6 +62,7 @@ struct Panel {
   // Text origin of row k, reference units.
   int RowY(int k) const { return y1 + 40 + 15 * k; }
 
+  // compat: C16, C17 panel texts; panel layout quirks
   void Frame(int titleBottom) const {
     DrawRaisedBox(canvas, X(x1), Y(y1), X(x2), Y(y2));
     DrawTitleBar(canvas, layout, x1 + 2, y1 + 2, x2 - 2, titleBottom, "Network Informations");
@@ -78,6 +81,7 @@ struct Panel {
   }
 
   // The phase row: its symbol (the Greek phi of the "Symbol" face) and its colon in "Symbol".
+  // compat: C16, C17 panel texts; panel layout quirks
   void PhaseLabel(int row, int symbolX, int colonX) const {
     Text(x1 + 20, RowY(row), "Phase shift ");
     Text(symbolX, RowY(row), "j", Symbol());
@@ -98,11 +102,13 @@ struct Panel {
   }
 
   // A long name must not run over the panel's right border.
+  // compat: C21 name clip mended
   void Name(int x, int y, const char* name, const TextStyle& style) const {
     const ClipScope clip(canvas, {0, 0, X(x2) - 2, layout.height});
     Text(x, y, name, style);
   }
 
+  // compat: C16, C17, C19 panel texts; phase of H only
   void Values(int frequencyRow, int phaseRow, int magnitudeRow, int interpolationRow, int pointsRow,
               const NetworkDescription& network, const SweepResults& results) const {
     const TextStyle body = Body();
@@ -120,6 +126,7 @@ struct Panel {
   }
 
   // magnitude[N + 2]; a result set that does not reach it is shown as undefined.
+  // compat: C22 nan/inf printed
   static double SpecialMagnitude(const NetworkDescription& network, const SweepResults& results) {
     const long long index = static_cast<long long>(network.pointCount) + 2;
     if (index < 0 || index >= static_cast<long long>(results.magnitude.size())) {
@@ -130,6 +137,7 @@ struct Panel {
 };
 }  // namespace
 
+// compat: C16, C17 panel texts; panel layout quirks
 void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2) {
@@ -153,6 +161,7 @@ void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
   panel.Values(2, 3, 4, 5, 6, network, results);
 }
 
+// compat: C16, C17 panel texts; panel layout quirks
 void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2) {
@@ -170,6 +179,7 @@ void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
 
   // The narrow panel moves a long name below its label, in a smaller font.
   const char* name = network.circuitName.c_str();
+  // compat: C20 name > 22 chars moves
   if (std::strlen(name) <= 22) {
     panel.Name(x1 + 100, panel.RowY(0), name, panel.Body());
   } else {
@@ -178,6 +188,7 @@ void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
   panel.Values(3, 4, 5, 6, 7, network, results);
 }
 
+// compat: C16, C17 panel texts; panel layout quirks
 void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2) {

@@ -5,6 +5,7 @@
 
 #include "draw/panels.h"
 
+// compat: C15 samples from 0 to exactly T
 void SampleSine(std::span<CurvePoint> points, double t0, double t1, double amplitude, double omega,
                 double phase) {
   const int m = static_cast<int>(points.size());
@@ -23,6 +24,7 @@ struct VoltageRange {
 
 // Widens the range by the finite voltages of one trace; an undefined output amplitude
 // leaves its trace out of the range.
+// compat: C12 non-finite voltages stay out
 void AddFiniteVoltages(VoltageRange& voltage, const std::vector<CurvePoint>& trace) {
   DataRange& range = voltage.range;
   for (const CurvePoint& p : trace) {
@@ -37,6 +39,7 @@ void AddFiniteVoltages(VoltageRange& voltage, const std::vector<CurvePoint>& tra
 }
 }  // namespace
 
+// compat: C15 samples = plot width
 void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
                       const SweepResults& results, const RefRect& rect, int periods) {
   const int m = static_cast<int>((rect.right - 40) - (rect.left + 40));
@@ -47,9 +50,11 @@ void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkD
   const double fs = network.specialFrequency;
   const double T = (1.0 / fs) * periods;
   // The scope's own constants, not the engine's 2 pi and pi/180.
+  // compat: C13 6.282, 0.01745
   const double omega = fs * 6.282;
   const double inputPhase = network.phaseAngle * 0.01745;
   // U2 = H U1: the output carries the source phase as well as the phase of H.
+  // compat: C14 source phase mended
   const double outputPhase = results.outputPhaseRad + inputPhase;
   SampleSine(inputTrace, 0, T, network.amplitude, omega, inputPhase);
   SampleSine(outputTrace, 0, T, results.outputAmplitude, omega, outputPhase);

@@ -44,6 +44,7 @@ const char* UsageText() {
          "Warnings about the network data go to standard error.\n";
 }
 
+// compat: L2 shortest form, nan
 std::string FormatNumber(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
@@ -52,6 +53,7 @@ std::string FormatNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
+// compat: L1 special row last
 std::string FormatCsv(const SweepResults& results) {
   std::string text = "k,frequency_hz,magnitude,phase_deg\n";
   for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
@@ -68,6 +70,7 @@ std::string FormatCsv(const SweepResults& results) {
 }
 
 namespace {
+// compat: L2 non-finite as null
 nlohmann::json JsonNumber(double value) {
   if (!std::isfinite(value)) return nullptr;
   return value;
@@ -125,10 +128,11 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   const std::string text = format == OutputFormat::Csv
                                ? FormatCsv(model.results())
                                : FormatJson(model.network(), model.results(), warnings);
-  // compat: a failed write of the results exits 3 instead of 0.
+  // compat: L3 a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 
+// compat: L4 render = window picture
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
   auto endsWith = [&](const char* suffix) {

@@ -7,9 +7,10 @@
 
 #include "analysis/sweep.h"
 #include "netlist/network.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 // Exit statuses of vizerad-cli.
+// compat: L3 exit status 0/1/2/3
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFatalError = 1;  // an ErrorCode, reported by its console line
 inline constexpr int kExitUsage = 2;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 // What vizerad-cli says beside its results: the reader's warnings and an error's detail on
 // standard error, the warnings in the JSON output, and checked writes of the results.

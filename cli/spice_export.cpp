@@ -10,7 +10,7 @@
 #include "analysis/sweep.h"
 #include "app/error_report.h"
 #include "cli/commands.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/reader.h"
 #include "spice/spice_deck.h"
 

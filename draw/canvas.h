@@ -87,7 +87,7 @@ struct Font {
   // screens ask for, and a name no face has ("font") gets the backend's default face.
   std::string_view face;
   int height = 0;  // character cell height in pixels (ascent + descent)
-  // compat: weight 100 draws as regular
+  // compat: D4 weight 100 draws as regular
   // The screens ask for 100, which draws as the face's regular cut: the faces in use have no
   // lighter one, and the heavy look of "Arial Black" comes from its name.
   int weight = kThinWeight;

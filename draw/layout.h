@@ -13,10 +13,12 @@ struct ScreenLayout {
 };
 
 // scaleX = W * (1/756) and scaleY = H * (1/468), each product rounded to double.
+// compat: D1 756x468 reciprocal scale
 inline ScreenLayout MakeScreenLayout(int width, int height) {
   return {width, height, width * (1.0 / 756), height * (1.0 / 468)};
 }
 
 // Reference units to pixels, truncating toward zero.
+// compat: D1 truncating reference units
 inline int ScaleX(const ScreenLayout& layout, double x) { return static_cast<int>(x * layout.scaleX); }
 inline int ScaleY(const ScreenLayout& layout, double y) { return static_cast<int>(y * layout.scaleY); }

@@ -25,6 +25,7 @@ void DrawFace(Canvas& canvas, int l, int t, int r, int b, ColorWord color) {
 }
 }  // namespace
 
+// compat: D2 end pixel left out
 void DrawSunkenBox(Canvas& canvas, int l, int t, int r, int b) {
   DrawFace(canvas, l, t, r, b, kWhite);
   // The outer right edge runs on to b + 1 because the line leaves out its end pixel.
@@ -37,6 +38,7 @@ void DrawSunkenBox(Canvas& canvas, int l, int t, int r, int b) {
   DrawEdges(canvas, edges);
 }
 
+// compat: D2 end pixel left out
 void DrawRaisedBox(Canvas& canvas, int l, int t, int r, int b) {
   DrawFace(canvas, l, t, r, b, kPanelGrey);
   const Edge edges[] = {
@@ -52,6 +54,7 @@ void ClearBackground(Canvas& canvas, const ScreenLayout& layout) {
   DrawRaisedBox(canvas, 0, 0, layout.width - 1, layout.height - 1);
 }
 
+// compat: D3 running 160/n
 void DrawGradientBar(Canvas& canvas, int x1, int y1, int x2, int y2, int direction) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -75,6 +78,7 @@ void DrawGradientBar(Canvas& canvas, int x1, int y1, int x2, int y2, int directi
 }
 
 namespace {
+// compat: D9 font height by scaleX
 void DrawCaption(Canvas& canvas, const ScreenLayout& layout, int left, int top,
                  const char* caption) {
   const TextStyle style{{"Arial", static_cast<int>(layout.scaleX * 14)}, kWhite};

@@ -14,6 +14,7 @@ enum class TextEncoding {
 // undefined stay the C1 controls of the same number.
 std::string ToUtf8(std::string_view bytes, TextEncoding encoding);
 
+// compat: D6 Windows-1252 texts
 inline std::string Windows1252ToUtf8(std::string_view bytes) {
   return ToUtf8(bytes, TextEncoding::Windows1252);
 }

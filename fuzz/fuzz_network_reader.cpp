@@ -15,7 +15,7 @@
 #include <string>
 #include <system_error>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/network.h"
 #include "netlist/reader.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "errors/utf8.h"
+
 // Texts of a network file are bytes. A circuit name whose bytes are valid UTF-8 is shown as
 // UTF-8; any other name is read as Windows-1252, as files have always been written.
 
-// Whether text is valid UTF-8: shortest forms only, no surrogates, nothing above U+10FFFF.
-bool IsUtf8(std::string_view text);
 
 // The name as UTF-8 text when it is to be read as UTF-8; nothing when its bytes are to be read
 // as Windows-1252 (callers then use their Windows-1252 conversion). A name that was cut to its

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace {
 
@@ -54,6 +54,7 @@ void WarnAboutLineRead(NetworkFileReader& reader, std::string_view raw, std::siz
 
 // The value line search shared by all value readers: passes over empty lines and comment
 // lines, hands back a keyword line, or finds the value line.
+// compat: F22 value lines in 89/88 chunks
 ValueOutcome FindValueLine(NetworkFileReader& reader, std::size_t maxChars, std::string& line) {
   for (;;) {
     if (reader.AtEndOfFile()) {
@@ -64,6 +65,7 @@ ValueOutcome FindValueLine(NetworkFileReader& reader, std::size_t maxChars, std:
     }
     const std::string raw = line;
     StripLineEnd(line);
+    // compat: F23 # only in column 1
     if (line.empty() || line[0] == '#') {
       if (line.empty() && reader.ChunkHadNul()) {
         WarnAboutLineRead(reader, raw, maxChars);
@@ -211,10 +213,12 @@ NetworkFileReader::~NetworkFileReader() {
   std::fclose(stream_);
 }
 
+// compat: F24, F34 eof set by last read; read error is the end
 bool NetworkFileReader::AtEndOfFile() const {
   return std::feof(stream_) != 0 || std::ferror(stream_) != 0;
 }
 
+// compat: F25, F27 CR LF one line end; NUL ends line
 bool NetworkFileReader::ReadChunk(std::size_t maxChars, std::string& line) {
   line.clear();
   std::size_t count = 0;
@@ -268,6 +272,7 @@ void StripLineEnd(std::string& line) {
   }
 }
 
+// compat: F1, F22 unknown keyword passed over; 59 chunks, 58 keyword
 bool FindNextKeyword(NetworkFileReader& reader, PassedOver* passed) {
   std::string line;
   for (;;) {
@@ -298,6 +303,7 @@ bool FindNextKeyword(NetworkFileReader& reader, PassedOver* passed) {
   }
 }
 
+// compat: F7 m milli, M mega
 double SiMultiplier(char unit) {
   switch (unit) {
     case 'p': return 1e-12;
@@ -311,6 +317,7 @@ double SiMultiplier(char unit) {
   }
 }
 
+// compat: F26 decimal only, C locale
 NumberScan ScanNumber(std::string_view text, std::size_t start) {
   const std::size_t size = text.size();
   std::size_t p = start;
@@ -359,6 +366,7 @@ NumberScan ScanNumber(std::string_view text, std::size_t start) {
   return NumberScan{value, p};
 }
 
+// compat: F11 saturating int
 std::int32_t TruncateToInt32(double value) {
   if (std::isnan(value)) {
     return 0;
@@ -373,16 +381,19 @@ std::int32_t TruncateToInt32(double value) {
   return static_cast<std::int32_t>(truncated);
 }
 
+// compat: F5 unit letter = last char
 double ConvertRealLine(std::string_view line) {
   // The unit letter is the last character of the line, wherever it stands.
   const char last = line.empty() ? '\0' : line.back();
   return ScanNumber(line, 0).value * SiMultiplier(last);
 }
 
+// compat: F10 truncate, no unit
 std::int32_t ConvertIntLine(std::string_view line) {
   return TruncateToInt32(ScanNumber(line, 0).value);
 }
 
+// compat: F12 complex syntax quirks
 void ConvertComplexText(std::string_view text, Complex& target) {
   if (text == "NULL") {
     return;
@@ -539,6 +550,7 @@ std::string ListNumberWarning(std::string_view text, std::size_t start, const Nu
          " is not read" + CommaHint(tail);
 }
 
+// compat: F3 exact -1 marker
 ValueOutcome ReadRealValue(NetworkFileReader& reader, double& target) {
   std::string line;
   const ValueOutcome outcome = FindValueLine(reader, kNumberChunk, line);
@@ -553,6 +565,7 @@ ValueOutcome ReadRealValue(NetworkFileReader& reader, double& target) {
   return outcome;
 }
 
+// compat: F3 exact -1 marker
 ValueOutcome ReadIntValue(NetworkFileReader& reader, std::int32_t& target) {
   std::string line;
   const ValueOutcome outcome = FindValueLine(reader, kNumberChunk, line);
@@ -567,6 +580,7 @@ ValueOutcome ReadIntValue(NetworkFileReader& reader, std::int32_t& target) {
   return outcome;
 }
 
+// compat: F3, F21 NULL marker; 59 chars, not trimmed
 ValueOutcome ReadTextValue(NetworkFileReader& reader, std::string& target) {
   std::string line;
   const ValueOutcome outcome = FindValueLine(reader, kTextChunk, line);

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "netlist/complex.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 // The line layer beneath the network file reader: chunked line reading, the keyword search,
 // the value readers and the unit letters. Nothing here raises an error; what a missing value
@@ -16,10 +16,12 @@
 // line layer adds a warning to the reader's warnings (if it has any); values never change.
 
 // Chunk sizes, in characters, of one read (the rest of a longer line is read as the next line).
+// compat: F22 59/89/88 chunks
 inline constexpr std::size_t kKeywordChunk = 59;
 inline constexpr std::size_t kNumberChunk = 89;
 inline constexpr std::size_t kTextChunk = 88;
 // Longest keyword text kept, and longest text value kept.
+// compat: F22 keyword cut to 58
 inline constexpr std::size_t kKeywordLength = 58;
 inline constexpr std::size_t kTextLength = 59;
 

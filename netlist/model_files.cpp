@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/input_file.h"
 #include "netlist/line_reader.h"
 
@@ -14,6 +14,7 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// compat: F33 safe model names
 bool IsSafeModelName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") {
     return false;
@@ -53,6 +54,7 @@ int TakeDigits(ModelStream& in, int& c, std::string& item) {
 // number or the beginning of one is taken, and the read fails unless that sequence is a whole
 // number. One character of look-ahead is pushed back, as the formatted input does. On failure
 // item holds the text that could not be read (up to the next white space, shortened).
+// compat: F32, F33 plain numbers, any white space; bad number is code 7
 NumberRead ReadModelNumber(ModelStream& in, double& value, std::string& item) {
   item.clear();
   int c = std::getc(in.file);
@@ -114,7 +116,7 @@ std::string Count(int k, int n) {
 std::vector<std::filesystem::path> ModelFolders(const std::string& networkPath) {
   const std::filesystem::path beside =
       (std::filesystem::path(networkPath).parent_path() / "database").lexically_normal();
-  // compat: ./database/ of the current directory is still searched, after the file's own.
+  // compat: F32 ./database/ of the current directory is still searched, after the file's own.
   const std::filesystem::path current("database");
   if (beside == current) {
     return {current};
@@ -122,6 +124,7 @@ std::vector<std::filesystem::path> ModelFolders(const std::string& networkPath) 
   return {beside, current};
 }
 
+// compat: F32, F33 database/ lookup, re-read; safe model names
 std::vector<double> LoadModelParameters(const std::string& name, int n,
                                         const std::vector<std::filesystem::path>& folders) {
   if (!IsSafeModelName(name)) {

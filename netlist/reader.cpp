@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/input_file.h"
 #include "netlist/line_reader.h"
 #include "netlist/model_files.h"
@@ -20,6 +20,7 @@ namespace {
 
 // Table order matters: a keyword handed back by the handler at one position is handled in
 // the same pass only by a later position.
+// compat: F2 table order, handed-back keyword
 constexpr std::array<std::string_view, kKeywordCount> kKeywordTable = {
     "Schaltungsbezeichnung", "Amplitude",           "Frequenz",
     "Phasenwinkel",          "Innenwiderstand",     "Lastwiderstand",
@@ -84,6 +85,7 @@ std::string ShownKeyword(const std::string& keyword) {
 
 // A node number read from where the previous number ended, truncated toward zero. It stays a
 // double until its range is known, so no out-of-range value is ever converted to int.
+// compat: F10 node numbers truncated
 double ReadNode(std::string_view text, std::size_t& position) {
   const NumberScan scan = ScanNumber(text, position);
   position = scan.end;
@@ -191,9 +193,9 @@ struct EntryKind {
   const char* parameters;  // "h11 h12 h21 h22"
   const char* nodes;       // "base collector emitter"
 };
-constexpr EntryKind kTransistor{"transistor", ErrorCode::TransistorSpecification, "h11 h12 h21 h22",
+constexpr EntryKind kTransistor{"transistor", ErrorCode::InvalidTransistor, "h11 h12 h21 h22",
                                 "base collector emitter"};
-constexpr EntryKind kOpAmp{"op-amp", ErrorCode::OpAmpSpecification, "rIn gmDivisor gmDividend",
+constexpr EntryKind kOpAmp{"op-amp", ErrorCode::InvalidOpAmp, "rIn gmDivisor gmDividend",
                            "non-inverting input, inverting input and output"};
 
 // One of the three lines after an entry's model name.
@@ -223,6 +225,7 @@ EntryLine LineRead(const NetworkFileReader& lines, ValueOutcome outcome) {
   return read;
 }
 
+// compat: F3, F9 exact -1 / NULL markers; parameter line required
 EntryLines ReadEntryLines(NetworkFileReader& lines, int nameLine) {
   EntryLines entry;
   entry.nameLine = nameLine;
@@ -280,6 +283,7 @@ EntryLines ReadEntryLines(NetworkFileReader& lines, int nameLine) {
 // the character directly behind it, and that one character is passed over. Warns, when
 // warn is set, about letters that are no unit letters, text that is not a number, missing
 // numbers and text after the last one.
+// compat: F8 one char passed over
 template <std::size_t N>
 std::array<double, N> ReadParameters(NetworkFileReader& lines, std::string_view text, int line,
                                      const char* names, bool warn) {
@@ -344,6 +348,7 @@ std::vector<double> LoadModel(ReadContext& context, const EntryKind& kind, const
 }
 
 // Reads the model name of the next entry; nothing when the list ends here.
+// compat: F4 NULL ends list
 std::optional<std::string> ReadModelName(NetworkFileReader& lines, SectionEnd& end,
                                          const EntryKind& kind) {
   std::string name;
@@ -363,6 +368,7 @@ std::optional<std::string> ReadModelName(NetworkFileReader& lines, SectionEnd& e
   WarnIfCut(lines, "this model name");
   // A model-name line that is the last line of a file without a final line break also ends
   // the list, since the end-of-file indicator is already set.
+  // compat: F24 eof set by last read
   if (lines.AtEndOfFile()) {
     lines.Warn(lines.LastLineNumber(), "the " + std::string(kind.noun) + " entry " +
                                            QuoteText(name) +
@@ -416,6 +422,7 @@ std::string ComplexText(Complex value) {
          FormatValue(std::fabs(value.im));
 }
 
+// compat: F36 repeated keyword
 SectionEnd HandleSection(std::size_t position, ReadContext& context,
                          NetworkDescription& description, ElementMatrices& matrices) {
   NetworkFileReader& lines = context.lines;
@@ -530,7 +537,7 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
   NetworkFileReader& lines = context.lines;
   const auto index = static_cast<std::size_t>(kind);
   const std::string noun = kNouns[index];
-  const auto error = static_cast<ErrorCode>(static_cast<int>(ErrorCode::ResistorSpecification) +
+  const auto error = static_cast<ErrorCode>(static_cast<int>(ErrorCode::InvalidResistor) +
                                             static_cast<int>(kind));
   for (;;) {
     std::string line;
@@ -548,9 +555,11 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
     const double b = ReadNode(line, position);
     const std::size_t valueStart = position;
     const NumberScan valueScan = ScanNumber(line, position);
+    // compat: F6 unit letter behind number
     const double value = valueScan.value * SiMultiplier(CharAt(line, valueScan.end));
 
     // "NULL" reads as two zeros and ends the list like "0 0".
+    // compat: F4 NULL ends list
     if (a > kHighestNode || a < 0.0 || (a == 0.0 && b == 0.0)) {
       if (Trim(line) == "NULL") {
         return SectionEnd::ListNull;
@@ -568,6 +577,7 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
                                                  ", and a " + noun + " needs two different nodes" +
                                                  expected));
     }
+    // compat: F28 node range mended
     if (!IsNode(b)) {
       FatalError(error, lines.At(lineNumber, QuoteText(line) + ": node " + NodeText(b) +
                                                  " is outside 0 to 15" + expected));
@@ -620,6 +630,7 @@ SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
                                                 kind.parameters, !fromModel);
     const std::string nodesText = QuoteText(entry.nodes);
     const std::string expected = "; expected: base collector emitter, as in 3 4 0";
+    // compat: F31 node line >= 5
     if (entry.nodes.size() < 5) {
       FatalError(kError, lines.At(entry.nodeLine.line,
                                   nodesText + " is too short for a node line" + expected));
@@ -629,6 +640,7 @@ SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
     const double collector = ReadNode(entry.nodes, position);
     const double emitter = ReadNode(entry.nodes, position);
     // A transistor loads its model file before its nodes are tested.
+    // compat: F30 model before node test
     if (fromModel) {
       const std::vector<double> model = LoadModel(context, kind, *name, 4, entry.nameLine);
       for (std::size_t i = 0; i < h.size(); ++i) {
@@ -647,6 +659,7 @@ SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
                                                    expected));
     }
     for (double node : {base, collector, emitter}) {
+      // compat: F28 node range mended
       if (!IsNode(node)) {
         FatalError(kError, lines.At(entry.nodeLine.line, nodesText + ": node " + NodeText(node) +
                                                              " is outside 0 to 15" + expected));
@@ -692,6 +705,7 @@ SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
     const std::string nodesText = QuoteText(entry.nodes);
     const std::string expected =
         "; expected: non-inverting input, inverting input, output, as in 4 2 2";
+    // compat: F31 node line >= 5
     if (entry.nodes.size() < 5) {
       FatalError(kError, lines.At(entry.nodeLine.line,
                                   nodesText + " is too short for a node line" + expected));
@@ -705,6 +719,7 @@ SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
                                   nodesText + ": the output is at node 0 (ground)" + expected));
     }
     for (double node : {nonInverting, inverting, output}) {
+      // compat: F28 node range mended
       if (!IsNode(node)) {
         FatalError(kError, lines.At(entry.nodeLine.line, nodesText + ": node " + NodeText(node) +
                                                              " is outside 0 to 15" + expected));
@@ -718,6 +733,7 @@ SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
       return SectionEnd::ListEndedEarly;
     }
     // An op-amp tests its nodes before it loads its model file.
+    // compat: F30 model after node test
     if (fromModel) {
       const std::vector<double> model = LoadModel(context, kind, *name, 3, entry.nameLine);
       for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -748,10 +764,12 @@ SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
   }
 }
 
+// compat: F18, F20 check order; unchecked settings
 void FinishNetworkDescription(ReadContext& context, NetworkDescription& description,
                               ElementMatrices& matrices) {
   NetworkDescription& d = description;
   NetworkFileReader& lines = context.lines;
+  // compat: F21 No name
   if (d.circuitName == "NULL") {
     d.circuitName = "No name";
   }
@@ -775,6 +793,7 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                              "the end frequency of the sweep in Hz"));
   }
   // Zero frequencies would make the sweep divide by zero; the end frequency stays as it is.
+  // compat: F16 0.0001 Hz
   if (d.startFrequency == 0.0) {
     d.startFrequency = 0.0001;
   }
@@ -798,13 +817,14 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                      FormatValue(end ? d.endFrequency : d.startFrequency) + " Hz is negative"));
   }
   // -1 is the missing marker; a count below it means nothing either.
+  // compat: F19 points < -1
   if (d.pointCount <= -1) {
     FatalError(ErrorCode::PointCountNotDefined,
                SettingDetail(context, kPointCount, d.pointCount,
                              "a number of interior sweep points from 0 to 798"));
   }
   // The sweep adds the start and end points and the special frequency: 801 points at most.
-  // compat: still cut to 798, now with a warning.
+  // compat: F17 still cut to 798, now with a warning.
   if (d.pointCount > kMaxPointCount) {
     lines.Warn(ValueLine(context, kPointCount),
                std::to_string(d.pointCount) +
@@ -812,12 +832,14 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
     d.pointCount = kMaxPointCount;
   }
   // The node matrices hold the nodes 1 to 15.
+  // compat: F19 nodes > 15
   if (d.nodeCount <= 1 || d.nodeCount > kHighestNode) {
     FatalError(ErrorCode::NodeCountNotDefined,
                SettingDetail(context, kNodeCount, d.nodeCount,
                              "a number of independent nodes from 2 to 15"));
   }
   // A load from -1 up to 0 stamps nothing: -1, the default, means no load.
+  // compat: F15 Rl -1..0 no load
   if (d.Ri.re < 0.0 || d.Rl.re < -1.0) {
     const bool source = d.Ri.re < 0.0;
     FatalError(ErrorCode::NegativeImpedance,
@@ -878,6 +900,7 @@ void ReadNetworkFile(const std::string& path, NetworkDescription& description,
   ClearElementMatrices(matrices);
   SetNetworkDefaults(description);
   const InputFile input = OpenInputFile(path);
+  // compat: F34 directory = code 1
   if (input.stream == nullptr) {
     FatalError(ErrorCode::FileNotFound, {path, 0, input.failure});
   }
@@ -898,6 +921,7 @@ void ReadNetworkFile(const std::string& path, NetworkDescription& description,
       if (!found) {
         break;
       }
+      // compat: F1 unknown keyword passed over
       if (!TablePosition(reader.currentKeyword)) {
         // Its lines are passed over, and the warning says so.
         WarnUnknownKeyword(reader, reader.LastLineNumber(), reader.currentKeyword);
@@ -905,6 +929,7 @@ void ReadNetworkFile(const std::string& path, NetworkDescription& description,
         lastSection = 0;
       }
       // A handler that meets a keyword line hands it back: later positions compare with it.
+      // compat: F2 table order, handed-back keyword
       for (std::size_t i = 0; i < kKeywordTable.size(); ++i) {
         if (reader.currentKeyword != kKeywordTable[i]) {
           continue;

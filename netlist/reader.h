@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/network.h"
 
 // Reads and tests one network data file: restores the defaults, reads the file section by

@@ -33,6 +33,7 @@ void StampInductor(ElementMatrices& matrices, int a, int b, double inductance) {
   matrices.linv(b, a) += s;
 }
 
+// compat: F9, F35 rIn, gmDivisor, gmDividend; zero divisor unchecked
 void StampOpAmp(ElementMatrices& matrices, int nonInverting, int inverting, int output, double rIn,
                 double gmDivisor, double gmDividend) {
   // rIn between the inputs; a current gm * (V(p) - V(n)) from ground into the output node.
@@ -47,6 +48,7 @@ void StampOpAmp(ElementMatrices& matrices, int nonInverting, int inverting, int 
   matrices.g(output, inverting) += gm;
 }
 
+// compat: F35 zero h11 unchecked
 void StampTransistor(ElementMatrices& matrices, int base, int collector, int emitter, double h11,
                      double h12, double h21, double h22) {
   // Indefinite admittance matrix of the common-emitter hybrid parameters, times h11.
@@ -71,6 +73,7 @@ void StampTransistor(ElementMatrices& matrices, int base, int collector, int emi
   }
 }
 
+// compat: F13, F14 X in henry/farad; capacitive sign mended
 void StampPortImpedance(ElementMatrices& matrices, Complex z, int k) {
   if (z.re > 0.0) {
     matrices.g(k, k) += 1.0 / z.re;

@@ -8,6 +8,7 @@
 #include "app/shell/shell_resources.h"
 
 namespace {
+// compat: W1 three product names
 constexpr const char* kCaption = "Info \xFC" "ber pelu1";
 constexpr const char* kVersionText = "QELMO v 1.0";
 constexpr int kIconPixels = 32;

@@ -92,16 +92,19 @@ bool CMainFrame::TryBefore(wxEvent& event) {
   return wxDocParentFrame::TryBefore(event);
 }
 
+// compat: W4 read in repaint
 void CMainFrame::OnFileOpen() {
   const std::optional<wxString> chosen = context_.seams.chooseFile(this);
   if (!chosen) return;
   if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Open(*chosen));
 }
 
+// compat: W3 Refresh reads empty path
 void CMainFrame::OnRefresh() {
   if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Refresh(view->Session()));
 }
 
+// compat: W5 modes other than 1, 2 draw 0
 void CMainFrame::OnSwitchDisplayMode() {
   if (CPelu1View* view = canvas_->View()) SwitchDisplayMode(view->Settings());
   InvalidateView();

@@ -87,7 +87,7 @@ FileRequest FileRequest::Open(const wxString& path) {
 
 FileRequest FileRequest::Refresh(const ViewSession& session) {
   FileRequest request;
-  // compat: pending even when nothing was analysed yet; the next repaint reads the empty path.
+  // compat: W3 pending even when nothing was analysed yet; the next repaint reads the empty path.
   request.pendingPath = session.lastLoadedPath;
   return request;
 }

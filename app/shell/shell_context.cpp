@@ -17,6 +17,7 @@
 
 namespace {
 
+// compat: W9 file filter
 std::optional<wxString> ShowOpenDialog(wxWindow* owner) {
   wxFileDialog dialog(owner, FromWindows1252("\xD6" "ffnen"), wxEmptyString, wxEmptyString,
                       FromWindows1252("Textdateien (*.txt)|*.txt|All Files (*.*)|*.*"),

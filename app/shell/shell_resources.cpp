@@ -33,6 +33,7 @@ wxString FromWindows1252(std::string_view text) {
   return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
+// compat: W1, W8 German resource texts; QELMO menu item
 const std::vector<PopupResource>& MainMenuResource() {
   // Hex escapes are split from the following letters, which would otherwise extend them.
   static const std::vector<PopupResource> menu = {
@@ -52,6 +53,7 @@ const std::vector<PopupResource>& MainMenuResource() {
   return menu;
 }
 
+// compat: W8 German resource texts
 const std::vector<AcceleratorResource>& AcceleratorTableResource() {
   static const std::vector<AcceleratorResource> table = {
       {wxACCEL_CTRL, 'O', 57601},

@@ -34,10 +34,12 @@ int WxIdForCommand(int commandNumber);
 // Windows-1252 bytes as a toolkit string.
 wxString FromWindows1252(std::string_view text);
 
+// compat: W1 three product names
 inline constexpr const char* kAppName = "pelu1";               // string 57344
 inline constexpr const char* kNewDocumentName = "Pelu1";       // template string 128
 inline constexpr const char* kDocumentTypeId = "Pelu1.Document";
 inline constexpr const char* kDocumentTypeName = "Pelu1 Document";
+// compat: W1 three product names
 inline constexpr const char* kUntitledName = "Unbenannt";       // the framework's untitled form
 inline constexpr const char* kOpenedTitleSuffix = " - Vizerad";
 inline constexpr const char* kIdleText = "Bereit";              // string 57345

@@ -37,6 +37,7 @@ struct Candidate {
 
 // Fontconfig alone sends unknown names to a monospaced face on a bare machine, so every kind
 // lists the families it accepts, best first, and ends with any sans face at all.
+// compat: D5 fallback fonts
 constexpr Candidate kSansCandidates[] = {
     {"Liberation Sans", false, Encoding::Windows1252},
     {"Arimo", false, Encoding::Windows1252},
@@ -118,6 +119,7 @@ cairo_font_face_t* MatchFace(FcConfig* config, const Candidate& candidate, std::
 
 }  // namespace
 
+// compat: D5 fallback fonts
 FaceKind FaceKindOf(std::string_view faceName) {
   if (SameName(faceName, "Arial")) return FaceKind::Sans;
   if (SameName(faceName, "Times New Roman")) return FaceKind::Serif;
@@ -255,6 +257,7 @@ std::string FontCache::FamilyOf(FaceKind kind) {
   return FaceFor(kind).family;
 }
 
+// compat: D4 cell height
 const DeviceFont* FontCache::Find(const Font& params) {
   if (last_ != nullptr && params.height == lastHeight_ && params.face == lastFace_) return last_;
   const FaceKind kind = FaceKindOf(params.face);

@@ -84,6 +84,7 @@ std::pair<std::int64_t, std::int64_t> StepsInside(std::int64_t start, int step, 
 
 }  // namespace
 
+// compat: D2 end pixel left out
 void Line(PixelSink& sink, int x1, int y1, int x2, int y2, const PenPaint& pen) {
   const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
   const std::int64_t dy = static_cast<std::int64_t>(y2) - y1;
@@ -244,6 +245,7 @@ void Normalize(int& left, int& top, int& right, int& bottom) {
 
 }  // namespace
 
+// compat: D2 right and bottom edge left out
 void Rectangle(PixelSink& sink, int left, int top, int right, int bottom, const PenPaint& pen,
                ColorWord brush) {
   Normalize(left, top, right, bottom);

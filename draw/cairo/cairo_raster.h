@@ -48,6 +48,7 @@ struct PenPaint {
 };
 
 // Cosmetic dotted pen: three pixels on, three off, counted from a figure's first pixel.
+// compat: D8 dotted 3 on 3 off
 inline constexpr int kDotOn = 3;
 inline constexpr int kDotPeriod = 6;
 inline bool DotIsOn(std::int64_t index) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bit_compare.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "reference_engine.h"
 
 namespace {

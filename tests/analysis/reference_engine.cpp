@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace reference {
 

@@ -18,7 +18,7 @@
 #include "analysis/sweep_lanes.h"
 #include "bit_compare.h"
 #include "circuit_builder.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/stamps.h"
 #include "reference_engine.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/view_settings.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 namespace {
 

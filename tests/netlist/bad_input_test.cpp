@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/network.h"
 #include "netlist/reader.h"
 #include "netlist_test_support.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "netlist/line_reader.h"
 
 namespace netlist_test {

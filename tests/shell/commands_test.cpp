@@ -16,7 +16,7 @@
 #include "app/shell/pelu1_doc.h"
 #include "app/shell/shell_resources.h"
 #include "app/start_screen.h"
-#include "netlist/errors.h"
+#include "errors/errors.h"
 #include "shell_test_support.h"
 
 namespace shell_test {

@@ -1,23 +1,24 @@
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
-#include "netlist/circuit_name.h"
+#include "errors/utf8.h"
 
+// compat: F37 message spelling
 const char* ErrorMessage(ErrorCode code) {
   switch (code) {
     case ErrorCode::FileNotFound: return "Config file: File not found";
     case ErrorCode::AmplitudeNotDefined: return "Config file: Amplitude not defined";
     case ErrorCode::FrequencyNotDefined: return "Config file: Frequency not defined";
-    case ErrorCode::ResistorSpecification: return "Config file: resistent specification not correct";
-    case ErrorCode::CapacitorSpecification: return "Config file: capacity specification not correct";
-    case ErrorCode::InductorSpecification: return "Config file: inductivity specification not correct";
+    case ErrorCode::InvalidResistor: return "Config file: resistent specification not correct";
+    case ErrorCode::InvalidCapacitor: return "Config file: capacity specification not correct";
+    case ErrorCode::InvalidInductor: return "Config file: inductivity specification not correct";
     case ErrorCode::ModelFileNotFound: return "External database: File not found.";
-    case ErrorCode::OpAmpSpecification: return "Config file: OP-amp specification not correct";
-    case ErrorCode::TransistorSpecification: return "Config file: Transistor specification not correct";
+    case ErrorCode::InvalidOpAmp: return "Config file: OP-amp specification not correct";
+    case ErrorCode::InvalidTransistor: return "Config file: Transistor specification not correct";
     case ErrorCode::StartFrequencyNotDefined: return "Config file: Start frequency not defined";
     case ErrorCode::EndFrequencyNotDefined: return "Config file: End frequency not definded";
     case ErrorCode::PointCountNotDefined: return "Config file: Anzahl_Stuetzwerte not defined";
@@ -32,6 +33,7 @@ const char* ErrorMessage(ErrorCode code) {
   return "";
 }
 
+// compat: F38 console line format
 std::string ConsoleLine(ErrorCode code) {
   char buffer[160];
   std::snprintf(buffer, sizeof buffer, "\n\nErrorcode: %d String: %s\n", static_cast<int>(code),

@@ -1,4 +1,4 @@
-#include "netlist/errors.h"
+#include "errors/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 namespace {
 
 TEST(FatalErrorException, DetailLeavesCodeAndMessageAsTheyAre) {
-  const FatalErrorException plain(ErrorCode::ResistorSpecification);
+  const FatalErrorException plain(ErrorCode::InvalidResistor);
   EXPECT_FALSE(plain.hasDetail());
   EXPECT_STREQ(plain.what(), "Config file: resistent specification not correct");
 
-  const FatalErrorException detailed(ErrorCode::ResistorSpecification,
+  const FatalErrorException detailed(ErrorCode::InvalidResistor,
                                      {"amplifier.txt", 23, "'1 1 1k': both nodes are 1"});
   EXPECT_TRUE(detailed.hasDetail());
-  EXPECT_EQ(detailed.code(), ErrorCode::ResistorSpecification);
+  EXPECT_EQ(detailed.code(), ErrorCode::InvalidResistor);
   EXPECT_STREQ(detailed.what(), "Config file: resistent specification not correct");
   EXPECT_EQ(detailed.detail().file, "amplifier.txt");
   EXPECT_EQ(detailed.detail().line, 23);
