@@ -4,8 +4,11 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -788,6 +791,34 @@ class VectorRenderSurface final : public RenderSurface {
   std::unique_ptr<CairoCanvas> canvas_;
 };
 
+// An RGB24 image in 2 MiB pages where the system gives them on request: a 1512 x 936 image
+// is then touched in three page faults instead of some 1,400. Smaller images, and systems
+// without such pages, get cairo's own memory.
+cairo_surface_t* CreateImageSurface(int width, int height) {
+  constexpr std::size_t kLargePage = std::size_t(2) << 20;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+  const std::size_t size = stride > 0 && height > 0 ? std::size_t(stride) * std::size_t(height) : 0;
+  if (size < kLargePage) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  const std::size_t rounded = (size + kLargePage - 1) / kLargePage * kLargePage;
+  void* memory = std::aligned_alloc(kLargePage, rounded);
+  if (memory == nullptr) return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+#ifdef MADV_HUGEPAGE
+  madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      static_cast<unsigned char*>(memory), CAIRO_FORMAT_RGB24, width, height, stride);
+  // The surface frees the memory when it goes.
+  static const cairo_user_data_key_t kMemoryKey{};
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(surface, &kMemoryKey, memory, std::free) !=
+          CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    std::free(memory);
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  }
+  return surface;
+}
+
 bool Usable(cairo_surface_t* surface) {
   if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return true;
   cairo_surface_destroy(surface);
@@ -814,7 +845,7 @@ std::unique_ptr<RenderSurface> RenderSurface::Create(RenderFormat format, int wi
   const char* file = path.empty() ? nullptr : path.c_str();
   switch (format) {
     case RenderFormat::Png: {
-      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+      cairo_surface_t* surface = CreateImageSurface(width, height);
       if (!Usable(surface)) return nullptr;
       return std::make_unique<ImageRenderSurface>(surface, path);
     }
