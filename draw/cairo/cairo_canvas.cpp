@@ -462,6 +462,7 @@ class CairoCanvas final : public Canvas {
 
   void Line(PixelPoint from, PixelPoint to, const Pen& pen) override {
     if (vector_) {
+      FlushText();
       if (from == to) return;
       const bool straight = from.x == to.x || from.y == to.y;
       if (straight && pen.style == kPenSolid && band_.Continues(from, to)) {
@@ -482,6 +483,7 @@ class CairoCanvas final : public Canvas {
   void Polyline(std::span<const PixelPoint> points, const Pen& pen) override {
     if (points.size() < 2) return;
     if (vector_) {
+      FlushText();
       EndBand();
       // Each line of a dotted polyline starts its own dots, as on pixel targets.
       StrokeBatch::Figure chain;
@@ -534,21 +536,11 @@ class CairoCanvas final : public Canvas {
       return;
     }
     if (vector_) {
-      // Strokes that the text's cell cannot touch may wait, and keep collecting.
-      EndBand();
-      cairo_text_extents_t ink;
-      cairo_scaled_font_glyph_extents(face->scaled, glyphs, glyphCount, &ink);
-      const int margin = 2;
-      const raster::PixelBox cell{
-          ClampToInt(std::floor(std::min<double>(at.x, at.x + ink.x_bearing))) - margin,
-          ClampToInt(std::floor(std::min<double>(at.y, at.y + face->baselineOffset + ink.y_bearing))) - margin,
-          ClampToInt(std::ceil(std::max<double>(at.x + ink.x_advance, at.x + ink.x_bearing + ink.width))) + margin,
-          ClampToInt(std::ceil(std::max<double>(at.y + face->cellHeight,
-                                                at.y + face->baselineOffset + ink.y_bearing + ink.height))) + margin};
-      if (strokes_.Touches(cell)) strokes_.Commit();
-    } else {
-      BeginCairo();
+      VectorText(at, *face, color, glyphs, glyphCount);
+      cairo_glyph_free(glyphs);
+      return;
     }
+    BeginCairo();
     cairo_set_scaled_font(cr_, face->scaled);
     SetSource(cr_, color);
     cairo_show_glyphs(cr_, glyphs, glyphCount);
@@ -619,6 +611,7 @@ class CairoCanvas final : public Canvas {
 
   // Everything drawn so far is in the surface, visible to cairo and to readers of the pixels.
   void Sync() {
+    FlushText();
     EndBand();
     strokes_.Commit();
     path_.Commit();
@@ -632,6 +625,38 @@ class CairoCanvas final : public Canvas {
 
  private:
   static raster::PenPaint Paint(const Pen& pen) { return {pen.color, pen.style == kPenDotted}; }
+
+  // Vector surfaces: texts of one face and colour in a row are drawn as one run of glyphs;
+  // strokes still waiting are drawn first where the text's cell may touch them.
+  void VectorText(PixelPoint at, const cairo_text::DeviceFont& face, ColorWord color,
+                  const cairo_glyph_t* glyphs, int count) {
+    EndBand();
+    cairo_text_extents_t ink;
+    cairo_scaled_font_glyph_extents(face.scaled, glyphs, count, &ink);
+    const double baseline = at.y + face.baselineOffset;
+    const int margin = 2;
+    const raster::PixelBox cell{
+        ClampToInt(std::floor(std::min(at.x + 0.0, at.x + ink.x_bearing))) - margin,
+        ClampToInt(std::floor(std::min(at.y + 0.0, baseline + ink.y_bearing))) - margin,
+        ClampToInt(std::ceil(std::max(at.x + ink.x_advance, at.x + ink.x_bearing + ink.width))) +
+            margin,
+        ClampToInt(std::ceil(std::max(at.y + face.cellHeight + 0.0,
+                                      baseline + ink.y_bearing + ink.height))) +
+            margin};
+    if (strokes_.Touches(cell)) strokes_.Commit();
+    if (!glyphs_.empty() && (glyphFont_ != face.scaled || glyphColor_ != color)) FlushText();
+    glyphFont_ = face.scaled;
+    glyphColor_ = color;
+    glyphs_.insert(glyphs_.end(), glyphs, glyphs + count);
+  }
+
+  void FlushText() {
+    if (glyphs_.empty()) return;
+    cairo_set_scaled_font(cr_, glyphFont_);
+    SetSource(cr_, glyphColor_);
+    cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+    glyphs_.clear();
+  }
 
   // The band of lines so far: a single line joins the pending strokes, more become a box.
   void EndBand() {
@@ -648,6 +673,7 @@ class CairoCanvas final : public Canvas {
   // A rectangle or an ellipse on a vector surface: the inside filled, the outline stroked on
   // the centres of its rim pixels. A box two pixels thin or less is all rim.
   void VectorFigure(const PixelRect& box, const Pen& pen, ColorWord fill, bool ellipse) {
+    FlushText();
     EndBand();
     const double left = std::min(box.left, box.right), right = std::max(box.left, box.right);
     const double top = std::min(box.top, box.bottom), bottom = std::max(box.top, box.bottom);
@@ -674,6 +700,7 @@ class CairoCanvas final : public Canvas {
   }
 
   void ApplyClip(const std::optional<raster::PixelBox>& box) {
+    FlushText();
     EndBand();
     strokes_.Commit();
     path_.Commit();
@@ -699,6 +726,7 @@ class CairoCanvas final : public Canvas {
 
   // Cairo is about to draw: it has to see the pixels written directly.
   void BeginCairo() {
+    FlushText();
     EndBand();
     strokes_.Commit();
     path_.Commit();
@@ -714,6 +742,9 @@ class CairoCanvas final : public Canvas {
   PathSink path_;
   StrokeBatch strokes_;
   LineBand band_;
+  std::vector<cairo_glyph_t> glyphs_;  // vector surfaces: the run of text not yet drawn
+  cairo_scaled_font_t* glyphFont_ = nullptr;
+  ColorWord glyphColor_ = 0;
   bool vector_;
   cairo_text::FontCache fonts_;
   bool cairoDrew_ = false;
