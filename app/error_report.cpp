@@ -23,12 +23,19 @@ int MessageBoxF(ErrorReporting& reporting, unsigned type, const char* caption, c
 }
 
 bool ShowErrorScreen(Canvas& canvas, const ScreenLayout& layout, ErrorReporting& reporting,
-                     const char* message) {
+                     const char* message, const std::string& detail) {
   ClearBackground(canvas, layout);
   ShowNotice(canvas, layout, kErrorNotice);
   if (reporting.errorBoxShown || !reporting.messageBox) return false;
   reporting.errorBoxShown = true;
-  // No message holds a percent sign, but the text is passed as an argument all the same.
-  MessageBoxF(reporting, kMessageBoxOk, "Error", "%s", message);
+  if (detail.empty()) {
+    // No message holds a percent sign, but the text is passed as an argument all the same.
+    MessageBoxF(reporting, kMessageBoxOk, "Error", "%s", message);
+  } else {
+    // compat: the box names where and what under the fixed message. That text can be longer
+    // than a formatted box text may be, so it goes to the box whole.
+    const std::string text = std::string(message) + "\n\n" + detail;
+    reporting.messageBox(kMessageBoxOk, "Error", text.c_str());
+  }
   return true;
 }

@@ -1,15 +1,22 @@
 #include "app/shell/main_frame.h"
 
+#include <wx/cmndata.h>
+#include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
 
+#include "app/diagnostic_text.h"
+#include "app/shell/pelu1_doc.h"
 #include "app/shell/pelu1_view.h"
 #include "app/shell/program_icon.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/warnings_dialog.h"
 
 wxMenuBar* CreateMainMenuBar() {
   auto* bar = new wxMenuBar;
@@ -56,22 +63,60 @@ bool CMainFrame::OnCreate() {
   SetAcceleratorTable(CreateMainAccelerators());
 
   // The toolkit's window identifiers end below 0x7FFF; the status bar is known by its pointer.
-  statusBar_ = CreateStatusBar(4, wxSTB_DEFAULT_STYLE);
+  // compat: a fifth pane after the lock indicators counts the reader's warnings.
+  statusBar_ = CreateStatusBar(kWarningsPane + 1, wxSTB_DEFAULT_STYLE);
   if (statusBar_ == nullptr) return false;
-  // Each indicator pane is as wide as its text, as the message pane takes the rest.
-  const char* indicators[] = {kCapsLockText, kNumLockText, kScrollLockText};
-  int widths[4] = {-1, 0, 0, 0};
-  for (int pane = 1; pane < 4; ++pane) {
-    widths[pane] = statusBar_->GetTextExtent(FromWindows1252(indicators[pane - 1])).x + 12;
-  }
-  statusBar_->SetStatusWidths(4, widths);
+  UpdatePaneWidths();
   SetStatusBarPane(0);
   statusBar_->SetStatusText(FromWindows1252(kIdleText), 0);
   UpdateLockIndicators();
 
   canvas_ = new ViewCanvas(this, context_);
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  UpdateRecentFileMenu();
   return true;
+}
+
+void CMainFrame::UpdateRecentFileMenu() {
+  wxMenuBar* bar = GetMenuBar();
+  wxDocManager* manager = GetDocumentManager();
+  wxFileHistory* history = manager != nullptr ? manager->GetFileHistory() : nullptr;
+  if (bar == nullptr || history == nullptr || bar->GetMenuCount() == 0) return;
+  wxMenu* file = bar->GetMenu(0);
+  const int count = std::min(static_cast<int>(history->GetCount()), kRecentFileCount);
+  // compat: the recent files are listed. Entries are relabelled in place, so that the item
+  // being chosen is not destroyed while its command runs (choosing one never shortens the
+  // list); entries beyond a shortened list go.
+  for (int i = count; i < kRecentFileCount; ++i) {
+    if (wxMenuItem* item = file->FindChildItem(wxID_FILE1 + i)) file->Destroy(item);
+  }
+  if (count == 0 && recentSeparator_ != nullptr) {
+    file->Destroy(recentSeparator_);
+    recentSeparator_ = nullptr;
+  }
+  for (int i = 0; i < count; ++i) {
+    wxString path = history->GetHistoryFile(static_cast<std::size_t>(i));
+    path.Replace("&", "&&");
+    const wxString label = wxString::Format("&%d %s", i + 1, path);
+    if (wxMenuItem* item = file->FindChildItem(wxID_FILE1 + i)) {
+      if (item->GetItemLabel() != label) item->SetItemLabel(label);
+      continue;
+    }
+    std::size_t exit = 0;
+    if (file->FindChildItem(kIdExitMenuItem, &exit) == nullptr) return;
+    // The new entry goes last, just before the separator that closes the list.
+    if (recentSeparator_ == nullptr) {
+      recentSeparator_ = file->InsertSeparator(exit);
+    } else {
+      --exit;
+    }
+    file->Insert(exit, wxID_FILE1 + i, label, FromWindows1252(kRecentFilePrompt));
+  }
+}
+
+void CMainFrame::DoGiveHelp(const wxString& text, bool show) {
+  // compat: leaving the items of an open menu shows the idle text, not an empty pane.
+  wxDocParentFrame::DoGiveHelp(show && text.empty() ? FromWindows1252(kIdleText) : text, show);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event) {
@@ -80,6 +125,12 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case wxID_OPEN: OnFileOpen(); return true;
       case kIdRefresh: OnRefresh(); return true;
       case kIdSwitchDisplayMode: OnSwitchDisplayMode(); return true;
+      case kIdShowWarnings: OnShowWarnings(); return true;
+      case wxID_PRINT:
+      case wxID_PREVIEW:
+        // The document manager prints and previews; the page is laid out first.
+        PreparePageOrientation();
+        break;
       case kIdExitMenuItem: {
         wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
         exit.SetEventObject(this);
@@ -88,8 +139,30 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       }
       default: break;
     }
+    const int recent = event.GetId() - wxID_FILE1;
+    if (recent >= 0 && recent < kRecentFileCount) {
+      OnRecentFile(recent);
+      return true;
+    }
   }
   return wxDocParentFrame::TryBefore(event);
+}
+
+void CMainFrame::OnRecentFile(int index) {
+  wxDocManager* manager = GetDocumentManager();
+  wxFileHistory* history = manager != nullptr ? manager->GetFileHistory() : nullptr;
+  if (history == nullptr || index >= static_cast<int>(history->GetCount())) return;
+  const wxString path = history->GetHistoryFile(static_cast<std::size_t>(index));
+  // compat: a recent file opens as Open opens it; a file gone since shows its error then.
+  if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Open(path));
+}
+
+void CMainFrame::PreparePageOrientation() {
+  wxDocManager* manager = GetDocumentManager();
+  if (manager == nullptr) return;
+  const wxSize client = canvas_->GetClientSize();
+  manager->GetPageSetupDialogData().GetPrintData().SetOrientation(
+      client.x > client.y ? wxLANDSCAPE : wxPORTRAIT);
 }
 
 // compat: W4 read in repaint
@@ -108,6 +181,37 @@ void CMainFrame::OnRefresh() {
 void CMainFrame::OnSwitchDisplayMode() {
   if (CPelu1View* view = canvas_->View()) SwitchDisplayMode(view->Settings());
   InvalidateView();
+}
+
+void CMainFrame::OnShowWarnings() {
+  std::vector<std::string> lines;
+  if (CPelu1View* view = canvas_->View()) {
+    lines = WarningLinesUtf8(view->Document().Model().warnings());
+  }
+  CWarningsDialog dialog(this, lines);
+  context_.seams.showModal(dialog);
+}
+
+void CMainFrame::ShowWarningCount(std::size_t count) {
+  const wxString text = WarningCountText(count);
+  if (statusBar_->GetStatusText(kWarningsPane) == text) return;
+  statusBar_->SetStatusText(text, kWarningsPane);
+  UpdatePaneWidths();
+}
+
+void CMainFrame::UpdatePaneWidths() {
+  // Each indicator pane is as wide as its text, the warnings pane as its count, and the
+  // message pane takes the rest.
+  const char* indicators[] = {kCapsLockText, kNumLockText, kScrollLockText};
+  int widths[kWarningsPane + 1] = {-1, 0, 0, 0, 0};
+  for (int pane = 1; pane < 4; ++pane) {
+    widths[pane] = statusBar_->GetTextExtent(FromWindows1252(indicators[pane - 1])).x + 12;
+  }
+  const wxString warnings = statusBar_->GetStatusText(kWarningsPane);
+  // The last pane also holds the size grip, which is about as wide as the bar is high.
+  const int grip = statusBar_->HasFlag(wxSTB_SIZEGRIP) ? statusBar_->GetSize().y : 0;
+  widths[kWarningsPane] = warnings.empty() ? 0 : statusBar_->GetTextExtent(warnings).x + 12 + grip;
+  statusBar_->SetStatusWidths(kWarningsPane + 1, widths);
 }
 
 void CMainFrame::InvalidateView() { canvas_->Refresh(); }

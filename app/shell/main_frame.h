@@ -3,12 +3,15 @@
 #include <wx/docview.h>
 #include <wx/statusbr.h>
 
+#include <cstddef>
+
 struct ShellContext;
 class ViewCanvas;
 
-// The main window: menu 128, accelerator table 128, the status bar with its message pane and
-// the three lock indicators, and the view's window as the client area. It serves Open,
-// Refresh and the display-mode switch itself, ahead of the document manager.
+// The main window: menu 128, accelerator table 128, the status bar with its message pane, the
+// three lock indicators and the count of the reader's warnings, and the view's window as the
+// client area. It serves Open, Refresh, the display-mode switch and the list of warnings
+// itself, ahead of the document manager.
 class CMainFrame : public wxDocParentFrame {
  public:
   CMainFrame(wxDocManager* manager, ShellContext& context);
@@ -20,6 +23,18 @@ class CMainFrame : public wxDocParentFrame {
   ViewCanvas* Canvas() const { return canvas_; }
   wxStatusBar* StatusBar() const { return statusBar_; }
 
+  // The status-bar pane after the lock indicators: how many warnings the reader gave about the
+  // analysed file; empty and without width when there are none.
+  static constexpr int kWarningsPane = 4;
+  void ShowWarningCount(std::size_t count);
+  // The Datei menu lists the document manager's recent files above Beenden, newest first,
+  // followed by a separator; called whenever the list changes.
+  void UpdateRecentFileMenu();
+
+  // The message pane shows a highlighted item's prompt, and the idle text while no item with
+  // a prompt is highlighted.
+  void DoGiveHelp(const wxString& text, bool show) override;
+
  protected:
   // The frame's own commands come first, as the main window is asked before the framework.
   bool TryBefore(wxEvent& event) override;
@@ -30,14 +45,24 @@ class CMainFrame : public wxDocParentFrame {
   void OnFileOpen();
   void OnRefresh();
   void OnSwitchDisplayMode();
+  // The dialog with the reader's warnings about the analysed file.
+  void OnShowWarnings();
+  // Entry `index` of the recent-file list, opened as Open opens a file.
+  void OnRecentFile(int index);
+  // The page is laid out landscape when the view is wider than tall, before printing and
+  // before the preview.
+  void PreparePageOrientation();
   // The whole view is drawn anew by the next repaint.
   void InvalidateView();
   void OnIdle(wxIdleEvent& event);
   void UpdateLockIndicators();
+  // The message pane takes what the others leave.
+  void UpdatePaneWidths();
 
   ShellContext& context_;
   ViewCanvas* canvas_ = nullptr;
   wxStatusBar* statusBar_ = nullptr;
+  wxMenuItem* recentSeparator_ = nullptr;  // owned by the Datei menu
   bool created_ = false;
 };
 

@@ -14,10 +14,6 @@
 #include "app/shell/pelu1_view.h"
 #include "app/shell/shell_resources.h"
 
-namespace {
-constexpr int kRecentFileCount = 4;
-}  // namespace
-
 // Initialised here rather than by the base, so that the history it creates is this class's.
 Pelu1DocManager::Pelu1DocManager() : wxDocManager(0, false) {
   SetMaxDocsOpen(1);
@@ -101,7 +97,7 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
     frame_ = nullptr;
     return false;
   }
-  SetTopWindow(frame_);
+  SetTopWindow(frame_.get());
 
   if (!ProcessShellCommand()) {
     frame_->Destroy();
@@ -111,7 +107,7 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
 
   // Shown maximised; a display without a window manager ignores the request, so the window
   // is given the whole work area first.
-  frame_->SetSize(wxDisplay(frame_).GetClientArea());
+  frame_->SetSize(wxDisplay(frame_.get()).GetClientArea());
   frame_->Show();
   frame_->Maximize();
   frame_->Update();
@@ -124,7 +120,7 @@ bool CPelu1App::ProcessShellCommand() {
   const std::optional<wxString>& file = context_.options.file;
   if (!file) return true;
   auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
-  if (view != nullptr && view->OpenFile(FileRequest::DocumentName(*file))) return true;
+  if (view != nullptr && view->OpenFile(FileRequest::CommandLine(*file))) return true;
   document->DeleteAllViews();
   return false;
 }

@@ -3,13 +3,13 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/fileconf.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
+#include "app/shell/main_frame.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_options.h"
-
-class CMainFrame;
 
 // The document manager of the one single-document template: a recent-file list of four
 // entries and the German untitled name. The program keeps one document and one view for its
@@ -35,14 +35,16 @@ class CPelu1App : public wxApp {
   int OnExit() override;
 
   // Start-up with the given options: profile, template, main window, the document with the
-  // command line's file, the window shown maximised and painted. False ends the program.
+  // command line's file pending, the window shown maximised and painted (the paint analyses
+  // that file). False ends the program.
   bool InitInstance(const ShellOptions& options);
   // Saves the recent-file list and releases the document manager; the main window must be
   // gone already.
   int ExitInstance();
 
   ShellContext& Context() { return context_; }
-  CMainFrame* MainFrame() const { return frame_; }
+  // The main window; nullptr before start-up and once the toolkit has deleted it.
+  CMainFrame* MainFrame() const { return frame_.get(); }
   wxDocManager* DocManager() const { return docManager_.get(); }
   wxDocTemplate* DocTemplate() const { return docTemplate_; }
   // Where the profile (the recent-file list) is kept.
@@ -51,7 +53,7 @@ class CPelu1App : public wxApp {
  private:
   // The standard profile settings: the recent-file list (four entries, see Pelu1DocManager).
   void LoadStdProfileSettings();
-  // The one document and its view; the command line's file becomes its name.
+  // The one document and its view; the command line's file is opened in it.
   bool ProcessShellCommand();
   void OnAppAbout(wxCommandEvent& event);
 
@@ -59,5 +61,7 @@ class CPelu1App : public wxApp {
   std::unique_ptr<Pelu1DocManager> docManager_;
   std::unique_ptr<wxFileConfig> profile_;
   wxDocTemplate* docTemplate_ = nullptr;  // owned by the document manager
-  CMainFrame* frame_ = nullptr;           // owned by the toolkit
+  // Owned by the toolkit, which deletes it some time after it was closed; the reference
+  // becomes null then.
+  wxWeakRef<CMainFrame> frame_;
 };

@@ -1,8 +1,6 @@
 #include "app/shell/pelu1_doc.h"
 
-#include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
 #include "app/shell/shell_resources.h"
 
@@ -31,9 +29,13 @@ bool CPelu1Doc::DoOpenDocument(const wxString& file) {
   return wxFileName::IsFileReadable(file);
 }
 
-bool CPelu1Doc::DoSaveDocument(const wxString& file) {
-  wxFFile out;
-  // Quietly: a failure is reported by the framework's save command.
-  wxLogNull quiet;
-  return out.Open(file, "wb") && out.Close();
-}
+// compat: Save and Save As store nothing and ask for no file. The framework's Save As dialog
+// crashed on the untitled document (Ctrl+S on the start screen), and its save wrote the empty
+// document over the file the user picked or over the command-line file.
+bool CPelu1Doc::Save() { return true; }
+
+bool CPelu1Doc::SaveAs() { return true; }
+
+bool CPelu1Doc::OnSaveDocument(const wxString&) { return true; }
+
+bool CPelu1Doc::DoSaveDocument(const wxString&) { return true; }

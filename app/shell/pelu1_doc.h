@@ -5,8 +5,8 @@
 #include "app/analysis_model.h"
 
 // The document owns the analysed model of the last completed run, which its view draws. The
-// model is produced by the repaint that finds a file pending, not by loading: loading and
-// storing read and write nothing, and the document is never modified.
+// model is produced by the repaint that finds a file pending, not by loading: loading reads
+// nothing, storing stores nothing, and the document is never modified.
 class CPelu1Doc : public wxDocument {
  public:
   CPelu1Doc() = default;
@@ -22,10 +22,17 @@ class CPelu1Doc : public wxDocument {
   AnalysisModel& Model() { return model_; }
   const AnalysisModel& Model() const { return model_; }
 
+  // Save, Save As and the framework's storing under a name: the document holds nothing to
+  // store, so each succeeds without a dialog and without touching any file (a network data
+  // file named on the command line or picked in a dialog stays as it is).
+  bool Save() override;
+  bool SaveAs() override;
+  bool OnSaveDocument(const wxString& file) override;
+
  protected:
   // Opening needs a readable file, but nothing of it is read.
   bool DoOpenDocument(const wxString& file) override;
-  // Writes an empty file.
+  // Writes nothing.
   bool DoSaveDocument(const wxString& file) override;
 
  private:

@@ -5,8 +5,10 @@
 #include <wx/filename.h>
 #include <wx/graphics.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "app/diagnostic_text.h"
 #include "app/redraw.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/pelu1_doc.h"
@@ -82,6 +84,8 @@ FileRequest FileRequest::Open(const wxString& path) {
   FileRequest request;
   request.pendingPath = std::string(path.fn_str());
   request.titleName = wxFileName(path).GetFullName();
+  // compat: an opened file enters the recent-file list.
+  request.recentPath = path;
   return request;
 }
 
@@ -92,19 +96,32 @@ FileRequest FileRequest::Refresh(const ViewSession& session) {
   return request;
 }
 
+FileRequest FileRequest::CommandLine(const wxString& path) {
+  // compat: the file is analysed on the first paint and its errors reach the box; it used to
+  // only name the document (the start screen still asked for a file), and a missing one ended
+  // the start-up with status 255 and no word.
+  wxFileName full(path);
+  full.MakeAbsolute();
+  FileRequest request = Open(full.GetFullPath());
+  request.recentPath = full.GetFullPath();
+  return request;
+}
+
 FileRequest FileRequest::DocumentName(const wxString& path) {
   FileRequest request;
   // compat: the file is not read; the start screen still asks for one.
   request.documentPath = path;
+  request.recentPath = path;
   return request;
 }
 
 bool CPelu1View::OpenFile(const FileRequest& request) {
   if (request.documentPath) {
     if (!Document().TakeFileName(*request.documentPath)) return false;
-    if (wxDocManager* manager = GetDocumentManager()) {
-      manager->AddFileToHistory(*request.documentPath);
-    }
+  }
+  if (request.recentPath) {
+    if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(*request.recentPath);
+    if (frame_ != nullptr) frame_->UpdateRecentFileMenu();
   }
   if (request.pendingPath) session_.pendingPath = *request.pendingPath;
   if (request.titleName && frame_ != nullptr) {
@@ -126,10 +143,23 @@ void CPelu1View::OnDraw(wxDC* dc) {
   // The canvas lives only for this paint or page.
   const std::unique_ptr<Canvas> canvas = context.seams.createCanvas(cairoContext);
   if (!canvas) return;
-  try {
-    RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
-  } catch (const FatalErrorException& error) {
-    ReportFatalError(context, *canvas, session_, error.code());
+  if (context.errors.reported) {
+    // compat: a repaint behind the error box (the closing file dialog uncovers the window a
+    // few milliseconds after the error) draws the error screen again and leaves the box
+    // waiting for OK; it used to read the file again and end the process before the box was
+    // seen.
+    int width = 0;
+    int height = 0;
+    GetDrawAreaSize(draw_, width, height);
+    static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
+    RedrawErrorScreen(context, *canvas, session_);
+  } else {
+    try {
+      RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
+      if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
+    } catch (const FatalErrorException& error) {
+      ReportFatalError(context, *canvas, session_, error);
+    }
   }
 }
 
@@ -163,11 +193,16 @@ bool ViewPrintout::OnPrintPage(int page) {
   int dcWidth = 0;
   int dcHeight = 0;
   dc->GetSize(&dcWidth, &dcHeight);
-  // A printer draws in its own pixels; a preview page stands for the same page at a smaller size.
-  if (pageWidth > 0 && dcWidth > 0 && dcWidth != pageWidth) {
-    const double scale = static_cast<double>(dcWidth) / pageWidth;
-    dc->SetUserScale(scale, scale);
-  }
+  const wxSize screen = view_.MainFrame() != nullptr ? view_.MainFrame()->Canvas()->GetClientSize()
+                                                     : wxSize(pageWidth, pageHeight);
+  if (pageWidth <= 0 || pageHeight <= 0 || screen.x <= 0 || screen.y <= 0) return false;
+  // compat: the screen fills the printable area keeping its proportions; it printed at one
+  // printer pixel per screen pixel. A printer draws in its own pixels; a preview page stands
+  // for the same page at a smaller size.
+  const double device = dcWidth > 0 ? static_cast<double>(dcWidth) / pageWidth : 1.0;
+  const double fit = std::min(static_cast<double>(pageWidth) / screen.x,
+                              static_cast<double>(pageHeight) / screen.y);
+  dc->SetUserScale(fit * device, fit * device);
   dc->SetDeviceOrigin(0, 0);
   view_.OnPrepareDC();
   view_.OnDraw(dc);

@@ -49,14 +49,20 @@ struct FileRequest {
   std::optional<std::string> pendingPath;
   // The main window's title becomes this name followed by " - Vizerad".
   std::optional<wxString> titleName;
-  // The document takes this file as its name, and it becomes the newest recent file.
+  // The document takes this file as its name.
   std::optional<wxString> documentPath;
+  // The file becomes the newest entry of the recent-file list.
+  std::optional<wxString> recentPath;
 
-  // The Open command's chosen file (its full path): pending, its name in the title.
+  // The Open command's chosen file (its full path) and a recent file: pending, its name in
+  // the title, the newest recent file.
   static FileRequest Open(const wxString& path);
   // Refresh: the last analysed file pending again; the title stays.
   static FileRequest Refresh(const ViewSession& session);
-  // The command line and the recent-file list: the file names the document and is not read.
+  // The command line's FILE (a file manager's too): opened as Open opens it, from the current
+  // directory when the path is relative, and it becomes the newest recent file.
+  static FileRequest CommandLine(const wxString& path);
+  // The recent-file list: the file names the document and is not read.
   static FileRequest DocumentName(const wxString& path);
 };
 
@@ -104,8 +110,9 @@ class CPelu1View : public wxView {
 };
 
 // One page: the current screen as the window shows it, laid out for the view's client size
-// in the page's own pixels from its top-left corner. A preview page, which is smaller than the
-// printer's, is scaled down to the same proportion of the page.
+// and scaled to fill the page's printable area as far as its proportions allow, from the
+// top-left corner. A preview page, which is smaller than the printer's, gets the same
+// proportion of the page.
 class ViewPrintout : public wxPrintout {
  public:
   explicit ViewPrintout(CPelu1View& view);

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/diagnostic_text.h"
 #include "app/shell/shell_resources.h"
 #include "draw/cairo/cairo_canvas.h"
 
@@ -35,7 +36,7 @@ std::optional<wxString> ShowOpenDialog(wxWindow* owner) {
 int ShowMessageBox(unsigned type, const char* caption, const char* text) {
   // The program only asks for the plain OK box: one button, no icon.
   (void)type;
-  wxMessageDialog box(nullptr, FromWindows1252(text), FromWindows1252(caption),
+  wxMessageDialog box(nullptr, wxString::FromUTF8(text), wxString::FromUTF8(caption),
                       wxOK | wxICON_NONE | wxCENTRE);
   return box.ShowModal() == wxID_OK ? 1 : 0;
 }
@@ -76,7 +77,12 @@ void InstallErrorReporting(ShellContext& context) {
   // Inside the repaint the box is only asked for; it opens when the repaint is done.
   context.errors.messageBox = [&context](unsigned type, const char* caption,
                                                const char* text) {
-    TraceLine(context, "box caption=%s text=%s", caption, text);
+    // One trace line, whatever lines the text has.
+    std::string flat = text;
+    for (char& c : flat) {
+      if (c == '\n') c = ' ';
+    }
+    TraceLine(context, "box caption=%s text=%s", caption, flat.c_str());
     wxTheApp->CallAfter([&context, type, caption = std::string(caption),
                          text = std::string(text)] {
       context.seams.messageBox(type, caption.c_str(), text.c_str());
@@ -89,12 +95,26 @@ void InstallErrorReporting(ShellContext& context) {
 }
 
 void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout& layout,
-                      ErrorCode code) {
+                      const FatalErrorException& error) {
+  const ErrorCode code = error.code();
+  if (context.errors.reported) {
+    // Raised again before the box of the first could stop the repaints: that box speaks for
+    // both.
+    RedrawErrorScreen(context, canvas, layout);
+    return;
+  }
+  context.errors.reported = code;
   WriteConsoleLine(code);
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
-  const bool boxAsked = ShowErrorScreen(canvas, layout, context.errors, ErrorMessage(code));
-  if (!boxAsked) {
-    // The box is already open (a repaint behind it) or cannot be shown: end at once.
-    context.seams.exitProcess(1);
-  }
+  const bool boxAsked =
+      ShowErrorScreen(canvas, layout, context.errors, ErrorMessage(code), ErrorDetailUtf8(error));
+  // No box can be shown: the process ends at once, with the same status.
+  if (!boxAsked) context.seams.exitProcess(1);
+}
+
+void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {
+  if (!context.errors.reported) return;
+  TraceLine(context, "error screen again code=%d", static_cast<int>(*context.errors.reported));
+  // The box was asked for already, so this draws the screen only.
+  ShowErrorScreen(canvas, layout, context.errors, ErrorMessage(*context.errors.reported));
 }

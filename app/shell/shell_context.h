@@ -21,7 +21,7 @@ struct ShellSeams {
   // The Open dialog with the owner window; the chosen file's full path, or nothing when the
   // user cancels.
   std::function<std::optional<wxString>(wxWindow* owner)> chooseFile;
-  // A modal message box without owner (type, caption, text); returns the button chosen.
+  // A modal message box without owner (type, caption, UTF-8 text); returns the button chosen.
   std::function<int(unsigned type, const char* caption, const char* text)> messageBox;
   // Shows a dialog modally and returns its result.
   std::function<int(wxDialog& dialog)> showModal;
@@ -52,10 +52,15 @@ void TraceLine(const ShellContext& context, const char* format, ...)
 // A fatal error raised inside a repaint or a printed page: the console line on standard
 // output, the error screen on the repaint's canvas laid out for `layout`, then the box. The
 // box itself is shown once the repaint has finished, so the error screen is on the screen
-// behind it and the window keeps repainting; a repaint while the box is open finds the box
-// shown and ends the process at once.
+// behind it; it waits for OK, and the process then ends with status 1. Only the first error
+// of the process is reported; the program then is ending, and every later repaint draws
+// RedrawErrorScreen instead of reading anything.
 void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout& layout,
-                      ErrorCode code);
+                      const FatalErrorException& error);
+
+// A repaint while the reported error's box is open (or about to open): the error screen again
+// for the current size, without reading the file or writing the console line again.
+void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout);
 
 // Installs the error reporting of the window program into the context.
 void InstallErrorReporting(ShellContext& context);

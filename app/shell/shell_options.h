@@ -10,8 +10,11 @@
 // What the window program is started with: the command line and the test switches of the
 // environment, read once at start-up and passed down.
 struct ShellOptions {
-  // The command line's FILE. It becomes the document's name; it is not read.
+  // The command line's FILE, opened as the Open command opens a file.
   std::optional<wxString> file;
+  // -h or --help: the usage is printed and the program ends with status 0 (main does this
+  // before the toolkit starts, so it needs no display).
+  bool help = false;
   // VIZERAD_TRACE set, not empty and not "0": paints, boxes and the view's geometry are written
   // to standard error with monotonic timestamps (for the start-up benchmark and the process
   // tests).
@@ -21,13 +24,16 @@ struct ShellOptions {
   std::optional<wxString> autoOpenPath;
 };
 
-// The window program's command line: one optional FILE. The program knows no switch yet, so
-// every argument is taken as a word (see ParseShellOptions); a switch such as --help is
-// described here.
+// The window program's command line: -h/--help and one optional FILE.
 void DescribeCommandLine(wxCmdLineParser& parser);
 
 // The options from the program's arguments (`arguments[0]` is the program) and from the
 // environment through `environment`, which returns a variable's value or nullptr (getenv in
-// the program). The first word that is neither empty nor begins with '-' is the FILE.
+// the program). The FILE is the first word that is not empty and not a switch; "--" ends the
+// switches, so that a FILE may begin with '-'. Other switches and further words are passed
+// over.
 ShellOptions ParseShellOptions(const std::vector<wxString>& arguments,
                                const std::function<const char*(const char*)>& environment);
+
+// The text --help prints: what the program is and how it is called.
+wxString ShellUsage();

@@ -22,6 +22,7 @@ int WxIdForCommand(int commandNumber) {
     case 57665: return wxID_EXIT;
     case kCommandRefresh: return kIdRefresh;
     case kCommandSwitchDisplayMode: return kIdSwitchDisplayMode;
+    case kCommandShowWarnings: return kIdShowWarnings;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -41,11 +42,17 @@ const std::vector<PopupResource>& MainMenuResource() {
        {{57601, "\xD6" "&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
         {kCommandRefresh, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
         {0, nullptr, nullptr},
+        // compat: printing is in the menu; the recent files follow as the frame inserts them.
+        {57607, "Drucken...\tStrg+P", "Druckt das aktive Dokument.\nDrucken"},
+        {57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
+        {0, nullptr, nullptr},
         {57665, "&Beenden",
          "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},
       {"&Ansicht",
        {{kCommandSwitchDisplayMode, "Darstellungmodus umschalten \tStrg+M",
-         "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"}}},
+         "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+        {kCommandShowWarnings, "&Warnungen...",
+         "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"}}},
       {"&?",
        {{57664, "Inf&o \xFC" "ber QELMO",
          "Zeigt Programminformationen und die Versionsnummer an\nInfo"}}},
@@ -74,6 +81,12 @@ const std::vector<AcceleratorResource>& AcceleratorTableResource() {
       {wxACCEL_SHIFT, WXK_F6, kCommandPreviousPane},
   };
   return table;
+}
+
+wxString WarningCountText(std::size_t count) {
+  if (count == 0) return wxString();
+  if (count == 1) return "1 Warnung";
+  return wxString::Format("%zu Warnungen", count);
 }
 
 std::string_view MenuLabelPart(std::string_view text) {

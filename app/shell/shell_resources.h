@@ -4,6 +4,7 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,8 @@
 // The program's own command numbers and the framework's pane commands.
 inline constexpr int kCommandRefresh = 32771;
 inline constexpr int kCommandSwitchDisplayMode = 32772;
+// The list of the reader's warnings (Ansicht menu).
+inline constexpr int kCommandShowWarnings = 32773;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -25,6 +28,7 @@ inline constexpr int kIdPreviousPane = wxID_HIGHEST + 4;
 // The Exit menu item's own identifier: GTK gives an item with the stock exit identifier the
 // stock key Ctrl+Q, which the program does not have. The frame passes it on as wxID_EXIT.
 inline constexpr int kIdExitMenuItem = wxID_HIGHEST + 5;
+inline constexpr int kIdShowWarnings = wxID_HIGHEST + 6;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not
@@ -46,6 +50,16 @@ inline constexpr const char* kIdleText = "Bereit";              // string 57345
 inline constexpr const char* kCapsLockText = "UF";               // 59137
 inline constexpr const char* kNumLockText = "NUM";               // 59138
 inline constexpr const char* kScrollLockText = "RF";             // 59139
+inline constexpr const char* kWarningsCaption = "Warnungen";
+inline constexpr const char* kNoWarningsText = "Keine Warnungen.";
+
+// The status-bar pane's text for the reader's warnings about the analysed file: "1 Warnung",
+// "N Warnungen", and empty when there are none.
+wxString WarningCountText(std::size_t count);
+// The status-bar prompt of the recent-file entries of the Datei menu.
+inline constexpr const char* kRecentFilePrompt = "\xD6" "ffnet dieses Dokument.";
+// How many recent files the list keeps and the Datei menu shows.
+inline constexpr int kRecentFileCount = 4;
 
 // One item of a popup menu; `text` is 0 for a separator. The prompt is the status-bar prompt
 // and the short name, separated by "\n".

@@ -108,13 +108,43 @@ class MemorySink final : public raster::PixelSink {
   raster::PixelBox bounds_;
 };
 
+// Surfaces whose units are lengths on paper, not pixels.
+bool IsVectorTarget(cairo_t* cr) {
+  switch (cairo_surface_get_type(cairo_get_target(cr))) {
+    case CAIRO_SURFACE_TYPE_PDF:
+    case CAIRO_SURFACE_TYPE_PS:
+    case CAIRO_SURFACE_TYPE_SVG:
+    case CAIRO_SURFACE_TYPE_SCRIPT:
+    case CAIRO_SURFACE_TYPE_RECORDING: return true;
+    default: return false;
+  }
+}
+
 // Paints whole-pixel boxes as cairo rectangles; used for vector surfaces and for contexts the
 // canvas does not own. Boxes of one colour collect into one path across primitives (opaque
 // boxes of one colour give the same pixels filled together or apart); the path is filled
 // when the colour changes, before text and images, when the clip changes and at Sync.
+//
+// On a scaled context (a printed page, a preview) pixel edges fall between device pixels, and a
+// printer or viewer smooths each fill's edges on its own: one-pixel lines drawn side by side (the
+// gradient ramps) would show a pale hairline at every joint. There, a box one pixel wide or high
+// reaches half a pixel on to the right or down, under the next line, which covers it; and on a
+// pixel device scaled down (a preview) it is at least one device pixel thick, so that no line
+// drops out between the device's pixels.
 class PathSink final : public raster::PixelSink {
  public:
-  explicit PathSink(cairo_t* cr) : cr_(cr) {}
+  explicit PathSink(cairo_t* cr) : cr_(cr) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr_, &matrix);
+    scaled_ = matrix.xx != 1.0 || matrix.yy != 1.0 || matrix.xy != 0.0 || matrix.yx != 0.0;
+    thinWidth_ = thinHeight_ = 1.0 + kJointOverlap;
+    if (scaled_ && !IsVectorTarget(cr_)) {
+      const double deviceX = std::hypot(matrix.xx, matrix.yx);
+      const double deviceY = std::hypot(matrix.xy, matrix.yy);
+      if (deviceX > 0.0) thinWidth_ = std::max(thinWidth_, 1.0 / deviceX);
+      if (deviceY > 0.0) thinHeight_ = std::max(thinHeight_, 1.0 / deviceY);
+    }
+  }
 
   void FillBox(int x, int y, int width, int height, ColorWord color) override {
     const raster::PixelBox box = raster::Intersect({x, y, x + width, y + height}, bounds_);
@@ -122,7 +152,14 @@ class PathSink final : public raster::PixelSink {
     if (pending_ && color != color_) Commit();
     pending_ = true;
     color_ = color;
-    cairo_rectangle(cr_, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    double boxWidth = box.x1 - box.x0;
+    double boxHeight = box.y1 - box.y0;
+    if (scaled_) {
+      // compat: printed lines reach half a pixel under their neighbours, so ramps print solid.
+      if (box.x1 - box.x0 == 1) boxWidth = thinWidth_;
+      if (box.y1 - box.y0 == 1) boxHeight = thinHeight_;
+    }
+    cairo_rectangle(cr_, box.x0, box.y0, boxWidth, boxHeight);
   }
 
   void Commit() override {
@@ -143,8 +180,13 @@ class PathSink final : public raster::PixelSink {
   }
 
  private:
+  static constexpr double kJointOverlap = 0.5;
+
   cairo_t* cr_;
   raster::PixelBox bounds_{};
+  bool scaled_ = false;
+  double thinWidth_ = 1.0;  // the width of a box one pixel wide on a scaled context
+  double thinHeight_ = 1.0;
   bool pending_ = false;
   ColorWord color_ = 0;
 };

@@ -33,6 +33,8 @@ struct Candidate {
   const char* family;  // nullptr: take whatever fontconfig offers for "sans-serif"
   bool bold;
   Encoding encoding;
+  int width = FC_WIDTH_NORMAL;
+  const char* format = nullptr;  // fontconfig's font format to prefer ("CFF"); nullptr: any
 };
 
 // Fontconfig alone sends unknown names to a monospaced face on a bare machine, so every kind
@@ -56,12 +58,42 @@ constexpr Candidate kHeavyCandidates[] = {
     {"Liberation Sans", true, Encoding::Windows1252},
     {nullptr, true, Encoding::Windows1252},
 };
+// The device's default face is narrower than Arial: the information panels' labels fit the
+// room before their colons in it. A narrow sans stands in (its OpenType file, which carries the
+// cell metrics; the Type 1 copy of the same face has none).
+constexpr Candidate kDefaultCandidates[] = {
+    {"Nimbus Sans Narrow", false, Encoding::Windows1252, FC_WIDTH_SEMICONDENSED, "CFF"},
+    {"DejaVu Sans Condensed", false, Encoding::Windows1252, FC_WIDTH_SEMICONDENSED},
+    {"Liberation Sans", false, Encoding::Windows1252},
+    {"Arimo", false, Encoding::Windows1252},
+    {nullptr, false, Encoding::Windows1252},
+};
 constexpr Candidate kSymbolCandidates[] = {
     {"Standard Symbols PS", false, Encoding::SymbolFontBytes},
     {"DejaVu Sans", false, Encoding::SymbolToUnicode},
     {"Liberation Sans", false, Encoding::SymbolToUnicode},
     {nullptr, false, Encoding::SymbolToUnicode},
 };
+
+// The black face is asked for in pieces placed side by side at fixed distances: the logo gives
+// the capitals "ELM" 78 pixels at a cell of 55 before its next piece begins. A stand-in drawn
+// in its own proportions is wider than that room, so it is scaled down until they fit.
+constexpr const char* kHeavyFitText = "ELM";
+constexpr double kHeavyFitRoomPerCell = 78.0 / 55.0;
+
+// Advance of `text` in ems of the face, unhinted; 0 when a glyph is missing.
+double AdvanceInEms(FT_Face ft, const char* text) {
+  if (ft->units_per_EM == 0) return 0.0;
+  double units = 0.0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    const FT_UInt glyph = FT_Get_Char_Index(ft, static_cast<unsigned char>(*c));
+    if (glyph == 0 || FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) {
+      return 0.0;
+    }
+    units += static_cast<double>(ft->glyph->advance.x);
+  }
+  return units / ft->units_per_EM;
+}
 
 bool HasFamily(FcPattern* match, const char* family) {
   FcChar8* name = nullptr;
@@ -82,7 +114,10 @@ cairo_font_face_t* MatchFace(FcConfig* config, const Candidate& candidate, std::
   FcPatternAddString(request, FC_FAMILY, reinterpret_cast<const FcChar8*>(asked));
   FcPatternAddInteger(request, FC_WEIGHT, candidate.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(request, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddInteger(request, FC_WIDTH, FC_WIDTH_NORMAL);
+  FcPatternAddInteger(request, FC_WIDTH, candidate.width);
+  if (candidate.format != nullptr) {
+    FcPatternAddString(request, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>(candidate.format));
+  }
   FcConfigSubstitute(config, request, FcMatchPattern);
   FcDefaultSubstitute(request);
   FcResult result = FcResultNoMatch;
@@ -125,7 +160,8 @@ FaceKind FaceKindOf(std::string_view faceName) {
   if (SameName(faceName, "Times New Roman")) return FaceKind::Serif;
   if (SameName(faceName, "Arial Black")) return FaceKind::Heavy;
   if (SameName(faceName, "Symbol")) return FaceKind::Symbol;
-  return FaceKind::Sans;  // "font" and every other name
+  // compat: "font" and every other unknown name get the narrow default face, not Arial's.
+  return FaceKind::Default;
 }
 
 std::unique_ptr<FontDirectories> FontDirectories::Create() {
@@ -196,6 +232,10 @@ void FontCache::Load(FaceKind kind, Face& face) {
       first = kSymbolCandidates;
       count = std::size(kSymbolCandidates);
       break;
+    case FaceKind::Default:
+      first = kDefaultCandidates;
+      count = std::size(kDefaultCandidates);
+      break;
     default: break;
   }
   for (std::size_t i = 0; i < count && face.face == nullptr; ++i) {
@@ -238,6 +278,13 @@ void FontCache::Load(FaceKind kind, Face& face) {
         face.winAscent = ascent / unitsPerEm;
         face.winDescent = descent / unitsPerEm;
       }
+      if (kind == FaceKind::Heavy) {
+        // compat: the stand-in for the black face is drawn smaller than its own cell would
+        // make it (about a fifth), so that its pieces fit where the layout places them.
+        const double fit = AdvanceInEms(ft, kHeavyFitText);
+        const double own = 1.0 / (face.winAscent + face.winDescent);
+        if (fit > 0.0) face.emPerCell = std::min(own, kHeavyFitRoomPerCell / fit);
+      }
       cairo_ft_scaled_font_unlock_face(probe);
     }
   }
@@ -249,6 +296,15 @@ FontCache::Face& FontCache::FaceFor(FaceKind kind) {
   if (!face.tried) {
     face.tried = true;
     Load(kind, face);
+    if (kind == FaceKind::Default && face.face != nullptr) {
+      // The narrow face takes Arial's division of the cell, so that its letters stand as tall
+      // as the other texts of the screen; its own cell leaves much room above the capitals.
+      const Face& sans = FaceFor(FaceKind::Sans);
+      if (sans.face != nullptr) {
+        face.winAscent = sans.winAscent;
+        face.winDescent = sans.winDescent;
+      }
+    }
   }
   return face;
 }
@@ -273,7 +329,7 @@ const DeviceFont* FontCache::Find(const Font& params) {
   const auto key = std::make_pair(static_cast<int>(kind), cellHeight);
   auto found = fonts_.find(key);
   if (found == fonts_.end()) {
-    const double em = cellHeight / cellPerEm;
+    const double em = face.emPerCell > 0.0 ? cellHeight * face.emPerCell : cellHeight / cellPerEm;
     cairo_matrix_t size;
     cairo_matrix_init_scale(&size, em, em);
     cairo_scaled_font_t* scaled = cairo_scaled_font_create(face.face, &size, &ctm_, options_);
@@ -284,8 +340,14 @@ const DeviceFont* FontCache::Find(const Font& params) {
     DeviceFont font;
     font.scaled = scaled;
     font.cellHeight = cellHeight;
-    font.baselineOffset =
-        static_cast<int>(std::floor(cellHeight * face.winAscent / cellPerEm + 0.5));
+    if (face.emPerCell > 0.0) {
+      // A face drawn smaller than its cell sits in the middle of it.
+      const double margin = (cellHeight - em * cellPerEm) / 2;
+      font.baselineOffset = static_cast<int>(std::floor(margin + em * face.winAscent + 0.5));
+    } else {
+      font.baselineOffset =
+          static_cast<int>(std::floor(cellHeight * face.winAscent / cellPerEm + 0.5));
+    }
     font.encoding = face.encoding;
     found = fonts_.emplace(key, font).first;
   }

@@ -20,8 +20,9 @@ namespace cairo_text {
 
 using Encoding = TextEncoding;
 
-// The faces the canvas can draw with; every face name maps to one of them.
-enum class FaceKind { Sans, Serif, Heavy, Symbol, Count };
+// The faces the canvas can draw with; every face name maps to one of them. `Default` stands in
+// for a name that no installed face has ("font"), which the device gives its default face.
+enum class FaceKind { Sans, Serif, Heavy, Symbol, Default, Count };
 
 FaceKind FaceKindOf(std::string_view faceName);
 
@@ -83,6 +84,9 @@ class FontCache {
     cairo_font_face_t* face = nullptr;
     double winAscent = 0.8;  // in units of the em
     double winDescent = 0.2;
+    // The em per pixel of cell; 0: the cell is winAscent + winDescent, as for every face
+    // drawn in its own proportions.
+    double emPerCell = 0.0;
     Encoding encoding = Encoding::Windows1252;
     std::string family;
   };

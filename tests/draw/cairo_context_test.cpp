@@ -156,6 +156,31 @@ TEST(CairoContext, TranslatedContextKeepsWholePixels) {
   EXPECT_EQ(context.At(19, 9), 0xFFFFFFu);
 }
 
+// Regression: on a preview page, a screen scaled down to a third, one-pixel lines fell between
+// the device's pixels and vanished (the legend samples of the information panel).
+TEST(CairoContext, ScaledDownContextKeepsEveryLineVisible) {
+  OwnedContext context(120, 60);
+  cairo_scale(context.cr, 0.3, 0.3);
+  {
+    std::unique_ptr<Canvas> canvas = CreateCairoCanvas(context.cr);
+    for (int i = 0; i < 10; ++i) {
+      canvas->Line({10, 10 + 17 * i}, {300, 10 + 17 * i}, {kBlack});  // horizontal
+      canvas->Line({20 + 37 * i, 5}, {20 + 37 * i, 60}, {kBlack});    // vertical
+    }
+  }
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    // Device rows and columns the lines' boxes start in: trunc(user * 0.3).
+    const int row = static_cast<int>((10 + 17 * i) * 0.3);
+    const int column = static_cast<int>((20 + 37 * i) * 0.3);
+    int horizontal = 0, vertical = 0;
+    for (int dy = 0; dy <= 1; ++dy) horizontal += context.At(50, row + dy) == 0u;
+    for (int dx = 0; dx <= 1; ++dx) vertical += context.At(column + dx, 10) == 0u;
+    EXPECT_GE(horizontal, 1);
+    EXPECT_GE(vertical, 1);
+  }
+}
+
 TEST(CairoContext, NullContextDrawsNothingAndDoesNotCrash) {
   std::unique_ptr<Canvas> canvas = CreateCairoCanvas(nullptr);
   ASSERT_NE(canvas, nullptr);

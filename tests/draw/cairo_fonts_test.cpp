@@ -44,7 +44,8 @@ TEST(FontDirectories, FindTheFacesOfTheFullSetUp) {
     EXPECT_EQ(a->encoding, b->encoding);
   }
   for (auto kind : {cairo_text::FaceKind::Sans, cairo_text::FaceKind::Serif,
-                    cairo_text::FaceKind::Heavy, cairo_text::FaceKind::Symbol}) {
+                    cairo_text::FaceKind::Heavy, cairo_text::FaceKind::Symbol,
+                    cairo_text::FaceKind::Default}) {
     SCOPED_TRACE(static_cast<int>(kind));
     EXPECT_EQ(light.FamilyOf(kind), full.FamilyOf(kind));
   }

@@ -206,8 +206,8 @@ TEST(CairoText, SymbolFaceShowsJAsPhi) {
 }
 
 TEST(CairoText, DegreeSignIsDrawnHighInEveryFace) {
-  // The degree sign sits in the upper half of the cell; a missing-glyph box would run from
-  // the baseline up.
+  // The degree sign sits in the upper half of the digits' height; a missing-glyph box would
+  // run from the baseline up.
   const char* faces[] = {"Arial", "Times New Roman", "Arial Black", "Symbol", "font"};
   for (const char* face : faces) {
     SCOPED_TRACE(face);
@@ -216,9 +216,11 @@ TEST(CairoText, DegreeSignIsDrawnHighInEveryFace) {
     const Font font{face, 40};
     canvas.draw().Text({10, 20}, "-180\xB0", font, 0);
     const int before = TextWidth(canvas.draw(), font, "-180");
+    const InkBox digits = canvas.Ink(10, 0, 10 + before, 80, kWhitePixel);
     const InkBox degree = canvas.Ink(10 + before, 0, 200, 80, kWhitePixel);
     ASSERT_GT(degree.count, 10);
-    EXPECT_LT(degree.bottom, 20 + 20);
+    ASSERT_GT(digits.count, 10);
+    EXPECT_LT(degree.bottom, (digits.top + digits.bottom) / 2);
     EXPECT_LT(degree.right - degree.left, 20);
   }
 }
@@ -234,38 +236,76 @@ TEST(CairoText, ThinWeightDrawsAsRegular) {
 }
 
 TEST(CairoText, ArialBlackIsHeavierThanArial) {
-  auto ink = [](const char* face) {
+  // The share of the letters' box that is inked: the stand-in for the black face is drawn
+  // smaller per cell, so the amount of ink alone tells nothing.
+  auto density = [](const char* face) {
     PixelCanvas canvas(300, 90);
-    if (!canvas.ok()) return 0;
+    if (!canvas.ok()) return 0.0;
     canvas.draw().Text({5, 5}, "ELM", {face, 80}, 0);
+    const InkBox box = canvas.Ink(kWhitePixel);
     int dark = 0;
     for (int y = 0; y < 90; ++y) {
       for (int x = 0; x < 300; ++x) dark += canvas.At(x, y) == kBlackPixel;
     }
-    return dark;
+    const int area = (box.right - box.left + 1) * (box.bottom - box.top + 1);
+    return area > 0 ? static_cast<double>(dark) / area : 0.0;
   };
-  EXPECT_GT(ink("Arial Black"), ink("Arial") * 3 / 2);
+  EXPECT_GT(density("Arial Black"), density("Arial") * 3 / 2);
 }
 
-TEST(CairoText, UnknownFacesDrawAsArial) {
+TEST(CairoText, ArialBlackStandInFitsTheRoomOfItsCapitals) {
+  // The stand-in (DejaVu Sans Bold: "ELM" 4742 of 2048 units, cell 2384 units) is scaled so
+  // that "ELM" advances 78 px at a cell of 55: em 78 / 2.3154 = 33.69 px instead of
+  // 55 * 2048 / 2384 = 47.25 px. Hinted advances round each letter to whole pixels.
+  PixelCanvas canvas(10, 10);
+  ASSERT_TRUE(canvas.ok());
+  EXPECT_NEAR(TextWidth(canvas.draw(), {"Arial Black", 55}, "ELM"), 78, 2);
+  EXPECT_NEAR(TextWidth(canvas.draw(), {"Arial Black", 110}, "ELM"), 156, 3);
+  EXPECT_EQ(canvas.draw().MeasureText("ELM", {"Arial Black", 55}).height, 55);
+}
+
+TEST(CairoText, UnknownFacesDrawInTheDefaultFace) {
+  const auto fallback = DrawnText("font", 20, "Circuit Name: amp");
   const auto arial = DrawnText("Arial", 20, "Circuit Name: amp");
-  ASSERT_FALSE(arial.empty());
+  ASSERT_FALSE(fallback.empty());
   struct Case {
     const char* face;
-    bool sameAsArial;
+    bool sameAsDefault;
   };
   const Case cases[] = {
-      {"font", true},
-      {"arial", true},
+      {"FONT", true},
       {"No Such Face", true},
       {"", true},
+      {"Arial", false},
       {"Times New Roman", false},
       {"Arial Black", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("face '") + c.face + "'");
-    EXPECT_EQ(DrawnText(c.face, 20, "Circuit Name: amp") == arial, c.sameAsArial);
+    EXPECT_EQ(DrawnText(c.face, 20, "Circuit Name: amp") == fallback, c.sameAsDefault);
   }
+  EXPECT_EQ(DrawnText("arial", 20, "Circuit Name: amp"), arial);
+}
+
+TEST(CairoText, DefaultFaceIsNarrowerThanArial) {
+  // Nimbus Sans Narrow, sized in Arial's cell (Liberation Sans: 2288 of 2048 units, em 89.51 px
+  // at a cell of 100): "Absolute value " is 5607 of 1000 units, 501.9 px; in Arial it takes
+  // 6.838 em, 612.1 px.
+  PixelCanvas canvas(10, 10);
+  ASSERT_TRUE(canvas.ok());
+  const int narrow = TextWidth(canvas.draw(), {"font", 100}, "Absolute value ");
+  const int arial = TextWidth(canvas.draw(), {"Arial", 100}, "Absolute value ");
+  EXPECT_NEAR(narrow, 502, 8);
+  EXPECT_NEAR(arial, 612, 8);
+  // Its capitals stand as tall as Arial's: "H" of both at a cell of 100.
+  auto capHeight = [](const char* face) {
+    PixelCanvas page(120, 140);
+    if (!page.ok()) return 0;
+    page.draw().Text({10, 20}, "H", {face, 100}, 0);
+    const InkBox ink = page.Ink(kWhitePixel);
+    return ink.bottom - ink.top + 1;
+  };
+  EXPECT_NEAR(capHeight("font"), capHeight("Arial"), 2);
 }
 
 TEST(CairoText, ClipBoxCutsText) {

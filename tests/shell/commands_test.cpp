@@ -5,16 +5,19 @@
 #include <wx/menu.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "app/error_report.h"
 #include "app/shell/info_dialog.h"
 #include "app/shell/pelu1_doc.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/warnings_dialog.h"
 #include "app/start_screen.h"
 #include "errors/errors.h"
 #include "shell_test_support.h"
@@ -81,8 +84,13 @@ TEST_F(ShellCommands, StatusBarHasTheMessagePaneAndThreeIndicators) {
   wxStatusBar* bar = Frame().StatusBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(Frame().GetStatusBar(), bar);
-  ASSERT_EQ(bar->GetFieldsCount(), 4);
+  ASSERT_EQ(bar->GetFieldsCount(), 5);
   EXPECT_EQ(bar->GetStatusText(0), "Bereit");
+  // The warnings pane after the indicators is empty and takes no room before any file.
+  EXPECT_EQ(bar->GetStatusText(CMainFrame::kWarningsPane), "");
+  wxRect warnings;
+  ASSERT_TRUE(bar->GetFieldRect(CMainFrame::kWarningsPane, warnings));
+  EXPECT_LE(warnings.width, 2);
   // Each indicator pane is wide enough for its text; the message pane takes the rest.
   const char* indicators[] = {"UF", "NUM", "RF"};
   for (int pane = 1; pane < 4; ++pane) {
@@ -136,16 +144,24 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
     int accelFlags;  // 0 and key 0: no accelerator
     int accelKey;
   };
+  // Recent files from earlier runs of this profile come between the second separator and
+  // Beenden, with a separator of their own.
+  const std::size_t recent = std::min<std::size_t>(App().DocManager()->GetHistoryFilesCount(), 4);
+  const std::size_t exitPosition = recent == 0 ? 6 : 7 + recent;
   const Item items[] = {
       {0, 0, wxID_OPEN, wxString(L"\u00D6&ffnen..."), wxACCEL_CTRL, 'O'},
       {0, 1, WxIdForCommand(32771), "&Refresh  ", wxACCEL_CTRL, 'R'},
-      {0, 3, kIdExitMenuItem, "&Beenden", 0, 0},
+      {0, 3, wxID_PRINT, "Drucken...", wxACCEL_CTRL, 'P'},
+      {0, 4, wxID_PREVIEW, "Seitenansicht", 0, 0},
+      {0, exitPosition, kIdExitMenuItem, "&Beenden", 0, 0},
       {1, 0, WxIdForCommand(32772), "Darstellungmodus umschalten ", wxACCEL_CTRL, 'M'},
+      {1, 1, WxIdForCommand(32773), "&Warnungen...", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
-  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 4u);
+  EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(2)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 1u);
+  EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(5)->IsSeparator());
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 2u);
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -323,21 +339,46 @@ TEST_F(ShellCommands, RefreshReadsTheFileAgainAndRestoresItsMode) {
   EXPECT_EQ(Title(Frame()), title);
 }
 
-TEST_F(ShellCommands, CommandLineFileIsTheDocumentButNeitherReadNorAnalysed) {
+// A file on the command line (or from a file manager) only named the document: the start screen
+// still asked for a file, and Refresh then read the empty path.
+TEST_F(ShellCommands, CommandLineFileIsOpenedAsOpenOpensIt) {
   const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
-  ASSERT_TRUE(StartApp(wxString(path)));
-  EXPECT_EQ(Title(Frame()), "filter.txt - pelu1");
-  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "welcome");
-  EXPECT_EQ(Session().runCount, 0);
-  EXPECT_FALSE(Session().loaded);
-  EXPECT_FALSE(Session().pendingPath.has_value());
-  EXPECT_TRUE(Model().results().frequencies.empty());
-  // The opened document goes to the recent-file list.
-  wxFileHistory* history = App().DocManager()->GetFileHistory();
-  ASSERT_NE(history, nullptr);
-  EXPECT_EQ(history->GetMaxFiles(), 4);
-  ASSERT_GE(history->GetCount(), 1u);
-  EXPECT_EQ(history->GetHistoryFile(0), wxString(path));
+  struct Case {
+    const char* name;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {"full path", path},
+      {"relative to the current directory",
+       std::filesystem::relative(path, std::filesystem::current_path()).string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopApp();
+    fake = FakeShell{};
+    ASSERT_TRUE(StartApp(wxString(c.argument)));
+    ASSERT_TRUE(PumpUntil([&] { return Session().loaded; }));
+    EXPECT_EQ(Title(Frame()), "filter.txt - Vizerad");
+    EXPECT_EQ(Session().runCount, 1);
+    EXPECT_FALSE(Session().pendingPath.has_value());
+    EXPECT_EQ(Session().lastLoadedPath, path);
+    EXPECT_EQ(Model().results().frequencies.size(), 403u);
+    EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
+    EXPECT_TRUE(fake.boxes.empty());
+    // Refresh reads the same file again.
+    const int before = PaintCount();
+    ASSERT_TRUE(SendCommand(32771));
+    ASSERT_TRUE(WaitForPaint(before));
+    ASSERT_TRUE(PumpUntil([&] { return Session().runCount == 2; }));
+    EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
+    EXPECT_TRUE(fake.exitStatuses.empty());
+    // The opened file goes to the recent-file list.
+    wxFileHistory* history = App().DocManager()->GetFileHistory();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->GetMaxFiles(), 4);
+    ASSERT_GE(history->GetCount(), 1u);
+    EXPECT_EQ(history->GetHistoryFile(0), wxString(path));
+  }
 }
 
 TEST_F(ShellCommands, RecentFileListIsKeptInTheUsersProfile) {
@@ -354,17 +395,124 @@ TEST_F(ShellCommands, RecentFileListIsKeptInTheUsersProfile) {
   wxFileHistory* history = App().DocManager()->GetFileHistory();
   ASSERT_GE(history->GetCount(), 1u);
   EXPECT_EQ(history->GetHistoryFile(0), wxString(path));
-  // No menu lists the recent files.
-  for (std::size_t menu = 0; menu < Frame().GetMenuBar()->GetMenuCount(); ++menu) {
-    for (wxMenuItem* item : Frame().GetMenuBar()->GetMenu(menu)->GetMenuItems()) {
-      EXPECT_FALSE(item->GetId() >= wxID_FILE1 && item->GetId() <= wxID_FILE9);
-    }
-  }
+  // The Datei menu lists it from the start.
+  wxMenuItem* first = Frame().GetMenuBar()->GetMenu(0)->FindChildItem(wxID_FILE1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetItemLabel(), "&1 " + wxString(path));
 }
 
-TEST_F(ShellCommands, MissingCommandLineFileEndsTheStartUp) {
-  EXPECT_FALSE(StartApp(wxString(dir.path() + "/missing.txt")));
-  EXPECT_EQ(App().MainFrame(), nullptr);
+// The recent-file entries of the Datei menu, top to bottom, and whether they sit between a
+// separator and Beenden with a separator of their own.
+std::vector<wxString> RecentFileLabels(CMainFrame& frame, bool* placed) {
+  wxMenu* file = frame.GetMenuBar()->GetMenu(0);
+  std::vector<wxString> labels;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < file->GetMenuItemCount(); ++i) {
+    wxMenuItem* item = file->FindItemByPosition(i);
+    if (item->GetId() < wxID_FILE1 || item->GetId() > wxID_FILE9) continue;
+    if (labels.empty()) first = i;
+    labels.push_back(item->GetItemLabel());
+  }
+  const std::size_t after = first + labels.size();
+  *placed = !labels.empty() && first > 0 && file->FindItemByPosition(first - 1)->IsSeparator() &&
+            after + 1 < file->GetMenuItemCount() &&
+            file->FindItemByPosition(after)->IsSeparator() &&
+            file->FindItemByPosition(after + 1)->GetId() == kIdExitMenuItem;
+  return labels;
+}
+
+// Regression: a file chosen in the Open dialog never entered the recent-file list, and no
+// menu showed the list.
+TEST_F(ShellCommands, OpenListsTheLastFourFilesAboveBeenden) {
+  std::vector<std::string> paths;
+  for (const char* name : {"a.txt", "b.txt", "c&d.txt", "e.txt", "f.txt"}) {
+    paths.push_back(dir.Write(name, ReadFile(ExampleFile("rc-lowpass.txt"))));
+  }
+  ASSERT_TRUE(StartApp());
+  // None left from earlier tests of this run.
+  while (App().DocManager()->GetHistoryFilesCount() > 0) {
+    App().DocManager()->RemoveFileFromHistory(0);
+  }
+  Frame().UpdateRecentFileMenu();
+  bool none = false;
+  EXPECT_TRUE(RecentFileLabels(Frame(), &none).empty());
+  EXPECT_EQ(Frame().GetMenuBar()->GetMenu(0)->GetMenuItemCount(), 7u);
+  OpenAndPaint(paths[0]);
+  bool placed = false;
+  std::vector<wxString> labels = RecentFileLabels(Frame(), &placed);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_TRUE(placed);
+  EXPECT_EQ(labels[0], "&1 " + wxString(paths[0]));
+
+  for (std::size_t i = 1; i < paths.size(); ++i) OpenAndPaint(paths[i]);
+  labels = RecentFileLabels(Frame(), &placed);
+  EXPECT_TRUE(placed);
+  // Newest first; the oldest of five is gone; an ampersand shows as itself.
+  wxString ampersand = wxString(paths[2]);
+  ampersand.Replace("&", "&&");
+  const std::vector<wxString> expected = {"&1 " + wxString(paths[4]), "&2 " + wxString(paths[3]),
+                                          "&3 " + ampersand, "&4 " + wxString(paths[1])};
+  EXPECT_EQ(labels, expected);
+
+  // Opening a listed file again moves it to the top.
+  OpenAndPaint(paths[1]);
+  labels = RecentFileLabels(Frame(), &placed);
+  ASSERT_EQ(labels.size(), 4u);
+  EXPECT_EQ(labels[0], "&1 " + wxString(paths[1]));
+  EXPECT_EQ(labels[1], "&2 " + wxString(paths[4]));
+  // Each entry's prompt names what it does.
+  const wxMenuItem* entry = Frame().GetMenuBar()->GetMenu(0)->FindChildItem(wxID_FILE1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetHelp(), wxString(L"\u00D6ffnet dieses Dokument."));
+}
+
+// Regression: the message pane went blank when the pointer left the items of an open menu.
+TEST_F(ShellCommands, MessagePaneShowsBereitWhenNoItemIsHighlighted) {
+  ASSERT_TRUE(StartApp());
+  auto highlight = [&](int id) {
+    wxMenuEvent event(wxEVT_MENU_HIGHLIGHT, id);
+    event.SetEventObject(&Frame());
+    Frame().GetEventHandler()->ProcessEvent(event);
+    return Frame().StatusBar()->GetStatusText(0);
+  };
+  struct Case {
+    const char* name;
+    int id;
+    wxString text;
+  };
+  const Case cases[] = {
+      {"Open", wxID_OPEN, wxString(L"\u00D6ffnet ein bestehendes Dokument.")},
+      {"no item", wxID_NONE, "Bereit"},
+      {"Refresh", WxIdForCommand(32771), "Aktualisiert die Anzeige"},
+      {"a separator", wxID_SEPARATOR, "Bereit"},
+      {"Drucken", wxID_PRINT, "Druckt das aktive Dokument."},
+      {"no item again", wxID_NONE, "Bereit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(highlight(c.id), c.text);
+  }
+  // The menu closes: the pane shows what it showed before the menu opened.
+  wxMenuEvent close(wxEVT_MENU_CLOSE, wxID_ANY, Frame().GetMenuBar()->GetMenu(0));
+  close.SetEventObject(&Frame());
+  Frame().GetEventHandler()->ProcessEvent(close);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+}
+
+// A missing command-line file ended the start-up with status 255 and no word.
+TEST_F(ShellCommands, MissingCommandLineFileTakesTheErrorPath) {
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(StartApp(wxString(dir.path() + "/missing.txt")));
+  ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "\n\nErrorcode: 1 String: Config file: File not found\n");
+  EXPECT_EQ(Title(Frame()), "missing.txt - Vizerad");
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "error");
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.boxes[0].caption, "Error");
+  EXPECT_EQ(fake.boxes[0].text,
+            "Config file: File not found\n\n" + dir.path() + "/missing.txt: does not exist");
+  EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
 }
 
 TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {
@@ -396,9 +544,11 @@ TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {
   EXPECT_EQ(&View(), viewBefore);
 }
 
-TEST_F(ShellCommands, RecentFileNamesTheDocumentAsTheCommandLineDoes) {
+// Regression: a recent file only named the document (as the command line does) and was
+// neither read nor shown.
+TEST_F(ShellCommands, RecentFileOpensAsOpenDoes) {
   const std::string analysed = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
-  const std::string recent = dir.Write("recent.txt", ReadFile(ExampleFile("amplifier.txt")));
+  const std::string recent = dir.Write("recent.txt", ReadFile(ExampleFile("rl-highpass.txt")));
   ASSERT_TRUE(StartApp());
   OpenAndPaint(analysed);
   wxFileHistory* history = App().DocManager()->GetFileHistory();
@@ -410,35 +560,93 @@ TEST_F(ShellCommands, RecentFileNamesTheDocumentAsTheCommandLineDoes) {
   // The first entry of the list, as its menu item would send it.
   wxCommandEvent command(wxEVT_MENU, history->GetBaseId());
   command.SetEventObject(&Frame());
+  const int paints = PaintCount();
   ASSERT_TRUE(Frame().GetEventHandler()->ProcessEvent(command));
-  EXPECT_EQ(Title(Frame()), "recent.txt - pelu1");
+  EXPECT_EQ(Title(Frame()), "recent.txt - Vizerad");
   EXPECT_EQ(history->GetHistoryFile(0), wxString(recent));
   ASSERT_EQ(App().DocManager()->GetDocumentsVector().size(), 1u);
-  // The file only names the document: nothing is pending and the results stay.
-  EXPECT_EQ(Session().pendingPath, before.pendingPath);
-  EXPECT_EQ(Session().lastLoadedPath, analysed);
-  EXPECT_EQ(Session().runCount, 1);
-  EXPECT_EQ(Model().results().magnitude, magnitude);
-  const std::size_t paint = RepaintNow();
-  EXPECT_EQ(ScreenOf(*fake.paints, paint), "mode 0");
-  EXPECT_EQ(Session().runCount, 1);
+  EXPECT_EQ(Session().pendingPath, recent);
+  // The next repaint reads and analyses it.
+  ASSERT_TRUE(WaitForPaint(paints));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath.has_value(); }));
+  EXPECT_EQ(Session().lastLoadedPath, recent);
+  EXPECT_EQ(Session().runCount, before.runCount + 1);
+  EXPECT_NE(Model().results().magnitude, magnitude);
+  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
+  bool placed = false;
+  const std::vector<wxString> labels = RecentFileLabels(Frame(), &placed);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_EQ(labels.front(), "&1 " + wxString(recent));
 }
 
-TEST_F(ShellCommands, SaveWritesAnEmptyFileAndKeepsTheSession) {
-  const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
-  ASSERT_TRUE(StartApp());
-  OpenAndPaint(path);
-  const ViewSession before = Session();
-  wxDocument* document = App().DocManager()->GetCurrentDocument();
-  ASSERT_NE(document, nullptr);
-  EXPECT_NE(wxDynamicCast(document, CPelu1Doc), nullptr);
-  EXPECT_FALSE(document->IsModified());
-  const std::string saved = dir.Write("saved.pelu1", "old contents");
-  ASSERT_TRUE(document->OnSaveDocument(wxString(saved)));
-  EXPECT_EQ(std::filesystem::file_size(saved), 0u);
-  EXPECT_FALSE(document->IsModified());
-  EXPECT_EQ(Session().lastLoadedPath, before.lastLoadedPath);
-  EXPECT_EQ(Session().runCount, before.runCount);
+// Ctrl+S crashed in the framework's Save As dialog (on the start screen, after New and after
+// Open), and the framework's save would have written the empty document over the file picked
+// in that dialog or over the command-line file: a network data file lost.
+TEST_F(ShellCommands, SaveAndSaveAsStoreNothingAndTouchNoFile) {
+  const std::string content = ReadFile(ExampleFile("rc-lowpass.txt"));
+  struct Case {
+    const char* name;
+    bool commandLineFile;
+    bool openFile;
+    bool newDocument;
+  };
+  const Case cases[] = {
+      {"start screen", false, false, false},
+      {"command-line file", true, false, false},
+      {"after Open", false, true, false},
+      {"after New", false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopApp();
+    fake = FakeShell{};
+    const std::string path = dir.Write("filter.txt", content);
+    ASSERT_TRUE(StartApp(c.commandLineFile ? std::optional<wxString>(wxString(path))
+                                           : std::nullopt));
+    if (c.openFile) OpenAndPaint(path);
+    if (c.newDocument) {
+      ASSERT_TRUE(SendCommand(57600));
+    }
+    const ViewSession before = Session();
+    const wxString title = Title(Frame());
+    const auto files = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.push_back(entry.path().filename().string());
+      }
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> filesBefore = files();
+
+    struct Command {
+      const char* name;
+      int id;
+    };
+    for (const Command& command : {Command{"Save (Ctrl+S)", wxID_SAVE},
+                                   Command{"Save As", wxID_SAVEAS}}) {
+      SCOPED_TRACE(command.name);
+      wxCommandEvent event(wxEVT_MENU, command.id);
+      event.SetEventObject(&Frame());
+      EXPECT_TRUE(Frame().GetEventHandler()->ProcessEvent(event));
+      PumpFor(50);
+      // No dialog came up, and the window is the only one.
+      EXPECT_EQ(fake.fileDialogs, c.openFile ? 1 : 0);
+      EXPECT_EQ(wxTopLevelWindows.size(), 1u);
+    }
+    // The framework's storing under a name, as its save would have called it.
+    EXPECT_TRUE(Document().OnSaveDocument(wxString(path)));
+
+    EXPECT_EQ(ReadFile(path), content);
+    EXPECT_EQ(files(), filesBefore);
+    ASSERT_NE(App().MainFrame(), nullptr);
+    EXPECT_FALSE(Document().IsModified());
+    EXPECT_EQ(Title(Frame()), title);
+    EXPECT_EQ(Session().pendingPath, before.pendingPath);
+    EXPECT_EQ(Session().lastLoadedPath, before.lastLoadedPath);
+    EXPECT_EQ(Session().runCount, before.runCount);
+    EXPECT_TRUE(fake.exitStatuses.empty());
+  }
 }
 
 TEST_F(ShellCommands, ResizingRedrawsTheWholeViewAtTheNewSize) {
@@ -508,6 +716,9 @@ TEST_F(ShellCommands, ExitClosesTheMainWindow) {
     return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
            wxTopLevelWindows.end();
   }));
+  // The application forgets the window the toolkit deleted (it used to keep the pointer, and
+  // the fixture's StopApp read the freed window through it).
+  EXPECT_EQ(App().MainFrame(), nullptr);
   EXPECT_TRUE(App().DocManager()->GetDocumentsVector().empty());
 }
 
@@ -521,6 +732,9 @@ TEST_F(ShellCommands, ExitMenuItemClosesTheMainWindowToo) {
     return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
            wxTopLevelWindows.end();
   }));
+  // The application forgets the window the toolkit deleted (it used to keep the pointer, and
+  // the fixture's StopApp read the freed window through it).
+  EXPECT_EQ(App().MainFrame(), nullptr);
 }
 
 TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
@@ -538,30 +752,190 @@ TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
   ASSERT_EQ(fake.boxes.size(), 1u);
   EXPECT_EQ(fake.boxes[0].type, kMessageBoxOk);
   EXPECT_EQ(fake.boxes[0].caption, "Error");
-  EXPECT_EQ(fake.boxes[0].text, "Config file: File not found");
+  // The empty path has no name to show; the detail says what is wrong with it.
+  EXPECT_EQ(fake.boxes[0].text, "Config file: File not found\n\ndoes not exist");
   EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
   EXPECT_TRUE(Errors().errorBoxShown);
 }
 
-TEST_F(ShellCommands, RepaintWhileTheBoxIsOpenEndsTheProcessAtOnce) {
-  ASSERT_TRUE(StartApp());
-  fake.whileBoxOpen = [&] {
-    // The window is uncovered behind the box: the repaint meets the same error again.
-    const int before = PaintCount();
-    Frame().Canvas()->Refresh();
-    EXPECT_TRUE(WaitForPaint(before));
+// The closing file dialog uncovers the window a few milliseconds after the paint that raised
+// the error, while the box is open. That repaint used to read the file again, write the console
+// line a second time and end the process before anyone saw the box.
+TEST_F(ShellCommands, RepaintBehindTheErrorBoxDrawsTheErrorScreenWithoutReadingAgain) {
+  const std::string good = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
+  struct Case {
+    const char* name;
+    // Makes the next paint raise the error; what the test window shows before does not matter.
+    std::function<void()> provoke;
+    const char* consoleLine;
   };
-  testing::internal::CaptureStdout();
-  ASSERT_TRUE(SendCommand(32771));
-  ASSERT_TRUE(PumpUntil([&] { return fake.events.size() >= 4; }));
-  const std::string out = testing::internal::GetCapturedStdout();
-  // Both repaints write the console line; the second ends the process before the box returns.
-  EXPECT_EQ(out, "\n\nErrorcode: 1 String: Config file: File not found\n"
-                 "\n\nErrorcode: 1 String: Config file: File not found\n");
-  EXPECT_EQ(fake.events,
-            (std::vector<std::string>{"box", "exit 1", "box answered", "exit 1"}));
-  EXPECT_EQ(fake.boxes.size(), 1u);
-  EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "error");
+  const Case cases[] = {
+      {"Refresh before any file",
+       [this] { ASSERT_TRUE(SendCommand(32771)); },
+       "\n\nErrorcode: 1 String: Config file: File not found\n"},
+      {"Open of a file without an amplitude",
+       [this] {
+         fake.fileAnswers.push_back(wxString(dir.Write("bad.txt", "/Frequenz\n1k\n")));
+         ASSERT_TRUE(SendCommand(57601));
+       },
+       "\n\nErrorcode: 2 String: Config file: Amplitude not defined\n"},
+      {"Refresh after the file was deleted",
+       [&] {
+         OpenAndPaint(dir.Write("gone.txt", ReadFile(good)));
+         std::filesystem::remove(dir.path() + "/gone.txt");
+         ASSERT_TRUE(SendCommand(32771));
+       },
+       "\n\nErrorcode: 1 String: Config file: File not found\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopApp();
+    fake = FakeShell{};
+    ASSERT_TRUE(StartApp());
+    std::vector<std::size_t> paintsBehindTheBox;
+    wxSize sizeBehindTheBox;
+    int runsBehindTheBox = -1;
+    fake.whileBoxOpen = [&] {
+      const int runs = Session().runCount;
+      // Uncovered, then resized, behind the open box.
+      paintsBehindTheBox.push_back(RepaintNow());
+      Frame().SetSize(900, 700);
+      const int before = PaintCount();
+      EXPECT_TRUE(PumpUntil([&] {
+        return PaintCount() > before &&
+               Frame().Canvas()->GetClientSize() == wxSize(Session().width, Session().height);
+      }));
+      paintsBehindTheBox.push_back(LastPaint());
+      sizeBehindTheBox = Frame().Canvas()->GetClientSize();
+      runsBehindTheBox = Session().runCount - runs;
+    };
+    testing::internal::CaptureStdout();
+    c.provoke();
+    ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.substr(out.size() - std::min(out.size(), std::strlen(c.consoleLine))),
+              c.consoleLine);
+    EXPECT_EQ(CountOccurrences(out, "Errorcode:"), 1) << out;
+    // The process ends once, when the box is answered.
+    EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
+    EXPECT_EQ(fake.boxes.size(), 1u);
+    ASSERT_EQ(paintsBehindTheBox.size(), 2u);
+    for (std::size_t paint : paintsBehindTheBox) EXPECT_EQ(ScreenOf(*fake.paints, paint), "error");
+    // Nothing was read again behind the box.
+    EXPECT_EQ(runsBehindTheBox, 0);
+    // The screen behind the box is laid out for the new size: its background spans it.
+    bool background = false;
+    for (const DrawCall& call : fake.paints->paints[paintsBehindTheBox[1]]) {
+      background = background || (call.kind == DrawCall::Kind::Rectangle && call.x1 == 0 &&
+                                   call.y1 == 0 && call.x2 == sizeBehindTheBox.x - 1 &&
+                                   call.y2 == sizeBehindTheBox.y - 1);
+    }
+    EXPECT_TRUE(background);
+  }
+}
+
+// A fatal error from a line of a file showed only its fixed message: the box now says where and
+// what under it, in UTF-8 whatever the file's own bytes are.
+TEST_F(ShellCommands, ErrorBoxNamesWhereAndWhatUnderTheMessage) {
+  const std::string good = ReadFile(ExampleFile("rc-lowpass.txt"));
+  const std::string resistor = "1 2 1k\n";
+  ASSERT_NE(good.find(resistor), std::string::npos);
+  const auto withResistor = [&](const std::string& line) {
+    std::string text = good;
+    text.replace(text.find(resistor), resistor.size(), line);
+    return text;
+  };
+  const std::string expected =
+      " has no resistor value, and a value greater than 0 is needed; expected: node node value, "
+      "as in 1 3 10k";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string quoted;  // the offending line as the box shows it
+  };
+  const Case cases[] = {
+      {"no value", withResistor("1 2\n"), "'1 2'"},
+      {"a Windows-1252 letter", withResistor("1 2 x\xE4\n"), "'1 2 x\xC3\xA4'"},
+      {"a UTF-8 letter", withResistor("1 2 x\xC3\xA4\n"), "'1 2 x\xC3\xA4'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopApp();
+    fake = FakeShell{};
+    const std::string path = dir.Write("r.txt", c.content);
+    ASSERT_TRUE(StartApp());
+    testing::internal::CaptureStdout();
+    fake.fileAnswers.push_back(wxString(path));
+    ASSERT_TRUE(SendCommand(57601));
+    ASSERT_TRUE(PumpUntil([&] { return !fake.exitStatuses.empty(); }));
+    // The console line stays as it is: the message alone.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n\nErrorcode: 4 String: Config file: resistent specification not correct\n");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Config file: resistent specification not correct\n\n" + path +
+                                      ":21: " + c.quoted + expected);
+    EXPECT_EQ(fake.exitStatuses, std::vector<int>{1});
+  }
+}
+
+// The reader's guesses (a unit letter that is none, text after a number) were silent: the
+// status bar counts them for the analysed file, and the Ansicht menu lists them.
+TEST_F(ShellCommands, WarningsAreCountedInTheStatusBarAndListedFromTheViewMenu) {
+  const std::string good = ReadFile(ExampleFile("rc-lowpass.txt"));
+  const auto edited = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string oneWarning = edited(good, "\n1 2 1k\n", "\n1 2 1K\n");
+  const std::string twoWarnings = edited(oneWarning, "\n159.155\n", "\n159,155\n");
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* count;
+    std::vector<std::string> lines;  // after the file's path
+  };
+  const Case cases[] = {
+      {"two warnings", twoWarnings, "2 Warnungen",
+       {":8: '159,155' reads as 159: ',155' is not read (a decimal point is written '.')",
+        ":21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"}},
+      {"one warning", oneWarning, "1 Warnung",
+       {":21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"}},
+      {"none", good, "", {}},
+  };
+  ASSERT_TRUE(StartApp());
+  wxStatusBar* bar = Frame().StatusBar();
+  int file = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Write("w" + std::to_string(++file) + ".txt", c.content);
+    OpenAndPaint(path);
+    EXPECT_EQ(bar->GetStatusText(CMainFrame::kWarningsPane), c.count);
+    wxRect pane;
+    ASSERT_TRUE(bar->GetFieldRect(CMainFrame::kWarningsPane, pane));
+    if (*c.count == '\0') {
+      EXPECT_LE(pane.width, 2);
+    } else {
+      EXPECT_GE(pane.width, bar->GetTextExtent(c.count).x);
+    }
+    // The results are what the file gives without the guesses' warnings.
+    EXPECT_EQ(Model().results().frequencies.size(), 403u);
+
+    wxString listed;
+    fake.inspectDialog = [&](wxDialog& dialog) {
+      listed = dynamic_cast<CWarningsDialog&>(dialog).List()->GetValue();
+    };
+    const std::size_t dialogsBefore = fake.dialogTitles.size();
+    EXPECT_TRUE(SendCommand(32773));
+    ASSERT_EQ(fake.dialogTitles.size(), dialogsBefore + 1);
+    EXPECT_EQ(fake.dialogTitles.back(), "Warnungen");
+    std::string expectedText;
+    for (const std::string& line : c.lines) {
+      if (!expectedText.empty()) expectedText += "\n";
+      expectedText += path + line;
+    }
+    if (c.lines.empty()) expectedText = "Keine Warnungen.";
+    EXPECT_EQ(listed.utf8_string(), expectedText);
+  }
 }
 
 TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {

@@ -26,24 +26,41 @@ TEST(ShellOptions, FileIsTheFirstWordThatIsNoSwitch) {
     const char* name;
     std::vector<wxString> words;
     std::optional<wxString> file;
+    bool help;
   };
   const Case cases[] = {
-      {"no arguments", {}, std::nullopt},
-      {"one file", {"filter.txt"}, wxString("filter.txt")},
-      {"the first of two", {"a.txt", "b.txt"}, wxString("a.txt")},
-      {"a switch is passed over", {"-x", "a.txt"}, wxString("a.txt")},
-      {"a long switch with a value", {"--size=3", "a.txt"}, wxString("a.txt")},
-      {"--help is not known yet", {"--help", "dir/my file.txt"}, wxString("dir/my file.txt")},
-      {"an empty word is passed over", {"", "b.txt"}, wxString("b.txt")},
-      {"only switches", {"-a", "--b"}, std::nullopt},
-      {"after --, a word with a dash is still passed over", {"--", "-a.txt"}, std::nullopt},
-      {"after --, a plain word", {"--", "b.txt"}, wxString("b.txt")},
-      {"non-ASCII name", {wxString(L"Verst\u00E4rker.txt")}, wxString(L"Verst\u00E4rker.txt")},
+      {"no arguments", {}, std::nullopt, false},
+      {"one file", {"filter.txt"}, wxString("filter.txt"), false},
+      {"the first of two", {"a.txt", "b.txt"}, wxString("a.txt"), false},
+      {"a switch is passed over", {"-x", "a.txt"}, wxString("a.txt"), false},
+      {"a long switch with a value", {"--size=3", "a.txt"}, wxString("a.txt"), false},
+      {"an empty word is passed over", {"", "b.txt"}, wxString("b.txt"), false},
+      {"only switches", {"-a", "--b"}, std::nullopt, false},
+      {"a lone dash is passed over", {"-", "b.txt"}, wxString("b.txt"), false},
+      // --help was taken for an unknown word and passed over.
+      {"--help", {"--help"}, std::nullopt, true},
+      {"-h", {"-h"}, std::nullopt, true},
+      {"--help beside a file", {"dir/my file.txt", "--help"}, std::nullopt, true},
+      {"a switch after the file", {"a.txt", "-x"}, wxString("a.txt"), false},
+      {"after --, a word with a dash is the file", {"--", "-a.txt"}, wxString("-a.txt"), false},
+      {"after --, --help is the file", {"--", "--help"}, wxString("--help"), false},
+      {"after --, a plain word", {"--", "b.txt"}, wxString("b.txt"), false},
+      {"non-ASCII name", {wxString(L"Verst\u00E4rker.txt")}, wxString(L"Verst\u00E4rker.txt"),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Parse(c.words).file, c.file);
+    const ShellOptions options = Parse(c.words);
+    EXPECT_EQ(options.file, c.file);
+    EXPECT_EQ(options.help, c.help);
   }
+}
+
+TEST(ShellOptions, UsageNamesTheProgramTheHelpSwitchAndTheFile) {
+  const std::string usage = ShellUsage().utf8_string();
+  EXPECT_NE(usage.find("Usage: vizerad [-h] [FILE]\n"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("-h, --help"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("network data file"), std::string::npos) << usage;
 }
 
 TEST(ShellOptions, TestSwitchesComeFromTheEnvironment) {

@@ -2,6 +2,8 @@
 // message box, screenshots compared with vizerad-cli's picture of the same file.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/error_report.h"
@@ -16,11 +18,12 @@ constexpr int kTimeoutMs = 15000;
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 
-// The first window of the process whose name matches `pattern`, waiting for it to appear.
-std::string FindWindow(int pid, const std::string& pattern) {
+// The first window of the process whose name matches `pattern`, waiting for it to appear;
+// with `mapped`, only a window that is on the screen.
+std::string FindWindow(int pid, const std::string& pattern, bool mapped = false) {
   std::string ids;
-  RunCommand("timeout 10 xdotool search --sync --all --pid " + std::to_string(pid) +
-                 " --name " + Quote(pattern) + " 2>/dev/null",
+  RunCommand("timeout 10 xdotool search --sync --all " + std::string(mapped ? "--onlyvisible " : "") +
+                 "--pid " + std::to_string(pid) + " --name " + Quote(pattern) + " 2>/dev/null",
              &ids);
   const std::size_t end = ids.find('\n');
   return ids.substr(0, end);
@@ -97,6 +100,38 @@ class ShellProcess : public ::testing::Test {
 };
 
 const char* kMissingLine = "\n\nErrorcode: 1 String: Config file: File not found\n";
+const char* kNoAmplitudeLine = "\n\nErrorcode: 2 String: Config file: Amplitude not defined\n";
+
+// Real key presses: Ctrl+O in the main window, the path typed into GTK's file dialog, Return.
+void OpenWithKeys(ChildProcess& child, const std::string& main, const std::string& path) {
+  RunCommand("xdotool windowfocus --sync " + main + " key ctrl+o");
+  const std::string dialog = FindWindow(child.pid(), "^\xC3\x96" "ffnen$", true);
+  ASSERT_FALSE(dialog.empty()) << "no Open dialog";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Slowly: the dialog completes folder names while the path is typed.
+  RunCommand("xdotool windowfocus --sync " + dialog + " type --delay 80 " + Quote(path));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  RunCommand("xdotool key Return");
+}
+
+// The error box of the process is on the screen a second after `fatal` was traced and the
+// process still runs; OK (Return on the box) then ends it with status 1, and the console line
+// was written once.
+void ExpectBoxUntilOk(ChildProcess& child, const std::string& consoleLine) {
+  ASSERT_TRUE(child.WaitForErr("box caption=Error", kTimeoutMs)) << child.Err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(child.Running()) << "the window vanished behind the box\n" << child.Err();
+  const std::string box = FindWindow(child.pid(), "^Error$", true);
+  ASSERT_FALSE(box.empty()) << "no error box on the screen\n" << child.Err();
+  EXPECT_TRUE(child.Running());
+  RunCommand("xdotool windowfocus --sync " + box + " key Return");
+  const std::optional<int> status = child.Wait(kTimeoutMs);
+  ASSERT_TRUE(status.has_value()) << child.Err();
+  EXPECT_EQ(*status, 1);
+  EXPECT_EQ(child.Out(), consoleLine);
+  EXPECT_EQ(CountOccurrences(child.Err(), "box caption="), 1);
+  EXPECT_EQ(CountOccurrences(child.Err(), "box closed"), 1);
+}
 
 TEST_F(ShellProcess, BadFileShowsTheErrorScreenAndOneBoxThenEndsWithStatusOne) {
   ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment(dir.path() + "/missing.txt"));
@@ -104,6 +139,9 @@ TEST_F(ShellProcess, BadFileShowsTheErrorScreenAndOneBoxThenEndsWithStatusOne) {
       << child.Err();
   const std::string box = FindWindow(child.pid(), "^Error$");
   ASSERT_FALSE(box.empty()) << child.Err();
+  // Into the corner: the box, which names the missing file under the message, is wider than the
+  // notice that it would hide.
+  RunCommand("xdotool windowmove --sync " + box + " 0 0");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
   ASSERT_TRUE(view.has_value()) << child.Err();
@@ -155,7 +193,8 @@ TEST_F(ShellProcess, BadFileShowsTheErrorScreenAndOneBoxThenEndsWithStatusOne) {
   EXPECT_EQ(CountOccurrences(child.Err(), "box closed"), 1);
 }
 
-TEST_F(ShellProcess, RepaintWhileTheBoxIsOpenEndsAtOnceWithStatusOne) {
+// A repaint behind the open box used to read the file again and end the process at once.
+TEST_F(ShellProcess, RepaintBehindTheBoxDrawsTheErrorScreenAndTheBoxWaitsForOk) {
   ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment(dir.path() + "/missing.txt"));
   ASSERT_TRUE(child.WaitForErr("box caption=Error", kTimeoutMs)) << child.Err();
   ASSERT_FALSE(FindWindow(child.pid(), "^Error$").empty());
@@ -163,12 +202,130 @@ TEST_F(ShellProcess, RepaintWhileTheBoxIsOpenEndsAtOnceWithStatusOne) {
   ASSERT_FALSE(main.empty()) << child.Err();
   // A new size repaints the view behind the open box.
   RunCommand("xdotool windowsize " + main + " 900 700");
-  const std::optional<int> status = child.Wait(kTimeoutMs);
-  ASSERT_TRUE(status.has_value()) << child.Err();
-  EXPECT_EQ(*status, 1);
-  EXPECT_EQ(child.Out(), std::string(kMissingLine) + kMissingLine);
-  EXPECT_EQ(CountOccurrences(child.Err(), "box caption="), 1);
-  EXPECT_EQ(CountOccurrences(child.Err(), "box closed"), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::optional<ViewGeometry> view;
+  while (child.Running() && std::chrono::steady_clock::now() < deadline) {
+    view = LastPaintGeometry(child.Err());
+    if (view && view->width <= 900) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(view.has_value() && view->width <= 900) << child.Err();
+  EXPECT_NE(child.Err().find("error screen again"), std::string::npos) << child.Err();
+  ExpectBoxUntilOk(child, kMissingLine);
+}
+
+// The window vanished about 15 ms after the box was started, before anyone could see it: the
+// closing file dialog, or the window itself, asked for a second repaint, which read the file
+// again. Each way in with real keys: the box stays until OK.
+TEST_F(ShellProcess, ErrorBoxIsSeenAfterKeysOpenOrRefreshABadFile) {
+  const std::string good = ReadFile(ExampleFile("rc-lowpass.txt"));
+  struct Case {
+    const char* name;
+    // The file opened with the keys.
+    const char* fileName;
+    const char* content;
+    // Before Ctrl+R: what becomes of the opened file (empty: no Refresh).
+    std::function<void(const std::string& path)> change;
+    const char* consoleLine;
+  };
+  const Case cases[] = {
+      {"Open through the file dialog", "bad.txt", "/Frequenz\n1k\n", nullptr, kNoAmplitudeLine},
+      {"Refresh after an edit", "edited.txt", good.c_str(),
+       [](const std::string& path) { std::ofstream(path, std::ios::trunc) << "/Frequenz\n1k\n"; },
+       kNoAmplitudeLine},
+      {"Refresh after deleting", "deleted.txt", good.c_str(),
+       [](const std::string& path) { std::filesystem::remove(path); }, kMissingLine},
+  };
+  // Typed into the file dialog: a folder whose parents list few names, so that the dialog's
+  // completion of folder names keeps up with the keys (the system's temporary folder may hold
+  // hundreds of entries of the same prefix).
+  const TempDir files(std::string(VIZERAD_BINARY_DIR) + "/tests");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = files.Write(c.fileName, c.content);
+    ChildProcess child({VIZERAD_GUI_PATH}, dir.path(), Environment());
+    ASSERT_TRUE(child.WaitForErr("paint-end n=1", kTimeoutMs)) << child.Err();
+    const std::string main = FindWindow(child.pid(), "pelu1$", true);
+    ASSERT_FALSE(main.empty());
+    OpenWithKeys(child, main, path);
+    if (c.change) {
+      ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+      c.change(path);
+      RunCommand("xdotool windowfocus --sync " + main + " key ctrl+r");
+    }
+    ExpectBoxUntilOk(child, c.consoleLine);
+  }
+}
+
+// Ctrl+S crashed the program in the framework's Save As dialog, and the framework's save could
+// write the empty document over the network data file.
+TEST_F(ShellProcess, CtrlSLeavesTheFileAndTheProgramAlone) {
+  const std::string content = ReadFile(ExampleFile("rc-lowpass.txt"));
+  struct Case {
+    const char* name;
+    bool onCommandLine;  // else opened through the Open command
+  };
+  for (const Case& c : {Case{"command-line file", true}, Case{"after Open", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir folder;
+    const std::string path = folder.Write("filter.txt", content);
+    std::vector<std::string> argv = {VIZERAD_GUI_PATH};
+    if (c.onCommandLine) argv.push_back(path);
+    ChildProcess child(argv, folder.path(), Environment(c.onCommandLine ? "" : path));
+    ASSERT_TRUE(child.WaitForErr(c.onCommandLine ? "paint-end n=1" : "loaded=1", kTimeoutMs))
+        << child.Err();
+    const std::string main = FindWindow(child.pid(), "^filter.txt - ", true);
+    ASSERT_FALSE(main.empty()) << child.Err();
+    RunCommand("xdotool windowfocus --sync " + main + " key ctrl+s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_TRUE(child.Running()) << child.Err();
+    // No dialog: the main window is the program's only named window on the screen.
+    std::string windows;
+    RunCommand("xdotool search --onlyvisible --pid " + std::to_string(child.pid()) +
+                   " --name . 2>/dev/null",
+               &windows);
+    EXPECT_EQ(windows, main + "\n");
+    EXPECT_EQ(ReadFile(path), content);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"filter.txt"});
+    child.Kill();
+  }
+}
+
+// The window shows the pixels vizerad-cli draws for `file` in `mode` at the view's client size
+// (the size of the last paint); `scratch` takes the pictures.
+void ExpectWindowShowsTheCliPicture(ChildProcess& child, const std::string& file, int mode,
+                                    const std::string& scratch) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+  ASSERT_TRUE(view.has_value());
+  const std::optional<Picture> screen = TakeScreenshot(scratch);
+  ASSERT_TRUE(screen.has_value());
+  const std::string png = scratch + "/cli.png";
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  const std::string command = "cd " + Quote(folder) + " && " + VIZERAD_CLI_PATH + " render " +
+                              Quote(file) + " -o " + Quote(png) + " --size " +
+                              std::to_string(view->width) + "x" + std::to_string(view->height) +
+                              " --mode " + std::to_string(mode) + " >/dev/null";
+  ASSERT_EQ(RunCommand(command), 0) << command;
+  const std::optional<Picture> expected = Picture::Load(png);
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_EQ(expected->width(), view->width);
+  // A few places of the layout first: background, chart areas, the info panel.
+  const int w = view->width;
+  const int h = view->height;
+  const std::pair<int, int> probes[] = {{3, 3},         {w / 4, h / 4},     {w / 2, h / 2},
+                                        {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4},
+                                        {w - 3, h - 3}, {w / 10, h / 20}};
+  for (const auto& [x, y] : probes) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(screen->At(view->x + x, view->y + y), expected->At(x, y));
+  }
+  const Difference all = Compare(*screen, *view, *expected, Rect{}, Rect{0, 0, w, h});
+  EXPECT_LE(all.differing, all.compared / 200) << all.differing << " of " << all.compared;
 }
 
 // The window after real key presses shows the pixels vizerad-cli draws for the same file at the
@@ -180,14 +337,7 @@ TEST_F(ShellProcess, KeysOpenAFileAndTheWindowMatchesTheCliPicture) {
   ASSERT_TRUE(child.WaitForErr("paint-end n=1", kTimeoutMs)) << child.Err();
   const std::string main = FindWindow(child.pid(), "pelu1$");
   ASSERT_FALSE(main.empty());
-  RunCommand("xdotool windowfocus --sync " + main + " key ctrl+o");
-  const std::string dialog = FindWindow(child.pid(), "^\xC3\x96" "ffnen$");
-  ASSERT_FALSE(dialog.empty()) << "no Open dialog";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  // Slowly: the dialog completes folder names while the path is typed.
-  RunCommand("xdotool windowfocus --sync " + dialog + " type --delay 80 " + Quote(file));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  RunCommand("xdotool key Return");
+  OpenWithKeys(child, main, file);
   ASSERT_TRUE(child.WaitForErr("ran=1", kTimeoutMs)) << child.Err();
   ASSERT_EQ(FindWindow(child.pid(), "^amplifier.txt - Vizerad$"), main);
 
@@ -211,34 +361,43 @@ TEST_F(ShellProcess, KeysOpenAFileAndTheWindowMatchesTheCliPicture) {
       ASSERT_NE(child.Err().rfind(marker), std::string::npos) << child.Err();
     }
     paints = CountOccurrences(child.Err(), "paint-end");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
-    ASSERT_TRUE(view.has_value());
-    const std::optional<Picture> screen = TakeScreenshot(dir.path());
-    ASSERT_TRUE(screen.has_value());
-    const std::string png = dir.path() + "/cli.png";
-    const std::string command = "cd " + Quote(examples) + " && " + VIZERAD_CLI_PATH + " render " +
-                                Quote(file) + " -o " + Quote(png) + " --size " +
-                                std::to_string(view->width) + "x" + std::to_string(view->height) +
-                                " --mode " + std::to_string(step.mode) + " >/dev/null";
-    ASSERT_EQ(RunCommand(command), 0) << command;
-    const std::optional<Picture> expected = Picture::Load(png);
-    ASSERT_TRUE(expected.has_value());
-    ASSERT_EQ(expected->width(), view->width);
-    // A few places of the layout first: background, chart areas, the info panel.
-    const int w = view->width;
-    const int h = view->height;
-    const std::pair<int, int> probes[] = {{3, 3},         {w / 4, h / 4},     {w / 2, h / 2},
-                                          {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4},
-                                          {w - 3, h - 3}, {w / 10, h / 20}};
-    for (const auto& [x, y] : probes) {
-      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-      EXPECT_EQ(screen->At(view->x + x, view->y + y), expected->At(x, y));
-    }
-    const Difference all = Compare(*screen, *view, *expected, Rect{}, Rect{0, 0, w, h});
-    EXPECT_LE(all.differing, all.compared / 200) << all.differing << " of " << all.compared;
+    ExpectWindowShowsTheCliPicture(child, file, step.mode, dir.path());
   }
   child.Kill();
+}
+
+// `vizerad FILE` named the document but showed the start screen; a double-click in a file
+// manager starts the program the same way.
+TEST_F(ShellProcess, CommandLineFileIsShownAsOpenShowsIt) {
+  const std::string examples = std::string(VIZERAD_SOURCE_DIR) + "/examples";
+  ChildProcess child({VIZERAD_GUI_PATH, "amplifier.txt"}, examples, Environment());
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  EXPECT_FALSE(FindWindow(child.pid(), "^amplifier.txt - Vizerad$", true).empty());
+  ExpectWindowShowsTheCliPicture(child, examples + "/amplifier.txt", 0, dir.path());
+  EXPECT_EQ(child.Out(), "");
+  child.Kill();
+}
+
+// A missing command-line file ended the program with status 255 before any window, and without
+// a word.
+TEST_F(ShellProcess, MissingCommandLineFileShowsTheBoxAndEndsWithStatusOne) {
+  ChildProcess child({VIZERAD_GUI_PATH, "/no/such/file.txt"}, dir.path(), Environment());
+  ExpectBoxUntilOk(child, kMissingLine);
+}
+
+// --help was taken for a file name; it needs no display.
+TEST(ShellProgram, HelpPrintsTheUsageAndEndsWithStatusZero) {
+  TempDir dir;
+  for (const char* word : {"--help", "-h"}) {
+    SCOPED_TRACE(word);
+    ChildProcess child({VIZERAD_GUI_PATH, word}, dir.path(), {{"DISPLAY", ""}});
+    const std::optional<int> status = child.Wait(kTimeoutMs);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0) << child.Err();
+    EXPECT_EQ(child.Out().rfind("Vizerad: small-signal analysis", 0), 0u) << child.Out();
+    EXPECT_NE(child.Out().find("\nUsage: vizerad [-h] [FILE]\n"), std::string::npos) << child.Out();
+    EXPECT_EQ(child.Err(), "");
+  }
 }
 
 }  // namespace

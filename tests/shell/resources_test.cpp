@@ -23,14 +23,18 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {0, 0, 57601, "\xD6&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
       {0, 1, 32771, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
       {0, 2, 0, nullptr, nullptr},
-      {0, 3, 57665, "&Beenden",
+      {0, 3, 57607, "Drucken...\tStrg+P", "Druckt das aktive Dokument.\nDrucken"},
+      {0, 4, 57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
+      {0, 5, 0, nullptr, nullptr},
+      {0, 6, 57665, "&Beenden",
        "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"},
       {1, 0, 32772, "Darstellungmodus umschalten \tStrg+M",
        "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
+      {1, 1, 32773, "&Warnungen...", "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"},
       {2, 0, 57664, "Inf&o \xFC" "ber QELMO", nullptr},
   };
-  ASSERT_EQ(menu[0].items.size(), 4u);
-  ASSERT_EQ(menu[1].items.size(), 1u);
+  ASSERT_EQ(menu[0].items.size(), 7u);
+  ASSERT_EQ(menu[1].items.size(), 2u);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +

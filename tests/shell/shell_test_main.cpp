@@ -1,10 +1,11 @@
 // The shell tests' main: a display for the toolkit (the caller's, or a private Xvfb started
 // for this run and stopped after it), then the toolkit once for the whole program.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -17,14 +18,15 @@
 #include "app/shell/pelu1_app.h"
 #include "shell_test_support.h"
 
-extern char** environ;
-
 namespace shell_test {
 namespace {
 bool toolkitReady = false;
 
 // Xvfb on the first free display number; it writes the number to the pipe once it accepts
-// connections, so there is no waiting on a guess.
+// connections, so there is no waiting on a guess. The server ends with this program however the
+// program ends (a failed assertion that aborts, a crash, the kill of a timeout), and it holds
+// none of the program's standard streams: a server left running would keep the test runner's
+// output pipe open and turn a quick failure into a timeout.
 class PrivateXvfb {
  public:
   bool Start() {
@@ -33,15 +35,23 @@ class PrivateXvfb {
     const std::string fd = std::to_string(fds[1]);
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24",
                           "-nolisten", "tcp", "-noreset", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0x1 /* O_WRONLY */, 0);
-    const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr,
-                                    const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) {
+      // Only async-signal-safe calls between fork and exec.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+      const int null = open("/dev/null", O_RDWR);
+      if (null < 0) _exit(127);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      close(fds[0]);
+      execvp(argv[0], const_cast<char* const*>(argv));
+      _exit(127);
+    }
     close(fds[1]);
-    if (failed != 0) {
+    if (pid_ < 0) {
       close(fds[0]);
       pid_ = -1;
       return false;
@@ -61,6 +71,7 @@ class PrivateXvfb {
     setenv("DISPLAY", (":" + number).c_str(), 1);
     return true;
   }
+  pid_t pid() const { return pid_; }
   void Stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
@@ -81,12 +92,6 @@ void FailOnAssert(const wxString& file, int line, const wxString& function,
       << ": " << message.utf8_string();
 }
 
-bool Listing(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]).rfind("--gtest_list_tests", 0) == 0) return true;
-  }
-  return false;
-}
 }  // namespace
 
 bool ToolkitReady() { return toolkitReady; }
@@ -96,7 +101,8 @@ bool DisplayAvailable() { return toolkitReady; }
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (shell_test::Listing(argc, argv)) return RUN_ALL_TESTS();
+  // The flags are taken out of argv by now; listing needs no display and no toolkit.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
   shell_test::PrivateXvfb xvfb;
   const char* display = std::getenv("DISPLAY");
@@ -114,6 +120,13 @@ int main(int argc, char** argv) {
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     shell_test::toolkitReady = wxEntryStart(wxArgc, wxArgv) && wxTheApp->OnInitGui();
+  }
+  if (const char* abortNow = std::getenv(shell_test::kAbortAfterStartVariable);
+      abortNow != nullptr && *abortNow != '\0') {
+    // For the test that an aborting run leaves no server behind.
+    std::printf("xvfb-pid=%d\n", static_cast<int>(xvfb.pid()));
+    std::fflush(stdout);
+    std::abort();
   }
   const int result = RUN_ALL_TESTS();
   if (shell_test::toolkitReady) wxEntryCleanup();

@@ -48,7 +48,9 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
   wxTimer timer;
   bool finished = false;
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (finished) return;
+    // Exit ends the innermost running loop; while a handler pumps a loop of its own inside this
+    // one, this one waits for it.
+    if (finished || wxEventLoopBase::GetActive() != &loop) return;
     if (done() || Clock::now() >= deadline) {
       finished = true;
       loop.Exit();
@@ -65,8 +67,10 @@ void PumpFor(int milliseconds) {
   PumpUntil([&] { return Clock::now() >= until; }, milliseconds + 1000);
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vizerad-shell-XXXXXX").string();
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path().string()) {}
+
+TempDir::TempDir(const std::string& parent) {
+  std::string pattern = (std::filesystem::path(parent) / "vizerad-shell-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
   path_ = pattern;
 }

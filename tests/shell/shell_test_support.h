@@ -24,6 +24,10 @@ namespace shell_test {
 bool ToolkitReady();
 bool DisplayAvailable();
 
+// Set in the environment of this test program: it aborts right after its start-up (display and
+// toolkit), having written "xvfb-pid=N" (N its private server, -1 for none) to standard output.
+inline constexpr const char* kAbortAfterStartVariable = "VIZERAD_SHELL_TEST_ABORT_AFTER_START";
+
 #define REQUIRE_DISPLAY()                                                         \
   do {                                                                            \
     if (!shell_test::DisplayAvailable()) GTEST_SKIP() << "no display and no Xvfb"; \
@@ -37,7 +41,9 @@ void PumpFor(int milliseconds);
 // A fresh directory, removed with its contents when the object goes away.
 class TempDir {
  public:
+  // In the system's folder for temporary files, or in `parent`.
   TempDir();
+  explicit TempDir(const std::string& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
