@@ -254,6 +254,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     if (files.size() > 1 && format == OutputFormat::Json) {
       return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
     }
+    // compat: several FILEs are analysed together (was a usage error); json keeps one FILE
     if (files.size() > 1 || format == OutputFormat::JsonLines) {
       return RunAnalyseFilesCommand(files, format, out, err);
     }

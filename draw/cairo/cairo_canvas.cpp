@@ -199,6 +199,7 @@ class PathSink final : public raster::PixelSink {
 // pixels (joining would then change what lies on top). Each batch paints all its insides,
 // then all its outlines; the batches are painted in order before anything is drawn that a
 // waiting figure may touch, and before a clip change.
+// compat: SVG and PDF carry strokes and outlines instead of one-pixel boxes
 class StrokeBatch {
  public:
   explicit StrokeBatch(cairo_t* cr) : cr_(cr) {}

@@ -164,6 +164,7 @@ FaceKind FaceKindOf(std::string_view faceName) {
   return FaceKind::Default;
 }
 
+// compat: render files find their faces without fontconfig's rule files
 std::unique_ptr<FontDirectories> FontDirectories::Create() {
   for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
     if (std::getenv(variable) != nullptr) return nullptr;
