@@ -1,5 +1,6 @@
 #include "analysis/inversion_kernel.h"
 
+#include "analysis/avx2_target.h"
 #include "analysis/elimination.h"
 
 void InvertAugmentedBaseline(int n, double* re, double* im) {
@@ -8,12 +9,12 @@ void InvertAugmentedBaseline(int n, double* re, double* im) {
 
 // AVX2 alone does not enable fused multiply-add, and contraction is off: the wider lanes run
 // exactly the operations of the baseline.
-__attribute__((target("avx2"))) void InvertAugmentedAvx2(int n, double* re, double* im) {
+VIZERAD_AVX2_TARGET void InvertAugmentedAvx2(int n, double* re, double* im) {
   elimination::Eliminate(n, re, im);
 }
 
 bool InvertAugmentedHasAvx2() {
-  return __builtin_cpu_supports("avx2");
+  return VIZERAD_CPU_HAS_AVX2();
 }
 
 void InvertAugmented(int n, double* re, double* im) {

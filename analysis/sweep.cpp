@@ -61,6 +61,26 @@ bool UseAvx2Lanes(SweepLanes lanes) {
 
 // The cores this process may run on: a process held to fewer cores than the machine has
 // (taskset, a container's CPU set) gains nothing from more threads than those.
+// A thread joined when it goes out of scope; std::jthread where the library has it (the
+// browser build's library has not, and starts no threads there anyway).
+#if defined(__cpp_lib_jthread)
+using JoiningThread = std::jthread;
+#else
+class JoiningThread {
+ public:
+  template <typename Work>
+  explicit JoiningThread(Work&& work) : thread_(std::forward<Work>(work)) {}
+  JoiningThread(JoiningThread&&) = default;
+  JoiningThread& operator=(JoiningThread&&) = delete;
+  ~JoiningThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+#endif
+
 std::size_t UsableCores() {
 #ifdef __linux__
   cpu_set_t cores;
@@ -143,7 +163,7 @@ std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
     }
   };
   {
-    std::vector<std::jthread> helpers;
+    std::vector<JoiningThread> helpers;
     helpers.reserve(threads - 1);
     for (std::size_t t = 1; t < threads; ++t) {
       try {
@@ -264,6 +284,23 @@ void ReduceToTwoPort(SweepContext& context) {
 }
 
 // compat: E2, E5, E8 +180 for -0 im; operation order; zero y22 stored NaN
+// The arctangent of the phase. The browser's C library rounds atan differently from glibc's
+// (about one argument in 25 of a sweep); evaluated there in quadruple precision (WebAssembly's
+// long double) and rounded once, it is the correctly rounded value, which glibc's atan gives for
+// all but about one argument in two thousand.
+namespace {
+// compat: browser atan in quadruple precision
+#if defined(__EMSCRIPTEN__)
+double Arctangent(double x) {
+  return static_cast<double>(atanl(static_cast<long double>(x)));
+}
+#else
+double Arctangent(double x) {
+  return std::atan(x);
+}
+#endif
+}  // namespace
+
 Transfer TransferOf(Complex y21, Complex y22) {
   const Complex q = ComplexDiv(y21, y22);
   // H = -y21/y22 = U2/U1: no outside current flows into node 2 (the load is in the matrix).
@@ -275,7 +312,7 @@ Transfer TransferOf(Complex y21, Complex y22) {
     // A purely imaginary H (or zero): the quotient below would divide by zero. Zero keeps +90.
     phase = h.im < 0.0 ? -kHalfPi : kHalfPi;  // compat: E3 -90 for a negative imaginary H
   } else {
-    phase = std::atan(h.im / h.re);
+    phase = Arctangent(h.im / h.re);
     if (h.re < 0.0) {
       phase = h.im >= 0.0 ? phase + PI : phase - PI;
     }

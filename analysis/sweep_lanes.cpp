@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "analysis/avx2_target.h"
 #include "analysis/elimination.h"
 #include "analysis/sweep.h"
 #include "analysis/sweep_internal.h"
@@ -30,12 +31,12 @@ __attribute__((always_inline)) inline void NodeAdmittance(const ElementMatrices&
 }  // namespace
 
 bool SweepLanesHaveAvx2() {
-  return __builtin_cpu_supports("avx2");
+  return VIZERAD_CPU_HAS_AVX2();
 }
 
 // AVX2 alone does not enable fused multiply-add, and contraction is off: every lane runs the
 // plain multiplications, additions and divisions of the scalar steps.
-__attribute__((target("avx2"))) bool AnalyseFourPointsAvx2(const NetworkDescription& network,
+VIZERAD_AVX2_TARGET bool AnalyseFourPointsAvx2(const NetworkDescription& network,
                                                            const ElementMatrices& matrices,
                                                            const double* frequencies,
                                                            double* magnitude, double* phaseDeg) {

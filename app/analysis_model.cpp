@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "analysis/sweep.h"
+#include "netlist/connectivity.h"
 #include "netlist/reader.h"
 
 AnalysisModel::AnalysisModel(NetworkDescription network, ElementMatrices matrices,
@@ -17,7 +18,17 @@ void AnalysisModel::Analyse(const std::string& path) {
 void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings) {
   AnalysisModel next;
   ReadNetworkFile(path, next.network_, next.matrices_, warnings);
-  RunSweep(next.network_, next.matrices_, next.results_);
+  try {
+    RunSweep(next.network_, next.matrices_, next.results_);
+  } catch (const FatalErrorException& error) {
+    // Where that can be told, say which nodes make the matrix singular.
+    std::optional<std::string> floating;
+    if (error.code() == ErrorCode::MatrixNotInvertible && !error.hasDetail()) {
+      floating = DescribeNodesWithoutGround(next.network_, next.matrices_);
+    }
+    if (!floating) throw;
+    throw FatalErrorException(error.code(), Diagnostic{path, 0, *floating});
+  }
   next.warnings_ = warnings;
   *this = std::move(next);
 }

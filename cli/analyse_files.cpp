@@ -11,6 +11,7 @@
 
 #include "analysis/sweep.h"
 #include "cli/diagnostics.h"
+#include "cli/result_json.h"
 #include "netlist/reader.h"
 
 #ifdef __linux__

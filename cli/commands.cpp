@@ -1,8 +1,6 @@
 #include "cli/commands.h"
 
 #include <charconv>
-#include <cmath>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/analysis_model.h"
@@ -11,6 +9,7 @@
 #include "app/redraw.h"
 #include "cli/analyse_files.h"
 #include "cli/diagnostics.h"
+#include "cli/output_file.h"
 #include "cli/spice_export.h"
 #include "draw/cairo/cairo_canvas.h"
 
@@ -42,74 +41,6 @@ const char* UsageText() {
          "the circuit that ngspice cannot compute as the program does (reported on standard\n"
          "error; the deck is written), 2 usage error, 3 output could not be written.\n"
          "Warnings about the network data go to standard error.\n";
-}
-
-// compat: L2 shortest form, nan
-std::string FormatNumber(double value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
-// compat: L1 special row last
-std::string FormatCsv(const SweepResults& results) {
-  std::string text = "k,frequency_hz,magnitude,phase_deg\n";
-  for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
-    text += std::to_string(k);
-    text += ',';
-    text += FormatNumber(results.frequencies[k]);
-    text += ',';
-    text += FormatNumber(results.magnitude[k]);
-    text += ',';
-    text += FormatNumber(results.phaseDeg[k]);
-    text += '\n';
-  }
-  return text;
-}
-
-namespace {
-// compat: L2 non-finite as null
-nlohmann::json JsonNumber(double value) {
-  if (!std::isfinite(value)) return nullptr;
-  return value;
-}
-}  // namespace
-
-nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const SweepResults& results,
-                                    const ReadWarnings& warnings) {
-  nlohmann::ordered_json document;
-  document["circuit_name"] = TextAsUtf8(network.circuitName);
-  document["amplitude"] = JsonNumber(network.amplitude);
-  document["special_frequency_hz"] = JsonNumber(network.specialFrequency);
-  document["phase_angle_deg"] = JsonNumber(network.phaseAngle);
-  document["start_frequency_hz"] = JsonNumber(network.startFrequency);
-  document["end_frequency_hz"] = JsonNumber(network.endFrequency);
-  document["point_count"] = network.pointCount;
-  document["interpolation"] = network.interpolation;
-  document["node_count"] = network.nodeCount;
-  document["display_mode"] = network.displayMode;
-  document["output_amplitude"] = JsonNumber(results.outputAmplitude);
-  document["output_phase_rad"] = JsonNumber(results.outputPhaseRad);
-  nlohmann::ordered_json points = nlohmann::ordered_json::array();
-  for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
-    nlohmann::ordered_json point;
-    point["k"] = k;
-    point["frequency_hz"] = JsonNumber(results.frequencies[k]);
-    point["magnitude"] = JsonNumber(results.magnitude[k]);
-    point["phase_deg"] = JsonNumber(results.phaseDeg[k]);
-    points.push_back(std::move(point));
-  }
-  document["points"] = std::move(points);
-  // compat: without warnings there is no such member, and the output is as it always was.
-  if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
-  return document;
-}
-
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const ReadWarnings& warnings) {
-  return AnalysisJson(network, results, warnings).dump(2) + "\n";
 }
 
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
@@ -150,8 +81,14 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     std::fprintf(err, "vizerad-cli: OUT must end in .png, .svg or .pdf\n\n%s", UsageText());
     return kExitUsage;
   }
+  // compat: OUT appears whole or not at all, and is replaced only after FILE was read.
+  TemporaryOutput output(path);
+  if (output.path().empty()) {
+    std::fprintf(err, "vizerad-cli: cannot create %s: %s\n", path.c_str(), output.error().c_str());
+    return kExitOutputFailed;
+  }
   std::unique_ptr<RenderSurface> surface =
-      RenderSurface::Create(format, options.width, options.height, path);
+      RenderSurface::Create(format, options.width, options.height, output.path());
   if (!surface) {
     std::fprintf(err, "vizerad-cli: cannot create %s\n", path.c_str());
     return kExitOutputFailed;
@@ -184,6 +121,11 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   }
   if (!surface->Finish()) {
     std::fprintf(err, "vizerad-cli: cannot write %s\n", path.c_str());
+    return kExitOutputFailed;
+  }
+  surface.reset();  // the file is closed before it takes OUT's place
+  if (!output.Commit()) {
+    std::fprintf(err, "vizerad-cli: cannot write %s: %s\n", path.c_str(), output.error().c_str());
     return kExitOutputFailed;
   }
   return status;

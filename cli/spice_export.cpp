@@ -10,6 +10,7 @@
 #include "analysis/sweep.h"
 #include "app/error_report.h"
 #include "cli/commands.h"
+#include "cli/output_file.h"
 #include "errors/errors.h"
 #include "netlist/reader.h"
 #include "spice/spice_deck.h"
@@ -19,18 +20,6 @@ namespace {
 int ExportUsageError(std::FILE* err, const std::string& reason) {
   std::fprintf(err, "vizerad-cli: %s\n\n%s", reason.c_str(), UsageText());
   return kExitUsage;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
@@ -44,41 +33,6 @@ std::string SpiceDataFileName(const std::optional<std::string>& outputPath) {
     name.resize(name.size() - suffix.size());
   }
   return name + ".data";
-}
-
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  // A fresh name in the target's folder, so that the rename stays within one file system.
-  // O_EXCL never opens a file that is already there, a link included.
-  std::filesystem::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = folder /
-                (".vizerad-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp");
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-  int saved = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    error = std::strerror(saved);
-  }
-  return ok;
 }
 
 int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* out,

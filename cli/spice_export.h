@@ -21,7 +21,3 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
 // ".cir", plus ".data"; "vizerad.data" for a deck on standard output.
 std::string SpiceDataFileName(const std::optional<std::string>& outputPath);
 
-// Writes text to path so that path is either untouched or holds all of text: the text goes to
-// a new file in path's folder, which then replaces path. On failure the new file is removed
-// and error says why.
-bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);

@@ -1,10 +1,10 @@
 #include "errors/errors.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
 
+#include "errors/shortest_double.h"
 #include "errors/utf8.h"
 
 // compat: F37 message spelling
@@ -123,7 +123,5 @@ std::string EscapeControls(std::string_view text) {
 std::string FormatValue(double value) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "infinity" : "-infinity";
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return ShortestDouble(value);
 }

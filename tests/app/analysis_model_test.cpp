@@ -120,3 +120,28 @@ TEST(ViewSettings, SwitchDisplayModeCyclesZeroOneTwo) {
 }
 
 }  // namespace
+
+// A singular node matrix gave only the fixed message, with no word of which nodes cause it.
+TEST(AnalysisModel, SingularMatrixNamesTheNodesThatReachNoGround) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vizerad-model-nodes-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "island.txt";
+  // Nodes 3 and 4 are joined to each other only.
+  std::ofstream(file) << "/Amplitude\n1\n/Frequenz\n100\n/Innenwiderstand\n50\n"
+                         "/Lastwiderstand\n1k\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
+                         "/Anzahl_Stuetzwerte\n10\n/unabhaengige_Knoten\n4\n"
+                         "/Widerstaende\n1 2 1k\n3 4 1k\nNULL\n";
+  AnalysisModel model;
+  try {
+    model.Analyse(file.string());
+    ADD_FAILURE() << "no error raised";
+  } catch (const FatalErrorException& error) {
+    EXPECT_EQ(error.code(), ErrorCode::MatrixNotInvertible);
+    ASSERT_TRUE(error.hasDetail());
+    EXPECT_EQ(error.detail().file, file.string());
+    EXPECT_EQ(error.detail().text,
+              "nodes 3 and 4 are not connected to ground or the rest of the network");
+  }
+  fs::remove_all(dir);
+}

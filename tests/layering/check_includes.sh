@@ -12,11 +12,13 @@ allowed=(
   "analysis|errors netlist analysis"
   "draw|draw"
   "draw/cairo|draw draw/cairo"
+  "draw/raster|draw draw/cairo draw/raster"
   "charts|errors netlist analysis draw charts"
   "app|errors netlist analysis draw charts app"
   "app/shell|errors netlist analysis draw draw/cairo charts app app/shell"
   "spice|errors netlist analysis draw spice"
   "cli|errors netlist analysis draw draw/cairo charts app spice cli"
+  "web|errors netlist analysis draw draw/raster charts app cli web"
 )
 
 failures=0

@@ -957,7 +957,9 @@ TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {
   ASSERT_EQ(message.size(), 91u);
   EXPECT_EQ(out, "\n\nErrorcode: 20 String: " + message + "\n");
   ASSERT_EQ(fake.boxes.size(), 1u);
-  EXPECT_EQ(fake.boxes[0].text, message);
+  // The message whole, then which node makes the block singular.
+  EXPECT_EQ(fake.boxes[0].text,
+            message + "\n\n" + path + ": node 3 is not connected to ground or the rest of the network");
   EXPECT_EQ(fake.exitStatuses, std::vector<int>{1});
 }
 

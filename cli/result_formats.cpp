@@ -1,0 +1,74 @@
+#include "cli/result_formats.h"
+#include "cli/result_json.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "cli/diagnostics.h"
+#include "errors/shortest_double.h"
+
+// compat: L2 shortest form, nan
+std::string FormatNumber(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  return ShortestDouble(value);
+}
+
+// compat: L1 special row last
+std::string FormatCsv(const SweepResults& results) {
+  std::string text = "k,frequency_hz,magnitude,phase_deg\n";
+  for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
+    text += std::to_string(k);
+    text += ',';
+    text += FormatNumber(results.frequencies[k]);
+    text += ',';
+    text += FormatNumber(results.magnitude[k]);
+    text += ',';
+    text += FormatNumber(results.phaseDeg[k]);
+    text += '\n';
+  }
+  return text;
+}
+
+namespace {
+// compat: L2 non-finite as null
+nlohmann::json JsonNumber(double value) {
+  if (!std::isfinite(value)) return nullptr;
+  return value;
+}
+}  // namespace
+
+nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const SweepResults& results,
+                                    const ReadWarnings& warnings) {
+  nlohmann::ordered_json document;
+  document["circuit_name"] = TextAsUtf8(network.circuitName);
+  document["amplitude"] = JsonNumber(network.amplitude);
+  document["special_frequency_hz"] = JsonNumber(network.specialFrequency);
+  document["phase_angle_deg"] = JsonNumber(network.phaseAngle);
+  document["start_frequency_hz"] = JsonNumber(network.startFrequency);
+  document["end_frequency_hz"] = JsonNumber(network.endFrequency);
+  document["point_count"] = network.pointCount;
+  document["interpolation"] = network.interpolation;
+  document["node_count"] = network.nodeCount;
+  document["display_mode"] = network.displayMode;
+  document["output_amplitude"] = JsonNumber(results.outputAmplitude);
+  document["output_phase_rad"] = JsonNumber(results.outputPhaseRad);
+  nlohmann::ordered_json points = nlohmann::ordered_json::array();
+  for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
+    nlohmann::ordered_json point;
+    point["k"] = k;
+    point["frequency_hz"] = JsonNumber(results.frequencies[k]);
+    point["magnitude"] = JsonNumber(results.magnitude[k]);
+    point["phase_deg"] = JsonNumber(results.phaseDeg[k]);
+    points.push_back(std::move(point));
+  }
+  document["points"] = std::move(points);
+  // compat: without warnings there is no such member, and the output is as it always was.
+  if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
+  return document;
+}
+
+std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
+                       const ReadWarnings& warnings) {
+  return AnalysisJson(network, results, warnings).dump(2) + "\n";
+}

@@ -1,0 +1,135 @@
+#include "cli/output_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(VIZERAD_SOURCE_DIR) / "examples";
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "vizerad-output-file-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+  }
+  ~Folder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  // Every file of the folder, by name.
+  std::string Listing() const {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(path_)) {
+      names += entry.path().filename().string() + " ";
+    }
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs a shell command in `folder`; the exit status, or -1 when it did not exit.
+int RunShell(const fs::path& folder, const std::string& command) {
+  const std::string line = "cd '" + folder.string() + "' && " + command + " >/dev/null 2>&1";
+  const int raw = std::system(line.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(TemporaryOutput, CommitReplacesTheTargetAndLeavesNoTemporaryFile) {
+  Folder folder;
+  const fs::path target = folder.path() / "out.txt";
+  WriteAll(target, "old");
+  {
+    TemporaryOutput output(target.string());
+    ASSERT_FALSE(output.path().empty()) << output.error();
+    EXPECT_EQ(fs::path(output.path()).parent_path(), folder.path());
+    WriteAll(output.path(), "new");
+    EXPECT_EQ(ReadAll(target), "old");  // nothing reaches the target before the commit
+    EXPECT_TRUE(output.Commit()) << output.error();
+  }
+  EXPECT_EQ(ReadAll(target), "new");
+  EXPECT_EQ(folder.Listing(), "out.txt ");
+}
+
+TEST(TemporaryOutput, WithoutCommitTheTargetStaysAndTheTemporaryFileGoes) {
+  Folder folder;
+  const fs::path target = folder.path() / "out.txt";
+  WriteAll(target, "old");
+  {
+    TemporaryOutput output(target.string());
+    ASSERT_FALSE(output.path().empty());
+    WriteAll(output.path(), "half");
+  }
+  EXPECT_EQ(ReadAll(target), "old");
+  EXPECT_EQ(folder.Listing(), "out.txt ");
+}
+
+TEST(TemporaryOutput, FolderThatCannotBeWrittenIsAnError) {
+  TemporaryOutput output("/proc/no-such-folder/out.png");
+  EXPECT_TRUE(output.path().empty());
+  EXPECT_FALSE(output.error().empty());
+  EXPECT_FALSE(output.Commit());
+}
+
+// render wrote OUT in place: a write that failed half-way (here a file-size limit) left a
+// fragment where a good picture was, and the temporary name stayed behind.
+TEST(RenderOutput, FailedWriteLeavesTheOldPictureAndNoFragment) {
+  for (const char* extension : {"png", "svg", "pdf"}) {
+    SCOPED_TRACE(extension);
+    Folder folder;
+    fs::copy_file(kExamples / "rc-lowpass.txt", folder.path() / "net.txt");
+    const std::string out = std::string("picture.") + extension;
+    WriteAll(folder.path() / out, "the good picture");
+    // A limit of 8 blocks is far below any picture; the signal is ignored so that the write
+    // fails with EFBIG instead of ending the program.
+    const int status = RunShell(folder.path(), "trap '' XFSZ; ulimit -f 8; '" VIZERAD_CLI_PATH
+                                          "' render net.txt -o " + out);
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(ReadAll(folder.path() / out), "the good picture");
+    EXPECT_EQ(folder.Listing().find(".tmp"), std::string::npos) << folder.Listing();
+  }
+}
+
+// SVG and PDF truncated OUT before FILE was read, so `render net.svg -o net.svg` drew the
+// error screen of an empty file.
+TEST(RenderOutput, OutputNamedLikeTheInputIsWrittenAfterTheInputWasRead) {
+  for (const char* extension : {"png", "svg", "pdf"}) {
+    SCOPED_TRACE(extension);
+    Folder folder;
+    const std::string name = std::string("net.") + extension;
+    fs::copy_file(kExamples / "rc-lowpass.txt", folder.path() / name);
+    EXPECT_EQ(RunShell(folder.path(), "'" VIZERAD_CLI_PATH "' render " + name + " -o " + name), 0);
+    EXPECT_EQ(folder.Listing(), name + " ");
+    const std::string picture = ReadAll(folder.path() / name);
+    const std::string mark = name == "net.png" ? "PNG" : name == "net.svg" ? "<svg" : "%PDF";
+    EXPECT_NE(picture.find(mark), std::string::npos);
+    // The circuit's screen, not the error screen of an emptied file: its pictures are far
+    // larger than the network file.
+    EXPECT_GT(picture.size(), fs::file_size(kExamples / "rc-lowpass.txt") * 10);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// Draws a file's screen as `vizerad-cli render` does and prints every text drawn, one JSON
+// object a line: {"x", "y", "width", "height", "text"} with the width the desktop's canvas
+// measured and the text as UTF-8. The browser tests mask these boxes and compare the texts.
+//
+//   vizerad-screen-texts FILE MODE WIDTH HEIGHT
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/analysis_run.h"
+#include "app/redraw.h"
+#include "draw/cairo/cairo_canvas.h"
+#include "draw/text_encoding.h"
+
+namespace {
+
+// Passes every call on to the desktop's canvas and writes down the texts.
+class TextListingCanvas final : public Canvas {
+ public:
+  explicit TextListingCanvas(Canvas& target) : target_(target) {}
+
+  void Line(PixelPoint from, PixelPoint to, const Pen& pen) override { target_.Line(from, to, pen); }
+  void Polyline(std::span<const PixelPoint> points, const Pen& pen) override {
+    target_.Polyline(points, pen);
+  }
+  void Rectangle(const PixelRect& box, const Pen& pen, ColorWord fill) override {
+    target_.Rectangle(box, pen, fill);
+  }
+  void Ellipse(const PixelRect& box, const Pen& pen, ColorWord fill) override {
+    target_.Ellipse(box, pen, fill);
+  }
+  void Text(PixelPoint at, std::string_view text, const Font& font, ColorWord color) override {
+    const TextExtent extent = target_.MeasureText(text, font);
+    const bool symbol = font.face == "Symbol";
+    nlohmann::ordered_json line;
+    line["x"] = at.x;
+    line["y"] = at.y;
+    line["width"] = extent.width;
+    line["height"] = extent.height;
+    line["text"] = ToUtf8(text, symbol ? TextEncoding::SymbolToUnicode : TextEncoding::Windows1252);
+    std::puts(line.dump().c_str());
+    target_.Text(at, text, font, color);
+  }
+  TextExtent MeasureText(std::string_view text, const Font& font) override {
+    return target_.MeasureText(text, font);
+  }
+  void SetClip(const PixelRect& box) override { target_.SetClip(box); }
+  void ResetClip() override { target_.ResetClip(); }
+  void Image(PixelPoint at, const PixelImage& image) override { target_.Image(at, image); }
+
+ private:
+  Canvas& target_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fputs("usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT\n", stderr);
+    return 2;
+  }
+  const int mode = std::atoi(argv[2]);
+  const int width = std::atoi(argv[3]);
+  const int height = std::atoi(argv[4]);
+  std::unique_ptr<RenderSurface> surface = RenderSurface::Create(RenderFormat::Png, width, height, "");
+  if (!surface) return 3;
+  TextListingCanvas canvas(surface->GetCanvas());
+  AnalysisModel model;
+  ViewSettings settings;
+  ViewSession session;
+  DrawState draw;
+  SetDrawArea(draw, 0, 0, width, height);
+  static_cast<ScreenLayout&>(session) = MakeScreenLayout(width, height);
+  try {
+    session.pendingPath = std::string(argv[1]);
+    RunAnalysis(canvas, session, model, settings);
+    if (mode >= 0) settings.displayMode = mode;
+    RedrawView(draw, canvas, session, model, settings);
+  } catch (const FatalErrorException&) {
+    return 1;
+  }
+  return 0;
+}

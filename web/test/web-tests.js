@@ -1,0 +1,339 @@
+#!/usr/bin/env node
+// The browser page in headless Chromium over the DevTools protocol (puppeteer-core):
+//  - every example in every display mode at 1512 x 936 has vizerad-cli's pixels outside the
+//    text boxes, and the same texts;
+//  - an edit changes the screen, a bad edit shows the error with its line and keeps the last
+//    good screen greyed, fixing it shows results again;
+//  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte.
+//
+//   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
+"use strict";
+
+const childProcess = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+const { serve } = require("./static-server");
+
+const WIDTH = 1512;
+const HEIGHT = 936;
+// Glyphs may reach a little beyond their cell; both rasterisers' boxes are widened by this.
+const TEXT_BOX_MARGIN = 2;
+
+function options() {
+  const result = {};
+  const argv = process.argv.slice(2);
+  for (let i = 0; i < argv.length; i += 2) result[argv[i].replace(/^--/, "")] = argv[i + 1];
+  for (const key of ["site", "cli", "texts", "examples"]) {
+    if (!result[key]) throw new Error("missing --" + key);
+  }
+  return result;
+}
+
+function run(program, args) {
+  const result = childProcess.spawnSync(program, args, { encoding: "buffer" });
+  return { status: result.status, stdout: result.stdout, stderr: result.stderr.toString() };
+}
+
+const failures = [];
+let checks = 0;
+function check(condition, label) {
+  checks += 1;
+  if (!condition) {
+    failures.push(label);
+    console.log("  FAIL " + label);
+  }
+}
+
+async function openPage(browser, base, query) {
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => console.log("  page error: " + error.message));
+  await page.goto(base + "/index.html?" + query);
+  await page.waitForFunction("window.vizerad && (window.vizerad.ready || window.vizerad.failed)",
+                             { timeout: 30000 });
+  const failed = await page.evaluate(() => window.vizerad.failed || null);
+  if (failed) throw new Error("page failed: " + failed);
+  return page;
+}
+
+// Compares the page's canvas with a PNG, outside the page's and the desktop's text boxes.
+async function compareWithPng(page, pngBase64, desktopBoxes) {
+  return page.evaluate(async (png, desktop, margin) => {
+    const canvas = document.getElementById("screen");
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+                                           { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const other = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+    other.drawImage(bitmap, 0, 0);
+    const w = canvas.width, h = canvas.height;
+    if (bitmap.width !== w || bitmap.height !== h) return { sizeMismatch: [bitmap.width, bitmap.height, w, h] };
+    const theirs = other.getImageData(0, 0, w, h).data;
+    const mine = canvas.getContext("2d").getImageData(0, 0, w, h).data;
+    const mask = new Uint8Array(w * h);
+    const boxes = window.vizerad.textLog.map((t) => [t.x, t.y, t.width, t.height]).concat(
+        desktop.map((t) => [t.x, t.y, t.width, t.height]));
+    for (const [x, y, bw, bh] of boxes) {
+      for (let row = Math.max(0, y - margin); row < Math.min(h, y + bh + margin); ++row) {
+        for (let col = Math.max(0, x - margin); col < Math.min(w, x + bw + margin); ++col) mask[row * w + col] = 1;
+      }
+    }
+    let differing = 0, masked = 0, first = null;
+    for (let i = 0; i < w * h; ++i) {
+      if (mask[i]) { ++masked; continue; }
+      const o = i * 4;
+      if (mine[o] !== theirs[o] || mine[o + 1] !== theirs[o + 1] || mine[o + 2] !== theirs[o + 2]) {
+        if (differing++ === 0) first = { x: i % w, y: Math.floor(i / w), mine: [mine[o], mine[o + 1], mine[o + 2]], theirs: [theirs[o], theirs[o + 1], theirs[o + 2]] };
+      }
+    }
+    return { differing, first, maskedShare: masked / (w * h), texts: window.vizerad.textLog.map((t) => t.text) };
+  }, pngBase64, desktopBoxes, TEXT_BOX_MARGIN);
+}
+
+async function screenPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    // A digest of every pixel is enough to tell screens apart and to find them equal.
+    let a = 1, b = 0;
+    for (let i = 0; i < data.length; ++i) { a = (a + data[i]) % 65521; b = (b + a) % 65521; }
+    return { digest: b * 65536 + a, width: canvas.width, height: canvas.height };
+  });
+}
+
+// Replaces the editor's text as typing would and waits for the re-analysis.
+async function edit(page, from, to) {
+  const before = await page.evaluate(() => window.vizerad.renders);
+  const found = await page.evaluate((a, b) => {
+    const editor = document.getElementById("editor");
+    if (!editor.value.includes(a)) return false;
+    editor.value = editor.value.replace(a, b);
+    editor.dispatchEvent(new Event("input", { bubbles: true }));
+    return true;
+  }, from, to);
+  if (!found) throw new Error("the editor holds no '" + from + "'");
+  await page.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, before);
+}
+
+async function pageState(page) {
+  return page.evaluate(() => ({
+    error: document.getElementById("error").textContent,
+    marked: Array.from(document.querySelectorAll("#gutter .bad")).map((e) => e.textContent),
+    stale: document.getElementById("screen").classList.contains("stale"),
+  }));
+}
+
+async function download(browser, page, button, directory, name) {
+  const session = await browser.target().createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: directory });
+  const file = path.join(directory, name);
+  if (fs.existsSync(file)) fs.unlinkSync(file);
+  await page.click(button);
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 50));
+  await new Promise((r) => setTimeout(r, 100));
+  return fs.existsSync(file) ? fs.readFileSync(file) : null;
+}
+
+// When the downloads differ, how: glibc's atan is not correctly rounded for about one
+// argument in two thousand, and the page's is; turned into degrees (and moved by pi) such a
+// difference is a few units in the last place of the phase.
+const PHASE_ULPS = 4;
+function closePhases(a, b) {
+  if (a === b) return true;
+  const view = new DataView(new ArrayBuffer(16));
+  view.setFloat64(0, a);
+  view.setFloat64(8, b);
+  const ia = view.getBigInt64(0), ib = view.getBigInt64(8);
+  const gap = ia > ib ? ia - ib : ib - ia;
+  return (ia < 0n) === (ib < 0n) && gap <= BigInt(PHASE_ULPS);
+}
+
+// Every byte the same except the phase column, which may differ by PHASE_ULPS units in the
+// last place; returns the number of such phases, or a text saying what else differs.
+function compareCsv(got, expected) {
+  const a = got.split("\n"), b = expected.split("\n");
+  if (a.length !== b.length) return "line counts " + a.length + " and " + b.length;
+  let phases = 0;
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] === b[i]) continue;
+    const x = a[i].split(","), y = b[i].split(",");
+    if (x.length !== 4 || y.length !== 4 || x.slice(0, 3).join() !== y.slice(0, 3).join() ||
+        !closePhases(Number(x[3]), Number(y[3]))) {
+      return "line " + (i + 1) + ": " + a[i] + " instead of " + b[i];
+    }
+    ++phases;
+  }
+  return phases;
+}
+
+function compareJson(got, expected) {
+  const a = JSON.parse(got), b = JSON.parse(expected);
+  if (JSON.stringify(Object.keys(a)) !== JSON.stringify(Object.keys(b))) return "other members";
+  let phases = 0;
+  for (const key of Object.keys(b)) {
+    if (key === "points") continue;
+    if (JSON.stringify(a[key]) !== JSON.stringify(b[key])) return key + " differs";
+  }
+  if (a.points.length !== b.points.length) return "point counts differ";
+  for (let i = 0; i < b.points.length; ++i) {
+    const p = a.points[i], q = b.points[i];
+    if (p.k !== q.k || p.frequency_hz !== q.frequency_hz || p.magnitude !== q.magnitude) return "point " + i + " differs";
+    if (p.phase_deg !== q.phase_deg) {
+      if (!closePhases(p.phase_deg, q.phase_deg)) return "phase of point " + i + " differs";
+      ++phases;
+    }
+  }
+  // With equal numbers the text must be the same too: the same shortest digits, the same layout.
+  if (phases === 0 && got !== expected) return "same numbers, other text";
+  return phases;
+}
+
+function checkNumbers(label, got, expected, compare) {
+  check(expected.status === 0, label + ": vizerad-cli analyse exits 0");
+  check(got !== null, label + " is downloaded");
+  if (got === null) return;
+  const outcome = compare(got.toString("utf8"), expected.stdout.toString("utf8"));
+  const text = typeof outcome === "number"
+                   ? (outcome === 0 ? "byte for byte equal" : outcome + " phases at most " + PHASE_ULPS + " units in the last place away")
+                   : outcome;
+  check(outcome === 0, label + " equals vizerad-cli analyse byte for byte: " + text);
+}
+
+async function main() {
+  const opts = options();
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "vizerad-web-"));
+  const server = await serve(opts.site);
+  const base = "http://127.0.0.1:" + server.address().port;
+  const args = ["--disable-gpu", "--force-device-scale-factor=1", "--hide-scrollbars",
+                "--window-size=" + (WIDTH + 100) + "," + (HEIGHT + 100)];
+  // Chromium's sandbox does not start for root; everyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM, headless: "new", args });
+  try {
+    const examples = fs.readdirSync(opts.examples).filter((f) => f.endsWith(".txt")).sort();
+    check(examples.length > 0, "examples found");
+    for (const file of examples) {
+      const name = file.replace(/\.txt$/, "");
+      for (const mode of [0, 1, 2]) {
+        const label = name + " mode " + mode;
+        console.log(label);
+        const source = path.join(opts.examples, file);
+        const png = path.join(work, name + "-" + mode + ".png");
+        const rendered = run(opts.cli, ["render", source, "-o", png, "--size", WIDTH + "x" + HEIGHT, "--mode", String(mode)]);
+        check(rendered.status === 0, label + ": vizerad-cli render exits 0 (" + rendered.stderr + ")");
+        const listed = run(opts.texts, [source, String(mode), String(WIDTH), String(HEIGHT)]);
+        check(listed.status === 0, label + ": texts listed");
+        const desktop = listed.stdout.toString().split("\n").filter((l) => l).map((l) => JSON.parse(l));
+        const page = await openPage(browser, base, "example=" + name + "&mode=" + mode + "&size=" + WIDTH + "x" + HEIGHT + "&view=bare");
+        const result = await compareWithPng(page, fs.readFileSync(png).toString("base64"), desktop);
+        check(!result.sizeMismatch, label + ": same size " + JSON.stringify(result.sizeMismatch));
+        check(result.differing === 0, label + ": " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
+        check(result.maskedShare < 0.25, label + ": the text boxes cover " + (100 * result.maskedShare).toFixed(1) + "% (at most 25%)");
+        check(JSON.stringify(result.texts) === JSON.stringify(desktop.map((t) => t.text)),
+              label + ": same texts\n    page:    " + JSON.stringify(result.texts) + "\n    desktop: " + JSON.stringify(desktop.map((t) => t.text)));
+        await page.close();
+      }
+    }
+
+    console.log("editor");
+    const page = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT);
+    const first = await screenPixels(page);
+    await edit(page, "2 0 1u", "2 0 2u");
+    const edited = await screenPixels(page);
+    check(edited.digest !== first.digest, "an edit changes the screen");
+    let state = await pageState(page);
+    check(state.error === "" && !state.stale && state.marked.length === 0, "a good edit shows no error: " + JSON.stringify(state));
+
+    await edit(page, "1 2 1k", "1 2");
+    state = await pageState(page);
+    check(/^Errorcode: \d+ /.test(state.error), "a bad edit shows the error line: " + JSON.stringify(state.error));
+    check(state.error.includes("rc-lowpass.txt:21: error: '1 2' has no resistor value"), "the error names line 21 and what is wrong: " + JSON.stringify(state.error));
+    check(JSON.stringify(state.marked) === JSON.stringify(["21"]), "line 21 is marked: " + JSON.stringify(state.marked));
+    check(state.stale, "the last good screen is greyed");
+    const kept = await screenPixels(page);
+    check(kept.digest === edited.digest, "the last good screen is kept");
+
+    await edit(page, "1 2\n", "1 2 1k\n");
+    state = await pageState(page);
+    check(state.error === "" && !state.stale && state.marked.length === 0, "fixing the line clears the error: " + JSON.stringify(state));
+    const fixed = await screenPixels(page);
+    check(fixed.digest === edited.digest, "fixing the line shows the results again");
+
+    console.log("downloads");
+    await edit(page, "2 0 2u", "2 0 1u");
+    const source = path.join(opts.examples, "rc-lowpass.txt");
+    const csv = await download(browser, page, "#csv", work, "rc-lowpass.csv");
+    checkNumbers("rc-lowpass.csv", csv, run(opts.cli, ["analyse", source]), compareCsv);
+    const json = await download(browser, page, "#json", work, "rc-lowpass.json");
+    checkNumbers("rc-lowpass.json", json, run(opts.cli, ["analyse", source, "--format", "json"]), compareJson);
+    // The PNG download holds the canvas' pixels.
+    const pictured = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT);
+    const pngFile = await download(browser, pictured, "#png", work, "rc-lowpass.png");
+    check(pngFile !== null, "rc-lowpass.png is downloaded");
+    if (pngFile !== null) {
+      const same = await compareWithPng(pictured, pngFile.toString("base64"), []);
+      check(same.differing === 0 && !same.sizeMismatch, "the PNG download has the canvas' pixels: " + JSON.stringify(same.first || same.sizeMismatch));
+    }
+    const amplifier = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT);
+    const amplifierCsv = await download(browser, amplifier, "#csv", work, "amplifier.csv");
+    checkNumbers("amplifier.csv (with a model file)", amplifierCsv,
+                 run(opts.cli, ["analyse", path.join(opts.examples, "amplifier.txt")]), compareCsv);
+
+    console.log("pane size");
+    // Without a size the canvas takes its pane's size times the device pixel ratio.
+    const sized = await browser.newPage();
+    await sized.setViewport({ width: 1200, height: 700, deviceScaleFactor: 2 });
+    await sized.goto(base + "/index.html?example=rc-lowpass");
+    await sized.waitForFunction("window.vizerad && window.vizerad.ready");
+    const sizes = await sized.evaluate(() => {
+      const pane = document.getElementById("pane"), canvas = document.getElementById("screen");
+      return { pane: [pane.clientWidth, pane.clientHeight], canvas: [canvas.width, canvas.height],
+               css: [canvas.getBoundingClientRect().width, canvas.getBoundingClientRect().height] };
+    });
+    check(sizes.canvas[0] === 2 * sizes.pane[0] && sizes.canvas[1] === 2 * sizes.pane[1] &&
+          sizes.css[0] === sizes.pane[0] && sizes.css[1] === sizes.pane[1],
+          "the canvas has its pane's size in CSS pixels and twice as many device pixels: " + JSON.stringify(sizes));
+    await sized.setViewport({ width: 1000, height: 600, deviceScaleFactor: 2 });
+    await sized.waitForFunction(() => document.getElementById("screen").width === 2 * document.getElementById("pane").clientWidth,
+                                { timeout: 5000 }).catch(() => {});
+    const resized = await sized.evaluate(() => [document.getElementById("screen").width, document.getElementById("pane").clientWidth]);
+    check(resized[0] === 2 * resized[1], "the canvas follows its pane when the window shrinks: " + JSON.stringify(resized));
+    await sized.close();
+
+    console.log("files");
+    // The file picker with a network file and its model file: the model is found by name.
+    const picked = await openPage(browser, base, "size=" + WIDTH + "x" + HEIGHT);
+    const input = await picked.$("#files");
+    await input.uploadFile(path.join(opts.examples, "amplifier.txt"), path.join(opts.examples, "database", "OP1.dat"));
+    await picked.waitForFunction(() => window.vizerad.renders > 1 && document.getElementById("editor").value.length > 0);
+    state = await pageState(picked);
+    check(state.error === "", "picked files analyse without error: " + JSON.stringify(state.error));
+    const pickedCsv = await download(browser, picked, "#csv", work, "amplifier.csv");
+    checkNumbers("picked amplifier.txt and OP1.dat", pickedCsv,
+                 run(opts.cli, ["analyse", path.join(opts.examples, "amplifier.txt")]), compareCsv);
+    // A file dropped on the page.
+    const dropped = await openPage(browser, base, "size=" + WIDTH + "x" + HEIGHT);
+    const text = fs.readFileSync(path.join(opts.examples, "rl-highpass.txt")).toString("latin1");
+    await dropped.evaluate((content) => {
+      const bytes = Uint8Array.from(content, (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([bytes], "rl-highpass.txt"));
+      document.getElementById("pane").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, text);
+    await dropped.waitForFunction(() => document.getElementById("editor").value.length > 0 && window.vizerad.renders > 1);
+    const droppedCsv = await download(browser, dropped, "#csv", work, "rl-highpass.csv");
+    checkNumbers("dropped rl-highpass.txt", droppedCsv,
+                 run(opts.cli, ["analyse", path.join(opts.examples, "rl-highpass.txt")]), compareCsv);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  console.log(checks + " checks, " + failures.length + " failed");
+  process.exit(failures.length === 0 ? 0 : 1);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
