@@ -8,6 +8,7 @@
 #include "app/error_report.h"
 #include "app/explore.h"
 #include "app/redraw.h"
+#include "cli/analyse_files.h"
 #include "cli/diagnostics.h"
 #include "cli/output_file.h"
 #include "cli/screen_export.h"
@@ -24,6 +25,12 @@ const char* UsageText() {
          "      --source-frequency F analyses the source at F Hz instead of the file's\n"
          "      frequency (the last point is then at F); --range F1:F2 sweeps from F1 to F2 Hz\n"
          "      with the file's point count, as the window's zoom does.\n"
+         "  vizerad-cli analyse FILE... [--format csv|jsonl]\n"
+         "      The same for every FILE, analysed in parallel and printed in the order given:\n"
+         "      jsonl one JSON object a line, its \"file\" first (a failed file's object has\n"
+         "      \"error\": {\"code\", \"message\", \"detail\"}); csv one table with a leading\n"
+         "      file column (a failed file has no rows; its error goes to standard error).\n"
+         "      The exit status is 1 when any file failed.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
@@ -263,7 +270,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
   if (arguments.empty()) return UsageError(err, "no command given");
   const std::string& command = arguments[0];
   if (command == "analyse") {
-    std::optional<std::string> file;
+    std::vector<std::string> files;
     OutputFormat format = OutputFormat::Csv;
     ExploreOptions explore;
     ScaleOverrides scales;
@@ -281,19 +288,30 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
           format = OutputFormat::Csv;
         } else if (value == "json") {
           format = OutputFormat::Json;
+        } else if (value == "jsonl") {
+          format = OutputFormat::JsonLines;
         } else {
           return UsageError(err, "unknown format '" + value + "'");
         }
       } else if (argument.size() > 1 && argument[0] == '-') {
         return UsageError(err, "unknown option '" + argument + "'");
-      } else if (!file) {
-        file = argument;
       } else {
-        return UsageError(err, "more than one FILE given");
+        files.push_back(argument);
       }
     }
-    if (!file) return UsageError(err, "no FILE given");
-    return RunAnalyseCommand(*file, format, out, err, scales, explore);
+    if (files.empty()) return UsageError(err, "no FILE given");
+    if (files.size() > 1 && format == OutputFormat::Json) {
+      return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
+    }
+    // compat: several FILEs are analysed together (was a usage error); json keeps one FILE
+    if (files.size() > 1 || format == OutputFormat::JsonLines) {
+      if (scales.frequencyAxis || scales.magnitudeScale || explore.sourceFrequency ||
+          explore.range) {
+        return UsageError(err, "the scale, source-frequency and range options take one FILE");
+      }
+      return RunAnalyseFilesCommand(files, format, out, err);
+    }
+    return RunAnalyseCommand(files[0], format, out, err, scales, explore);
   }
   if (command == "render") {
     RenderOptions options;

@@ -24,7 +24,7 @@ const char* UsageText();
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
 // arguments. Output goes to `out` (the console line of an error included); warnings, the
 // detail of an error and failed writes are reported on `err`.
-enum class OutputFormat { Csv, Json };
+enum class OutputFormat { Csv, Json, JsonLines };
 // What the window's explore gestures change, given on the command line: --source-frequency
 // and --range. Neither given: the file's own analysis.
 struct ExploreOptions {

@@ -1,4 +1,5 @@
 #include "cli/result_formats.h"
+#include "cli/result_json.h"
 
 #include <cmath>
 #include <limits>
@@ -53,8 +54,8 @@ nlohmann::json JsonNumber(double value) {
 }
 }  // namespace
 
-std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
-                       const BodeValues& bode, const ReadWarnings& warnings) {
+nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const SweepResults& results,
+                                    const BodeValues& bode, const ReadWarnings& warnings) {
   nlohmann::ordered_json document;
   document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
@@ -86,5 +87,10 @@ std::string FormatJson(const NetworkDescription& network, const SweepResults& re
   document["points"] = std::move(points);
   // compat: without warnings there is no such member, and the output is as it always was.
   if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
-  return document.dump(2) + "\n";
+  return document;
+}
+
+std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
+                       const BodeValues& bode, const ReadWarnings& warnings) {
+  return AnalysisJson(network, results, bode, warnings).dump(2) + "\n";
 }

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 
 namespace cairo_text {
@@ -104,7 +105,9 @@ bool HasFamily(FcPattern* match, const char* family) {
 
 // The matched font as a pattern naming only its file, so that cairo's rendering options come
 // from the canvas and not from the machine's fontconfig settings.
-cairo_font_face_t* MatchFace(const Candidate& candidate, std::string& family) {
+// `config` serves the explicit families; "sans-serif" needs the full set-up's aliases.
+cairo_font_face_t* MatchFace(FcConfig* config, const Candidate& candidate, std::string& family) {
+  if (candidate.family == nullptr) config = nullptr;
   FcPattern* request = FcPatternCreate();
   if (request == nullptr) return nullptr;
   const char* asked = candidate.family != nullptr ? candidate.family : "sans-serif";
@@ -115,10 +118,10 @@ cairo_font_face_t* MatchFace(const Candidate& candidate, std::string& family) {
   if (candidate.format != nullptr) {
     FcPatternAddString(request, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>(candidate.format));
   }
-  FcConfigSubstitute(nullptr, request, FcMatchPattern);
+  FcConfigSubstitute(config, request, FcMatchPattern);
   FcDefaultSubstitute(request);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, request, &result);
+  FcPattern* match = FcFontMatch(config, request, &result);
   FcPatternDestroy(request);
   if (match == nullptr) return nullptr;
 
@@ -161,7 +164,39 @@ FaceKind FaceKindOf(std::string_view faceName) {
   return FaceKind::Default;
 }
 
-FontCache::FontCache(const cairo_matrix_t& ctm) : ctm_(ctm), options_(cairo_font_options_create()) {
+// compat: render files find their faces without fontconfig's rule files
+std::unique_ptr<FontDirectories> FontDirectories::Create() {
+  for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
+    if (std::getenv(variable) != nullptr) return nullptr;
+  }
+  // The directories and caches of fontconfig's own default configuration file.
+  static const char kDirectories[] =
+      "<fontconfig>"
+      "<dir>/usr/share/fonts</dir>"
+      "<dir>/usr/local/share/fonts</dir>"
+      "<dir prefix=\"xdg\">fonts</dir>"
+      "<dir>~/.fonts</dir>"
+      "<cachedir>/var/cache/fontconfig</cachedir>"
+      "<cachedir prefix=\"xdg\">fontconfig</cachedir>"
+      "<cachedir>~/.fontconfig</cachedir>"
+      "</fontconfig>";
+  FcConfig* config = FcConfigCreate();
+  if (config == nullptr) return nullptr;
+  if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kDirectories),
+                                      FcFalse) ||
+      !FcConfigBuildFonts(config)) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  return std::unique_ptr<FontDirectories>(new FontDirectories(config));
+}
+
+FontDirectories::~FontDirectories() { FcConfigDestroy(config_); }
+
+FontCache::FontCache(const cairo_matrix_t& ctm, const FontDirectories* directories)
+    : ctm_(ctm),
+      config_(directories != nullptr ? directories->config() : nullptr),
+      options_(cairo_font_options_create()) {
   ctm_.x0 = 0;
   ctm_.y0 = 0;
   // Glyph advances are whole device pixels (hinted metrics), so a measured width is exactly
@@ -205,7 +240,7 @@ void FontCache::Load(FaceKind kind, Face& face) {
     default: break;
   }
   for (std::size_t i = 0; i < count && face.face == nullptr; ++i) {
-    face.face = MatchFace(first[i], face.family);
+    face.face = MatchFace(config_, first[i], face.family);
     face.encoding = first[i].encoding;
   }
   if (face.face == nullptr) {

@@ -6,12 +6,15 @@
 #include <cairo.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "draw/canvas.h"
 #include "draw/text_encoding.h"
+
+typedef struct _FcConfig FcConfig;
 
 namespace cairo_text {
 
@@ -37,13 +40,34 @@ struct DeviceFont {
   Encoding encoding = Encoding::Windows1252;
 };
 
+// The font directories and caches of a usual fontconfig set-up without its rules: matching
+// an explicit family in it is a few lookups in the caches, where fontconfig's full set-up
+// first parses some fifty rule files (about 10 ms). The rules only alias names and choose
+// rendering options, and the canvas asks for installed families by name and sets its own
+// rendering options, so both find the same file. Null when the environment points fontconfig
+// at another set-up, or when it cannot be made; users of the canvas then get the full one.
+class FontDirectories {
+ public:
+  static std::unique_ptr<FontDirectories> Create();
+  ~FontDirectories();
+  FontDirectories(const FontDirectories&) = delete;
+  FontDirectories& operator=(const FontDirectories&) = delete;
+  FcConfig* config() const { return config_; }
+
+ private:
+  explicit FontDirectories(FcConfig* config) : config_(config) {}
+  FcConfig* config_;
+};
+
 // The fonts one canvas has used. Faces are matched once per kind and scaled fonts made once
 // per (kind, height); all are released with the cache.
 class FontCache {
  public:
   // `ctm` is the canvas's user-to-device matrix without translation; hinting is done in
-  // device space.
-  explicit FontCache(const cairo_matrix_t& ctm);
+  // device space. `directories` is where to look for the
+  // explicit families; `directories` (may be null: fontconfig's full set-up) must outlive
+  // the cache.
+  FontCache(const cairo_matrix_t& ctm, const FontDirectories* directories = nullptr);
   ~FontCache();
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
@@ -70,6 +94,7 @@ class FontCache {
   void Load(FaceKind kind, Face& face);
 
   cairo_matrix_t ctm_;
+  FcConfig* config_;
   cairo_font_options_t* options_;
   Face faces_[static_cast<int>(FaceKind::Count)];
   std::map<std::pair<int, int>, DeviceFont> fonts_;

@@ -4,7 +4,12 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 
-// Writes an RGB24 image surface as an 8-bit RGB PNG. Screens are large areas of flat colour,
-// so one fixed row filter and a fast deflate level give small files several times faster
-// than the encoder's exhaustive filter search.
-bool WriteImageSurfacePng(cairo_surface_t* surface, const std::string& path);
+// Writes an RGB24 image surface as an 8-bit RGB PNG. Screens are large areas of flat colour:
+// every row gets the UP filter and the fastest deflate, and a large image is deflated in up
+// to four horizontal strips on threads of their own, which together form one zlib stream.
+// The pixels do not depend on the number of strips; the bytes of the file do. `strips` 0
+// chooses by the size and the usable cores; more strips than rows give one strip a row.
+bool WriteImageSurfacePng(cairo_surface_t* surface, const std::string& path, unsigned strips = 0);
+
+// The number of strips for an image of this size on `cores` usable cores.
+unsigned PngStripCount(int width, int height, unsigned cores);

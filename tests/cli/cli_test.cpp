@@ -271,7 +271,7 @@ TEST(AnalyseCommand, FatalErrorPrintsOnlyTheConsoleLine) {
 TEST(Usage, ErrorsGoToStandardErrorWithStatus2) {
   const char* cases[] = {"",
                          "analyse",
-                         "analyse a.txt b.txt",
+                         "analyse a.txt b.txt --format json",
                          "analyse a.txt --format xml",
                          "analyse a.txt --verbose",
                          "frobnicate",

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+// `vizerad-cli analyse FILE...`: every file analysed on its own, several at a time, and the
+// results written in the order of `files` as each is ready. `format` is Csv (one table with
+// a leading file column) or JsonLines (one object a line, "file" first). A file that fails
+// gets an "error" member (JsonLines) or no rows and a line on `err` (Csv); the others go on.
+// Returns kExitOk, kExitFatalError when any file failed, or kExitOutputFailed.
+int RunAnalyseFilesCommand(const std::vector<std::string>& files, OutputFormat format,
+                           std::FILE* out, std::FILE* err, unsigned threads = 0);
+
+// A CSV field: as it is, or in double quotes with its quotes doubled when it holds a comma,
+// a quote or a line break.
+std::string CsvField(const std::string& text);

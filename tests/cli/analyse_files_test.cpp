@@ -1,0 +1,181 @@
+// `vizerad-cli analyse FILE...`: many files in one run.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/analyse_files.h"
+#include "cli/commands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExamples = fs::path(VIZERAD_SOURCE_DIR) / "examples";
+
+// What a command wrote on its two streams, and its status.
+struct Captured {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Drain(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  std::fclose(file);
+  return text;
+}
+
+template <typename Run>
+Captured Capture(Run run) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  Captured result;
+  result.status = run(out, err);
+  result.out = Drain(out);
+  result.err = Drain(err);
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Example(const char* name) { return (kExamples / name).string(); }
+
+// The single-file output of one file, the yardstick of every batch result.
+Captured Single(const std::string& file, OutputFormat format) {
+  return Capture([&](std::FILE* out, std::FILE* err) {
+    return RunAnalyseCommand(file, format, out, err);
+  });
+}
+
+TEST(AnalyseFiles, JsonLinesKeepTheOrderAndCarryErrorsInPlace) {
+  const std::string missing = (kExamples / "no-such-file.txt").string();
+  const std::vector<std::string> files = {Example("amplifier.txt"), missing,
+                                          Example("rc-lowpass.txt"), Example("amplifier.txt")};
+  for (unsigned threads : {1u, 3u, 8u}) {
+    SCOPED_TRACE(threads);
+    const Captured run = Capture([&](std::FILE* out, std::FILE* err) {
+      return RunAnalyseFilesCommand(files, OutputFormat::JsonLines, out, err, threads);
+    });
+    EXPECT_EQ(run.status, kExitFatalError);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(files[i]);
+      nlohmann::ordered_json object = nlohmann::ordered_json::parse(lines[i]);
+      ASSERT_TRUE(object.is_object());
+      EXPECT_EQ(object.begin().key(), "file");
+      EXPECT_EQ(object["file"], files[i]);
+      object.erase("file");
+      if (files[i] == missing) {
+        const nlohmann::ordered_json expected = {
+            {"code", 1},
+            {"message", "Config file: File not found"},
+            {"detail", missing + ": does not exist"}};
+        EXPECT_EQ(object["error"], expected);
+        continue;
+      }
+      const Captured single = Single(files[i], OutputFormat::Json);
+      EXPECT_EQ(object, nlohmann::ordered_json::parse(single.out));
+    }
+    EXPECT_NE(run.err.find("vizerad-cli: " + missing + ": error 1: Config file: File not found\n"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+TEST(AnalyseFiles, CsvIsOneTableWithALeadingFileColumn) {
+  const std::string missing = (kExamples / "no-such-file.txt").string();
+  const std::vector<std::string> files = {Example("rc-lowpass.txt"), missing,
+                                          Example("amplifier.txt")};
+  const Captured run = Capture([&](std::FILE* out, std::FILE* err) {
+    return RunAnalyseFilesCommand(files, OutputFormat::Csv, out, err, 2);
+  });
+  EXPECT_EQ(run.status, kExitFatalError);
+  std::string expected =
+      "file,k,frequency_hz,magnitude,phase_deg,magnitude_db,phase_unwrapped_deg,group_delay_s\n";
+  for (const std::string& file : {files[0], files[2]}) {
+    const std::vector<std::string> rows = Lines(Single(file, OutputFormat::Csv).out);
+    ASSERT_GT(rows.size(), 1u);
+    for (std::size_t i = 1; i < rows.size(); ++i) expected += file + "," + rows[i] + "\n";
+  }
+  EXPECT_EQ(run.out, expected);
+  EXPECT_NE(run.err.find("vizerad-cli: " + missing + ": error 1: Config file: File not found\n"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST(AnalyseFiles, AllFilesGoodExitsZero) {
+  const std::vector<std::string> files = {Example("rl-highpass.txt"), Example("rc-lowpass.txt")};
+  for (OutputFormat format : {OutputFormat::Csv, OutputFormat::JsonLines}) {
+    const Captured run = Capture([&](std::FILE* out, std::FILE* err) {
+      return RunAnalyseFilesCommand(files, format, out, err);
+    });
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(CsvField, QuotesOnlyWhatNeedsIt) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"examples/a.txt", "examples/a.txt"},
+      {"a,b.txt", "\"a,b.txt\""},
+      {"say \"hi\".txt", "\"say \"\"hi\"\".txt\""},
+      {"two\nlines.txt", "\"two\nlines.txt\""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CsvField(c.text), c.field);
+  }
+}
+
+TEST(AnalyseFiles, CommandLineTakesOptionsAnywhereAndRefusesJsonForSeveral) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* errorStart;  // the start of standard error
+  };
+  const std::string a = Example("rc-lowpass.txt"), b = Example("rl-highpass.txt");
+  const Case cases[] = {
+      {{"analyse", "--format", "jsonl", a, b}, kExitOk, ""},
+      {{"analyse", a, "--format", "jsonl", b}, kExitOk, ""},
+      {{"analyse", a, b, "--format", "csv"}, kExitOk, ""},
+      {{"analyse", a, b, "--format", "json"}, kExitUsage,
+       "vizerad-cli: --format json takes one FILE (--format jsonl takes several)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[2]);
+    const Captured run = Capture([&](std::FILE* out, std::FILE* err) {
+      return RunCli(c.arguments, out, err);
+    });
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, std::string(c.errorStart).size()), c.errorStart);
+    if (c.status == kExitOk) {
+      EXPECT_FALSE(run.out.empty());
+    }
+  }
+}
+
+}  // namespace
