@@ -71,8 +71,7 @@ std::vector<double> UnwrapPhase(std::span<const double> frequencies,
   };
   for (std::size_t k = 0; k < sweep; ++k) unwrapped[k] = shifted(phaseDeg[k], turns[k]);
   if (total >= 2) {
-    const std::size_t nearest =
-        NearestSweepPoint(frequencies, sweep, frequencies[total - 1], axis);
+    const std::size_t nearest = NearestSweepPoint(frequencies, sweep, frequencies[total - 1], axis);
     unwrapped[total - 1] = shifted(phaseDeg[total - 1], turns[nearest]);
   }
   return unwrapped;
@@ -118,8 +117,7 @@ double SourceGroupDelay(const NetworkDescription& network, const ElementMatrices
   double step = pair.phaseDeg[1] - pair.phaseDeg[0];
   if (step > 180.0) step -= 360.0;
   if (step < -180.0) step += 360.0;
-  return -(step / kDegreesPerRadian) /
-         (Omega(pair.frequencies[1]) - Omega(pair.frequencies[0]));
+  return -(step / kDegreesPerRadian) / (Omega(pair.frequencies[1]) - Omega(pair.frequencies[0]));
 }
 
 BodeValues ComputeBodeValues(const NetworkDescription& network, const ElementMatrices& matrices,

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/libm.h"
 #include "analysis/complex_math.h"
 #include "analysis/elimination.h"
 #include "analysis/inversion_kernel.h"
+#include "analysis/libm.h"
 #include "analysis/sweep_internal.h"
 #include "analysis/sweep_lanes.h"
 #include "errors/errors.h"

@@ -37,9 +37,9 @@ bool SweepLanesHaveAvx2() {
 // AVX2 alone does not enable fused multiply-add, and contraction is off: every lane runs the
 // plain multiplications, additions and divisions of the scalar steps.
 VIZERAD_AVX2_TARGET bool AnalyseFourPointsAvx2(const NetworkDescription& network,
-                                                           const ElementMatrices& matrices,
-                                                           const double* frequencies,
-                                                           double* magnitude, double* phaseDeg) {
+                                               const ElementMatrices& matrices,
+                                               const double* frequencies, double* magnitude,
+                                               double* phaseDeg) {
   const int n = network.nodeCount;
   const Lanes frequency = {frequencies[0], frequencies[1], frequencies[2], frequencies[3]};
   const Lanes omega = frequency * kTwoPi;

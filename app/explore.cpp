@@ -109,7 +109,7 @@ void AppendPrefixed(std::string& text, double value, const char* unit) {
     double factor;
     const char* name;
   };
-  static const Prefix prefixes[] = {{1e9, "G"}, {1e6, "M"}, {1e3, "k"}, {1, ""},
+  static const Prefix prefixes[] = {{1e9, "G"},  {1e6, "M"},  {1e3, "k"},  {1, ""},
                                     {1e-3, "m"}, {1e-6, "u"}, {1e-9, "n"}, {1e-12, "p"}};
   const double size = std::fabs(value);
   const Prefix* chosen = &prefixes[3];
@@ -226,9 +226,8 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
     const double omega = fs * 6.282;
     const double inputPhase = network.phaseAngle * 0.01745;
     readout.inputVoltage = network.amplitude * std::sin(x * omega + inputPhase);
-    readout.outputVoltage =
-        shown.results().outputAmplitude *
-        std::sin(x * omega + shown.results().outputPhaseRad + inputPhase);
+    readout.outputVoltage = shown.results().outputAmplitude *
+                            std::sin(x * omega + shown.results().outputPhaseRad + inputPhase);
     return readout;
   }
   const BodeCurves curves = BuildCurves(shown.results());
@@ -276,7 +275,8 @@ void DrawReadoutOverlay(Canvas& canvas, const ScreenLayout& layout, const Readou
   const Font font{"Arial", 13, kRegularWeight};
   const std::vector<std::string> lines = ReadoutLines(readout);
   int width = 0;
-  for (const std::string& line : lines) width = std::max(width, canvas.MeasureText(line, font).width);
+  for (const std::string& line : lines)
+    width = std::max(width, canvas.MeasureText(line, font).width);
   const int lineHeight = 15;
   const int boxWidth = width + 10;
   const int boxHeight = static_cast<int>(lines.size()) * lineHeight + 6;
@@ -284,7 +284,8 @@ void DrawReadoutOverlay(Canvas& canvas, const ScreenLayout& layout, const Readou
   int left = readout.cursorX + 8;
   if (left + boxWidth > layout.width) left = readout.cursorX - 8 - boxWidth;
   const int top = readout.plotTop + 4;
-  canvas.Rectangle({left, top, left + boxWidth, top + boxHeight}, {kCursorBlue}, RgbWord(255, 255, 225));
+  canvas.Rectangle({left, top, left + boxWidth, top + boxHeight}, {kCursorBlue},
+                   RgbWord(255, 255, 225));
   int y = top + 3;
   for (const std::string& line : lines) {
     canvas.Text({left + 5, y}, line, font, kBlack);

@@ -25,8 +25,8 @@ ChartScales FrequencyScale(const ViewSettings& settings) {
 }
 
 void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
-               const std::vector<CurvePoint>& curve, const ChartTexts& texts,
-               const RefRect& rect, ChartScales scales = {}) {
+               const std::vector<CurvePoint>& curve, const ChartTexts& texts, const RefRect& rect,
+               ChartScales scales = {}) {
   DrawBodeChart(canvas, layout, network, rect, curve, texts, scales);
 }
 

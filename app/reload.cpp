@@ -12,8 +12,9 @@ ReloadError ReloadErrorOf(const FatalErrorException& error) {
   // The console line's leading and trailing line feeds belong to the console.
   const std::size_t first = reload.consoleLine.find_first_not_of('\n');
   const std::size_t last = reload.consoleLine.find_last_not_of('\n');
-  reload.consoleLine =
-      first == std::string::npos ? std::string() : reload.consoleLine.substr(first, last - first + 1);
+  reload.consoleLine = first == std::string::npos
+                           ? std::string()
+                           : reload.consoleLine.substr(first, last - first + 1);
   if (error.hasDetail()) reload.detail = FormatDiagnostic(error.detail());
   return reload;
 }
@@ -56,8 +57,12 @@ TextExtent GreyingCanvas::MeasureText(std::string_view text, const Font& font) {
   return target_.MeasureText(text, font);
 }
 
-void GreyingCanvas::SetClip(const PixelRect& box) { target_.SetClip(box); }
-void GreyingCanvas::ResetClip() { target_.ResetClip(); }
+void GreyingCanvas::SetClip(const PixelRect& box) {
+  target_.SetClip(box);
+}
+void GreyingCanvas::ResetClip() {
+  target_.ResetClip();
+}
 
 void GreyingCanvas::Image(PixelPoint at, const PixelImage& image) {
   std::vector<ColorWord> pixels(image.pixels.begin(), image.pixels.end());

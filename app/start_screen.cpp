@@ -15,8 +15,7 @@ struct Anchor {
 
 // compat: W6 integer halving
 Anchor AnchorOf(const ScreenLayout& layout) {
-  return {(layout.width - 320) / 2, (layout.height - 200) / 2, layout.width / 2,
-          layout.height / 2};
+  return {(layout.width - 320) / 2, (layout.height - 200) / 2, layout.width / 2, layout.height / 2};
 }
 }  // namespace
 

@@ -44,9 +44,10 @@ struct Display {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24",
-                          "-nolisten", "tcp", nullptr};
-    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          "1920x1200x24", "-nolisten",  "tcp",      nullptr};
+    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+        0) {
       pid = -1;
     }
     close(fds[1]);
@@ -98,7 +99,8 @@ bool RunOnce(const std::string& autoOpen, const std::string& until, Trace& trace
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   const std::string examples = kSource + "/examples";
   posix_spawn_file_actions_addchdir_np(&actions, examples.c_str());
   pid_t child = -1;
@@ -136,7 +138,10 @@ void BM_StartupToFirstPaintedFrame(benchmark::State& state) {
     state.SetIterationTime((trace.Time("paint-end n=1") - trace.start) / 1e3);
   }
 }
-BENCHMARK(BM_StartupToFirstPaintedFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_StartupToFirstPaintedFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 // From the start of the repaint that reads amplifier.txt to the end of that repaint: reading,
 // the 203-point sweep and drawing mode 0 at the full window size.

@@ -192,8 +192,8 @@ constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
 
 // The x axis of a logarithmic chart: lines at 2 ... 9 of each decade, then decade lines with
 // their ticks and labels. A range of less than one decade of data labels 2 and 5 as well.
-void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, double B,
-                          double dx, double dy, DecadeRange decades, bool narrow) {
+void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, double B, double dx,
+                          double dy, DecadeRange decades, bool narrow) {
   const double sx = layout.scaleX;
   const double sy = layout.scaleY;
   auto X = [&](double u) { return static_cast<int>(u * sx); };
@@ -271,10 +271,9 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   const AxisTicks yTicks = scales.decibelY ? DecibelAxisTicks(yRange.lo, yRange.hi)
                                            : ComputeAxisTicks(yRange.lo, yRange.hi);
   const DecadeRange decades = DecadesAround(xRange.lo, xRange.hi);
-  const AxisTicks xTicks = scales.logarithmicX
-                               ? AxisTicks{static_cast<double>(decades.first),
-                                           (decades.last - decades.first) * 0.1, 0}
-                               : ComputeAxisTicks(xRange.lo, xRange.hi);
+  const AxisTicks xTicks = scales.logarithmicX ? AxisTicks{static_cast<double>(decades.first),
+                                                           (decades.last - decades.first) * 0.1, 0}
+                                               : ComputeAxisTicks(xRange.lo, xRange.hi);
   double yStart = yTicks.start;
   double yStep = yTicks.step;
   double xStart = xTicks.start;
@@ -311,17 +310,17 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
              text.c_str());
   } else {
     const int xCaptionWidth = width(xName) + width(xUnit) + width(xPrefix.c_str()) + 6;
-    DrawText(canvas, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), caption,
-             "%s in [%s%s]", xName, xPrefix.c_str(), xUnit);
+    DrawText(canvas, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), caption, "%s in [%s%s]",
+             xName, xPrefix.c_str(), xUnit);
   }
   if (scales.decibelY) {
     const std::string text = plainCaption(yName, yUnit);
-    DrawText(canvas, static_cast<int>(sx * L - width(text.c_str()) / 2), Y(T - 15), caption,
-             "%s", text.c_str());
+    DrawText(canvas, static_cast<int>(sx * L - width(text.c_str()) / 2), Y(T - 15), caption, "%s",
+             text.c_str());
   } else {
     const int yCaptionHalf = (width(yName) + width(yUnit) + width(yPrefix.c_str()) + 6) / 2;
-    DrawText(canvas, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), caption,
-             "%s in [%s%s]", yName, yPrefix.c_str(), yUnit);
+    DrawText(canvas, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), caption, "%s in [%s%s]",
+             yName, yPrefix.c_str(), yUnit);
   }
 
   const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};

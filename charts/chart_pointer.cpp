@@ -1,7 +1,9 @@
 #include "charts/chart_pointer.h"
 
 namespace {
-double Same(double value) { return value; }
+double Same(double value) {
+  return value;
+}
 
 // A canvas that draws nothing: for the frame's mapping without its pixels.
 class DiscardingCanvas : public Canvas {
@@ -19,7 +21,9 @@ class DiscardingCanvas : public Canvas {
 };
 }  // namespace
 
-AxisKind LinearAxis() { return AxisKind{Same, Same}; }
+AxisKind LinearAxis() {
+  return AxisKind{Same, Same};
+}
 
 ChartPointerMapping::ChartPointerMapping(const ScreenLayout& layout, const RefRect& rect,
                                          const ChartMapping& mapping, AxisKind xAxis)
@@ -39,13 +43,17 @@ double ChartPointerMapping::PixelX(double x) const {
   return px0_ + (xAxis_.toAxis(x) - xAxis_.toAxis(originX_)) * kx_;
 }
 
-double ChartPointerMapping::PixelY(double y) const { return py0_ - (y - originY_) * ky_; }
+double ChartPointerMapping::PixelY(double y) const {
+  return py0_ - (y - originY_) * ky_;
+}
 
 double ChartPointerMapping::DataX(double pixelX) const {
   return xAxis_.fromAxis((pixelX - px0_) / kx_ + xAxis_.toAxis(originX_));
 }
 
-double ChartPointerMapping::DataY(double pixelY) const { return (py0_ - pixelY) / ky_ + originY_; }
+double ChartPointerMapping::DataY(double pixelY) const {
+  return (py0_ - pixelY) / ky_ + originY_;
+}
 
 ChartMapping ChartFrameMapping(const ScreenLayout& layout, const RefRect& rect, DataRange xRange,
                                DataRange yRange, const ChartTexts& texts) {

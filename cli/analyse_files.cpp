@@ -177,7 +177,9 @@ int RunAnalyseFilesCommand(const std::vector<std::string>& files, OutputFormat f
     std::vector<std::jthread> pool;
     for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);
     if (format == OutputFormat::Csv &&
-        !WriteOutput("file,k,frequency_hz,magnitude,phase_deg,magnitude_db,phase_unwrapped_deg,group_delay_s\n", out, err)) {
+        !WriteOutput("file,k,frequency_hz,magnitude,phase_deg,magnitude_db,phase_unwrapped_deg,"
+                     "group_delay_s\n",
+                     out, err)) {
       status = kExitOutputFailed;
     }
     std::exception_ptr failure;

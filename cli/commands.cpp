@@ -62,9 +62,8 @@ ViewSettings ExploreSettings(const ExploreOptions& explore) {
 }
 }  // namespace
 
-int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
-                      std::FILE* err, const ScaleOverrides& overrides,
-                      const ExploreOptions& explore) {
+int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out, std::FILE* err,
+                      const ScaleOverrides& overrides, const ExploreOptions& explore) {
   AnalysisModel model;
   ReadWarnings warnings;
   BodeValues bode;
@@ -347,7 +346,8 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
         return UsageError(err, "more than one FILE given");
       }
     }
-    if (!haveOutput || options.outputPath.empty()) return UsageError(err, "no output file given (-o OUT)");
+    if (!haveOutput || options.outputPath.empty())
+      return UsageError(err, "no output file given (-o OUT)");
     if (file && file->empty()) return UsageError(err, "FILE is empty");
     options.inputPath = file.value_or(std::string());
     return RunRenderCommand(options, out, err);

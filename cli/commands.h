@@ -8,9 +8,9 @@
 #include "analysis/bode_values.h"
 #include "analysis/sweep.h"
 #include "app/view_settings.h"
-#include "netlist/network.h"
-#include "errors/errors.h"
 #include "cli/result_formats.h"
+#include "errors/errors.h"
+#include "netlist/network.h"
 
 // Exit statuses of vizerad-cli.
 // compat: L3 exit status 0/1/2/3
@@ -36,9 +36,8 @@ struct ScaleOverrides {
   std::optional<FrequencyAxis> frequencyAxis;
   std::optional<MagnitudeScale> magnitudeScale;
 };
-int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out,
-                      std::FILE* err, const ScaleOverrides& overrides = {},
-                      const ExploreOptions& explore = {});
+int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out, std::FILE* err,
+                      const ScaleOverrides& overrides = {}, const ExploreOptions& explore = {});
 
 struct RenderOptions {
   std::string inputPath;  // empty: the start screen

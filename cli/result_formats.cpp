@@ -1,11 +1,11 @@
 #include "cli/result_formats.h"
-#include "cli/result_json.h"
 
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "cli/diagnostics.h"
+#include "cli/result_json.h"
 #include "errors/shortest_double.h"
 
 // compat: L2 shortest form, nan
@@ -68,8 +68,7 @@ nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const Swe
   document["node_count"] = network.nodeCount;
   document["display_mode"] = network.displayMode;
   document["frequency_axis"] = network.frequencyAxis == FrequencyAxis::Logarithmic ? "log" : "lin";
-  document["magnitude_scale"] =
-      network.magnitudeScale == MagnitudeScale::Decibel ? "dB" : "linear";
+  document["magnitude_scale"] = network.magnitudeScale == MagnitudeScale::Decibel ? "dB" : "linear";
   document["output_amplitude"] = JsonNumber(results.outputAmplitude);
   document["output_phase_rad"] = JsonNumber(results.outputPhaseRad);
   nlohmann::ordered_json points = nlohmann::ordered_json::array();

@@ -1,9 +1,8 @@
 #include "cli/screen_export.h"
 
-#include "analysis/bode_values.h"
-
 #include <cstdio>
 
+#include "analysis/bode_values.h"
 #include "app/redraw.h"
 
 namespace {

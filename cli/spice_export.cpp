@@ -71,8 +71,8 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
     WriteConsoleLine(error.code(), out);
     return kExitFatalError;
   }
-  const SpiceDeck deck = BuildSpiceDeck(
-      {network, matrices, SweepFrequencies(network), *file, dataFileName});
+  const SpiceDeck deck =
+      BuildSpiceDeck({network, matrices, SweepFrequencies(network), *file, dataFileName});
 
   if (outputPath) {
     std::string error;

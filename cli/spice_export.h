@@ -20,4 +20,3 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
 // The data file a deck at OUT writes, in the folder ngspice runs in: OUT's file name without
 // ".cir", plus ".data"; "vizerad.data" for a deck on standard output.
 std::string SpiceDataFileName(const std::optional<std::string>& outputPath);
-

@@ -20,5 +20,9 @@ inline ScreenLayout MakeScreenLayout(int width, int height) {
 
 // Reference units to pixels, truncating toward zero.
 // compat: D1 truncating reference units
-inline int ScaleX(const ScreenLayout& layout, double x) { return static_cast<int>(x * layout.scaleX); }
-inline int ScaleY(const ScreenLayout& layout, double y) { return static_cast<int>(y * layout.scaleY); }
+inline int ScaleX(const ScreenLayout& layout, double x) {
+  return static_cast<int>(x * layout.scaleX);
+}
+inline int ScaleY(const ScreenLayout& layout, double y) {
+  return static_cast<int>(y * layout.scaleY);
+}

@@ -30,10 +30,10 @@ void DrawSunkenBox(Canvas& canvas, int l, int t, int r, int b) {
   DrawFace(canvas, l, t, r, b, kWhite);
   // The outer right edge runs on to b + 1 because the line leaves out its end pixel.
   const Edge edges[] = {
-      {kGreyEdge, l, t, r, t},                  {kDarkEdge, l + 1, t + 1, r - 1, t + 1},
-      {kGreyEdge, l, t, l, b},                  {kDarkEdge, l + 1, t + 1, l + 1, b - 1},
-      {kLightEdge, r, t, r, b + 1},             {kPaleEdge, r - 1, t + 1, r - 1, b - 1},
-      {kLightEdge, l, b, r, b},                 {kPaleEdge, l + 1, b - 1, r, b - 1},
+      {kGreyEdge, l, t, r, t},      {kDarkEdge, l + 1, t + 1, r - 1, t + 1},
+      {kGreyEdge, l, t, l, b},      {kDarkEdge, l + 1, t + 1, l + 1, b - 1},
+      {kLightEdge, r, t, r, b + 1}, {kPaleEdge, r - 1, t + 1, r - 1, b - 1},
+      {kLightEdge, l, b, r, b},     {kPaleEdge, l + 1, b - 1, r, b - 1},
   };
   DrawEdges(canvas, edges);
 }
@@ -42,10 +42,14 @@ void DrawSunkenBox(Canvas& canvas, int l, int t, int r, int b) {
 void DrawRaisedBox(Canvas& canvas, int l, int t, int r, int b) {
   DrawFace(canvas, l, t, r, b, kPanelGrey);
   const Edge edges[] = {
-      {kDarkEdge, l, b, r, b},                  {kDarkEdge, r, t, r, b + 1},
-      {kGreyEdge, r - 1, t + 1, r - 1, b - 1},  {kGreyEdge, l + 1, b - 1, r, b - 1},
-      {kMidEdge, l, t, r, t},                   {kMidEdge, l, t, l, b},
-      {kLightEdge, l + 1, t + 1, r - 1, t + 1}, {kLightEdge, l + 1, t + 1, l + 1, b - 1},
+      {kDarkEdge, l, b, r, b},
+      {kDarkEdge, r, t, r, b + 1},
+      {kGreyEdge, r - 1, t + 1, r - 1, b - 1},
+      {kGreyEdge, l + 1, b - 1, r, b - 1},
+      {kMidEdge, l, t, r, t},
+      {kMidEdge, l, t, l, b},
+      {kLightEdge, l + 1, t + 1, r - 1, t + 1},
+      {kLightEdge, l + 1, t + 1, l + 1, b - 1},
   };
   DrawEdges(canvas, edges);
 }

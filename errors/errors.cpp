@@ -22,13 +22,16 @@ const char* ErrorMessage(ErrorCode code) {
     case ErrorCode::StartFrequencyNotDefined: return "Config file: Start frequency not defined";
     case ErrorCode::EndFrequencyNotDefined: return "Config file: End frequency not definded";
     case ErrorCode::PointCountNotDefined: return "Config file: Anzahl_Stuetzwerte not defined";
-    case ErrorCode::NodeCountNotDefined: return "Config file: Number of independend nodes not defined";
+    case ErrorCode::NodeCountNotDefined:
+      return "Config file: Number of independend nodes not defined";
     case ErrorCode::NegativeImpedance: return "Config file: Sign of Rl or Ri can't be negativ";
     case ErrorCode::ShortCircuitLoad: return "Config file: Short circuit (Rl = 0)!";
-    case ErrorCode::SpecialFrequencyOutOfRange: return "Config file: Special frequency out of range";
+    case ErrorCode::SpecialFrequencyOutOfRange:
+      return "Config file: Special frequency out of range";
     case ErrorCode::NegativeFrequency: return "Config file: Sign of frequency can't be negativ";
     case ErrorCode::MatrixNotInvertible:
-      return "Matrix-Multiplication: Unable to create inverse. Possible cause: too many independend nodes";
+      return "Matrix-Multiplication: Unable to create inverse. Possible cause: too many "
+             "independend nodes";
     case ErrorCode::FrequencyAxisNotCorrect: return "Config file: Frequency axis not correct";
     case ErrorCode::MagnitudeAxisNotCorrect: return "Config file: Magnitude axis not correct";
   }
@@ -49,7 +52,9 @@ FatalErrorException::FatalErrorException(ErrorCode code)
 FatalErrorException::FatalErrorException(ErrorCode code, Diagnostic detail)
     : std::runtime_error(ErrorMessage(code)), code_(code), detail_(std::move(detail)) {}
 
-void FatalError(ErrorCode code) { throw FatalErrorException(code); }
+void FatalError(ErrorCode code) {
+  throw FatalErrorException(code);
+}
 
 void FatalError(ErrorCode code, Diagnostic detail) {
   throw FatalErrorException(code, std::move(detail));
@@ -111,8 +116,8 @@ std::string EscapeControls(std::string_view text) {
       // U+0080 to U+009F
       AppendEscaped(out, static_cast<unsigned char>(text[i + 1]));
       ++i;
-    } else if (!utf8 && (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
-                         byte == 0x9D)) {
+    } else if (!utf8 &&
+               (byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D)) {
       // The five bytes that Windows-1252 leaves to the C1 controls.
       AppendEscaped(out, byte);
     } else {

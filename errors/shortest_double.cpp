@@ -33,8 +33,9 @@ Decimal Scientific(double magnitude, int precision) {
 }
 
 double ValueOf(const Decimal& decimal) {
-  const std::string text = decimal.digits + "e" + std::to_string(decimal.exponent -
-                                                                 static_cast<int>(decimal.digits.size()) + 1);
+  const std::string text =
+      decimal.digits + "e" +
+      std::to_string(decimal.exponent - static_cast<int>(decimal.digits.size()) + 1);
   return std::strtod(text.c_str(), nullptr);
 }
 

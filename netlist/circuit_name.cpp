@@ -2,7 +2,6 @@
 
 #include "netlist/line_reader.h"
 
-
 std::optional<std::string> CircuitNameUtf8(std::string_view name) {
   const std::size_t valid = ValidUtf8Length(name);
   if (valid == name.size()) {

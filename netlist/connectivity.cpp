@@ -26,14 +26,16 @@ class NodeGroups {
   std::array<int, kNodeMatrixSize> parent_{};
 };
 
-bool Joins(const Complex& z) { return z.re > 0.0 || z.im != 0.0; }
+bool Joins(const Complex& z) {
+  return z.re > 0.0 || z.im != 0.0;
+}
 
 }  // namespace
 
 std::vector<int> NodesWithoutGround(const NetworkDescription& network,
                                     const ElementMatrices& matrices) {
-  const int nodeCount = network.nodeCount < kNodeMatrixSize ? network.nodeCount
-                                                            : kNodeMatrixSize - 1;
+  const int nodeCount =
+      network.nodeCount < kNodeMatrixSize ? network.nodeCount : kNodeMatrixSize - 1;
   NodeGroups groups(nodeCount);
   if (Joins(network.Ri)) groups.Join(1, 0);
   if (Joins(network.Rl)) groups.Join(2, 0);
@@ -48,9 +50,7 @@ std::vector<int> NodesWithoutGround(const NetworkDescription& network,
         groups.Join(element.nodes[0], element.nodes[1]);
         groups.Join(element.nodes[2], 0);
         break;
-      default:
-        groups.Join(element.nodes[0], element.nodes[1]);
-        break;
+      default: groups.Join(element.nodes[0], element.nodes[1]); break;
     }
   }
   std::vector<int> floating;

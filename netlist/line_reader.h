@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "netlist/complex.h"
 #include "errors/errors.h"
+#include "netlist/complex.h"
 
 // The line layer beneath the network file reader: chunked line reading, the keyword search,
 // the value readers and the unit letters. Nothing here raises an error; what a missing value

@@ -529,7 +529,9 @@ std::string Frequency(const ReadContext& context, std::size_t position, double v
 bool SameWordIgnoringCase(std::string_view text, std::string_view word) {
   if (text.size() != word.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     if (lower(text[i]) != lower(word[i])) return false;
   }
   return true;
@@ -544,18 +546,20 @@ Choice AxisSetting(const ReadContext& context, std::size_t position, ErrorCode e
   const SectionSource& source = context.sections[position];
   // compat: without the keyword, the linear sweep and axes of every stored file
   if (source.timesGiven == 0) return firstChoice;
-  const std::string needed = std::string("\"") + std::string(first) + "\" or \"" +
-                             std::string(second) + "\" is needed";
+  const std::string needed =
+      std::string("\"") + std::string(first) + "\" or \"" + std::string(second) + "\" is needed";
   const std::string keyword = Keyword(position);
   if (source.outcome == ValueOutcome::KeywordMet) {
-    FatalError(error, context.lines.At(source.keywordLine,
-                                       keyword + " has no value line before " +
-                                           ShownKeyword(source.metKeyword) + ": " + needed));
+    FatalError(error, context.lines.At(source.keywordLine, keyword + " has no value line before " +
+                                                               ShownKeyword(source.metKeyword) +
+                                                               ": " + needed));
   }
   if (source.outcome == ValueOutcome::NoValue) {
-    FatalError(error, context.lines.At(source.keywordLine,
-                                       keyword + " has no value line before the end of the "
-                                                 "file: " + needed));
+    FatalError(error,
+               context.lines.At(source.keywordLine, keyword +
+                                                        " has no value line before the end of the "
+                                                        "file: " +
+                                                        needed));
   }
   const std::string_view value = Trim(source.valueText);
   if (SameWordIgnoringCase(value, first)) return firstChoice;
@@ -586,8 +590,8 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
   NetworkFileReader& lines = context.lines;
   const auto index = static_cast<std::size_t>(kind);
   const std::string noun = kNouns[index];
-  const auto error = static_cast<ErrorCode>(static_cast<int>(ErrorCode::InvalidResistor) +
-                                            static_cast<int>(kind));
+  const auto error =
+      static_cast<ErrorCode>(static_cast<int>(ErrorCode::InvalidResistor) + static_cast<int>(kind));
   for (;;) {
     std::string line;
     const ValueOutcome outcome = ReadTextValue(lines, line);
@@ -907,12 +911,10 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                             " reads as a load of 0 ohm, a short circuit of the output; a load "
                             "greater than 0 is needed, or -1 for no load"));
   }
-  d.frequencyAxis =
-      AxisSetting(context, kFrequencyAxis, ErrorCode::FrequencyAxisNotCorrect, "lin", "log",
-                  FrequencyAxis::Linear, FrequencyAxis::Logarithmic);
-  d.magnitudeScale =
-      AxisSetting(context, kMagnitudeAxis, ErrorCode::MagnitudeAxisNotCorrect, "linear", "dB",
-                  MagnitudeScale::Linear, MagnitudeScale::Decibel);
+  d.frequencyAxis = AxisSetting(context, kFrequencyAxis, ErrorCode::FrequencyAxisNotCorrect, "lin",
+                                "log", FrequencyAxis::Linear, FrequencyAxis::Logarithmic);
+  d.magnitudeScale = AxisSetting(context, kMagnitudeAxis, ErrorCode::MagnitudeAxisNotCorrect,
+                                 "linear", "dB", MagnitudeScale::Linear, MagnitudeScale::Decibel);
   WarnAboutLoad(context, d);
   StampPortImpedance(matrices, d.Rl, 2);
   StampPortImpedance(matrices, d.Ri, 1);

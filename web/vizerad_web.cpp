@@ -18,8 +18,7 @@ namespace {
 enum class WebFace { Sans = 0, Serif = 1, Heavy = 2, Symbol = 3 };
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
@@ -42,8 +41,8 @@ int CellHeight(const Font& font) {
 }
 
 std::string Utf8Of(std::string_view text, WebFace face) {
-  return ToUtf8(text, face == WebFace::Symbol ? TextEncoding::SymbolToUnicode
-                                              : TextEncoding::Windows1252);
+  return ToUtf8(
+      text, face == WebFace::Symbol ? TextEncoding::SymbolToUnicode : TextEncoding::Windows1252);
 }
 
 }  // namespace
@@ -73,8 +72,8 @@ class PageTextPainter final : public TextPainter {
     const WebFace face = FaceOf(font.face);
     const std::string utf8 = Utf8Of(text, face);
     if (utf8.empty()) return;
-    vz_js_text(pixels.words.data(), pixels.width, pixels.height, clip.x0, clip.y0, clip.x1,
-               clip.y1, changed.x0, changed.y0, changed.x1, changed.y1, at.x, at.y, utf8.c_str(),
+    vz_js_text(pixels.words.data(), pixels.width, pixels.height, clip.x0, clip.y0, clip.x1, clip.y1,
+               changed.x0, changed.y0, changed.x1, changed.y1, at.x, at.y, utf8.c_str(),
                static_cast<int>(face), CellHeight(font), color & 0x00FFFFFFu);
     changed = RgbaBox{};
   }
@@ -119,11 +118,9 @@ EMSCRIPTEN_KEEPALIVE void vz_destroy(WebApp* app) {
 
 // Analyses `path` (of the module's file system; null or empty: no new file) and draws the
 // screen into the page's canvas. Returns 1 when the run completed or there was none.
-EMSCRIPTEN_KEEPALIVE int vz_render(WebApp* app, const char* path, int width, int height,
-                                   int mode) {
+EMSCRIPTEN_KEEPALIVE int vz_render(WebApp* app, const char* path, int width, int height, int mode) {
   const std::string file = path != nullptr ? path : "";
-  const bool completed =
-      app->session.Render(file.empty() ? nullptr : &file, width, height, mode);
+  const bool completed = app->session.Render(file.empty() ? nullptr : &file, width, height, mode);
   if (RgbaCanvas* canvas = app->session.canvas()) {
     const RgbaBox& changed = canvas->changed();
     RgbaPixels& pixels = canvas->pixels();

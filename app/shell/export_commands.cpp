@@ -29,9 +29,8 @@ wxImage ScreenImage(CPelu1View& view) {
   const ViewSession& session = view.Session();
   wxImage image;
   if (session.width < 1 || session.height < 1) return image;
-  std::unique_ptr<RenderSurface> surface =
-      RenderScreen(RenderFormat::Png, std::string(), session, view.Interaction().Shown(),
-                   view.Settings());
+  std::unique_ptr<RenderSurface> surface = RenderScreen(
+      RenderFormat::Png, std::string(), session, view.Interaction().Shown(), view.Settings());
   if (!surface) return image;
   surface->Finish();
   image.Create(session.width, session.height, false);
@@ -72,27 +71,29 @@ std::optional<std::string> ExportDataTo(CPelu1View& view, std::string path) {
 }
 
 void ExportImageCommand(CPelu1View& view) {
-  const std::optional<wxString> chosen = view.Context().seams.chooseSaveFile(
-      view.MainFrame(), FromWindows1252("Bild exportieren"),
-      "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf");
+  const std::optional<wxString> chosen =
+      view.Context().seams.chooseSaveFile(view.MainFrame(), FromWindows1252("Bild exportieren"),
+                                          "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf");
   if (!chosen) return;
   const std::optional<std::string> written = ExportScreenTo(view, std::string(chosen->utf8_str()));
-  SetStatus(view, written ? "Bild gespeichert: " + *written
-                          : "Bild konnte nicht gespeichert werden");
+  SetStatus(view,
+            written ? "Bild gespeichert: " + *written : "Bild konnte nicht gespeichert werden");
 }
 
 void ExportDataCommand(CPelu1View& view) {
   if (!view.Session().loaded) {
-    SetStatus(view, "Keine Ergebnisse: zuerst eine Datei \xF6" "ffnen");
+    SetStatus(view,
+              "Keine Ergebnisse: zuerst eine Datei \xF6"
+              "ffnen");
     return;
   }
-  const std::optional<wxString> chosen = view.Context().seams.chooseSaveFile(
-      view.MainFrame(), FromWindows1252("Daten exportieren"),
-      "CSV (*.csv)|*.csv|JSON (*.json)|*.json");
+  const std::optional<wxString> chosen =
+      view.Context().seams.chooseSaveFile(view.MainFrame(), FromWindows1252("Daten exportieren"),
+                                          "CSV (*.csv)|*.csv|JSON (*.json)|*.json");
   if (!chosen) return;
   const std::optional<std::string> written = ExportDataTo(view, std::string(chosen->utf8_str()));
-  SetStatus(view, written ? "Daten gespeichert: " + *written
-                          : "Daten konnten nicht gespeichert werden");
+  SetStatus(view,
+            written ? "Daten gespeichert: " + *written : "Daten konnten nicht gespeichert werden");
 }
 
 bool CopyScreen(CPelu1View& view) {

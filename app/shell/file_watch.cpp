@@ -13,7 +13,8 @@
 #include "app/shell/shell_resources.h"
 
 namespace {
-constexpr const char* kReloadFailedText = "Fehler beim Neuladen; die letzten g\xFCltigen Ergebnisse werden grau gezeigt";
+constexpr const char* kReloadFailedText =
+    "Fehler beim Neuladen; die letzten g\xFCltigen Ergebnisse werden grau gezeigt";
 
 wxConfigBase* Profile() {
   auto* app = dynamic_cast<CPelu1App*>(wxTheApp);
@@ -38,7 +39,9 @@ FileWatch::FileWatch(CPelu1View& view) : view_(view), quiet_(this) {
   Bind(wxEVT_FSWATCHER, &FileWatch::OnFileSystemEvent, this);
 }
 
-FileWatch::~FileWatch() { quiet_.Stop(); }
+FileWatch::~FileWatch() {
+  quiet_.Stop();
+}
 
 void FileWatch::SetEnabled(bool enabled) {
   enabled_ = enabled;
@@ -71,8 +74,8 @@ void FileWatch::Rewatch() {
   // Folders, not the file: a save by renaming replaces the file the watch would hang on.
   wxFileName folder = wxFileName::DirName(file.GetPath());
   folder.MakeAbsolute();
-  const int events = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME |
-                     wxFSW_EVENT_MODIFY;
+  const int events =
+      wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY;
   watcher_->Add(folder, events);
   for (const wxFileName& models : {wxFileName::DirName(folder.GetPath() + "/database"),
                                    wxFileName::DirName(wxFileName::GetCwd() + "/database")}) {

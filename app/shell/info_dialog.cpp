@@ -9,7 +9,9 @@
 
 namespace {
 // compat: W1 three product names
-constexpr const char* kCaption = "Info \xFC" "ber pelu1";
+constexpr const char* kCaption =
+    "Info \xFC"
+    "ber pelu1";
 constexpr const char* kVersionText = "QELMO v 1.0";
 constexpr int kIconPixels = 32;
 }  // namespace

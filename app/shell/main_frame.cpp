@@ -6,7 +6,6 @@
 #include <wx/utils.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -34,8 +33,7 @@ wxMenuBar* CreateMainMenuBar() {
       if (id == wxID_EXIT) id = kIdExitMenuItem;
       // "Datei beobachten" is a switch with a check mark.
       const wxItemKind kind = item.check || id == kIdWatchFile ? wxITEM_CHECK : wxITEM_NORMAL;
-      auto* menuItem = new wxMenuItem(menu, id,
-                                      FromWindows1252(MenuLabelPart(item.text)),
+      auto* menuItem = new wxMenuItem(menu, id, FromWindows1252(MenuLabelPart(item.text)),
                                       FromWindows1252(PromptPart(item.prompt)), kind);
       wxAcceleratorEntry key;
       if (ParseMenuAccelerator(item.text, key)) menuItem->SetAccel(&key);
@@ -55,8 +53,7 @@ wxAcceleratorTable CreateMainAccelerators() {
 }
 
 CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context)
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, FromWindows1252(kAppName)),
-      context_(context) {
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, FromWindows1252(kAppName)), context_(context) {
   created_ = OnCreate();
 }
 
@@ -78,14 +75,21 @@ bool CMainFrame::OnCreate() {
   Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
   UpdateRecentFileMenu();
   // The check items show the view's scales, which a completed run starts from the file.
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-    const CPelu1View* view = canvas_->View();
-    event.Check(view != nullptr && view->Settings().frequencyAxis == FrequencyAxis::Logarithmic);
-  }, kIdLogFrequencyAxis);
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-    const CPelu1View* view = canvas_->View();
-    event.Check(view != nullptr && view->Settings().magnitudeScale == MagnitudeScale::Decibel);
-  }, kIdMagnitudeInDb);
+  Bind(
+      wxEVT_UPDATE_UI,
+      [this](wxUpdateUIEvent& event) {
+        const CPelu1View* view = canvas_->View();
+        event.Check(view != nullptr &&
+                    view->Settings().frequencyAxis == FrequencyAxis::Logarithmic);
+      },
+      kIdLogFrequencyAxis);
+  Bind(
+      wxEVT_UPDATE_UI,
+      [this](wxUpdateUIEvent& event) {
+        const CPelu1View* view = canvas_->View();
+        event.Check(view != nullptr && view->Settings().magnitudeScale == MagnitudeScale::Decibel);
+      },
+      kIdMagnitudeInDb);
   return true;
 }
 
@@ -195,8 +199,8 @@ void CMainFrame::PreparePageOrientation() {
   wxDocManager* manager = GetDocumentManager();
   if (manager == nullptr) return;
   const wxSize client = canvas_->GetClientSize();
-  manager->GetPageSetupDialogData().GetPrintData().SetOrientation(
-      client.x > client.y ? wxLANDSCAPE : wxPORTRAIT);
+  manager->GetPageSetupDialogData().GetPrintData().SetOrientation(client.x > client.y ? wxLANDSCAPE
+                                                                                      : wxPORTRAIT);
 }
 
 // compat: W4 read in repaint
@@ -255,7 +259,9 @@ void CMainFrame::UpdatePaneWidths() {
   statusBar_->SetStatusWidths(kWarningsPane + 1, widths);
 }
 
-void CMainFrame::InvalidateView() { canvas_->Refresh(); }
+void CMainFrame::InvalidateView() {
+  canvas_->Refresh();
+}
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
   UpdateLockIndicators();
@@ -266,8 +272,8 @@ void CMainFrame::UpdateLockIndicators() {
   const struct {
     wxKeyCode key;
     const char* text;
-  } indicators[] = {{WXK_CAPITAL, kCapsLockText}, {WXK_NUMLOCK, kNumLockText},
-                    {WXK_SCROLL, kScrollLockText}};
+  } indicators[] = {
+      {WXK_CAPITAL, kCapsLockText}, {WXK_NUMLOCK, kNumLockText}, {WXK_SCROLL, kScrollLockText}};
   for (int pane = 1; pane < 4; ++pane) {
     const wxString text =
         wxGetKeyState(indicators[pane - 1].key) ? FromWindows1252(indicators[pane - 1].text) : "";

@@ -24,7 +24,9 @@ wxFileHistory* Pelu1DocManager::OnCreateFileHistory() {
   return new wxFileHistory(kRecentFileCount);
 }
 
-wxString Pelu1DocManager::MakeNewDocumentName() { return FromWindows1252(kUntitledName); }
+wxString Pelu1DocManager::MakeNewDocumentName() {
+  return FromWindows1252(kUntitledName);
+}
 
 wxDocument* Pelu1DocManager::CreateDocument(const wxString& path, long flags) {
   wxDocument* const document = GetCurrentDocument();
@@ -85,11 +87,10 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
   }
   LoadStdProfileSettings();
 
-  docTemplate_ = new wxDocTemplate(docManager_.get(), FromWindows1252(kNewDocumentName),
-                                   wxEmptyString, wxEmptyString, wxEmptyString,
-                                   FromWindows1252(kDocumentTypeId),
-                                   FromWindows1252(kDocumentTypeName), CLASSINFO(CPelu1Doc),
-                                   CLASSINFO(CPelu1View));
+  docTemplate_ = new wxDocTemplate(
+      docManager_.get(), FromWindows1252(kNewDocumentName), wxEmptyString, wxEmptyString,
+      wxEmptyString, FromWindows1252(kDocumentTypeId), FromWindows1252(kDocumentTypeName),
+      CLASSINFO(CPelu1Doc), CLASSINFO(CPelu1View));
 
   frame_ = new CMainFrame(docManager_.get(), context_);
   if (!frame_->IsCreated()) {

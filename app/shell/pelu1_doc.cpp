@@ -32,10 +32,18 @@ bool CPelu1Doc::DoOpenDocument(const wxString& file) {
 // compat: Save and Save As store nothing and ask for no file. The framework's Save As dialog
 // crashed on the untitled document (Ctrl+S on the start screen), and its save wrote the empty
 // document over the file the user picked or over the command-line file.
-bool CPelu1Doc::Save() { return true; }
+bool CPelu1Doc::Save() {
+  return true;
+}
 
-bool CPelu1Doc::SaveAs() { return true; }
+bool CPelu1Doc::SaveAs() {
+  return true;
+}
 
-bool CPelu1Doc::OnSaveDocument(const wxString&) { return true; }
+bool CPelu1Doc::OnSaveDocument(const wxString&) {
+  return true;
+}
 
-bool CPelu1Doc::DoSaveDocument(const wxString&) { return true; }
+bool CPelu1Doc::DoSaveDocument(const wxString&) {
+  return true;
+}

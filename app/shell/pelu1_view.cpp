@@ -83,9 +83,13 @@ bool CPelu1View::OnClose(bool deleteWindow) {
   return true;
 }
 
-ShellContext& CPelu1View::Context() const { return frame_->Context(); }
+ShellContext& CPelu1View::Context() const {
+  return frame_->Context();
+}
 
-CPelu1Doc& CPelu1View::Document() const { return *wxStaticCast(GetDocument(), CPelu1Doc); }
+CPelu1Doc& CPelu1View::Document() const {
+  return *wxStaticCast(GetDocument(), CPelu1Doc);
+}
 
 FileRequest FileRequest::Open(const wxString& path) {
   FileRequest request;
@@ -127,7 +131,8 @@ bool CPelu1View::OpenFile(const FileRequest& request) {
     if (!Document().TakeFileName(*request.documentPath)) return false;
   }
   if (request.recentPath) {
-    if (wxDocManager* manager = GetDocumentManager()) manager->AddFileToHistory(*request.recentPath);
+    if (wxDocManager* manager = GetDocumentManager())
+      manager->AddFileToHistory(*request.recentPath);
     if (frame_ != nullptr) frame_->UpdateRecentFileMenu();
   }
   if (request.pendingPath) session_.pendingPath = *request.pendingPath;
@@ -169,7 +174,8 @@ void CPelu1View::OnDraw(wxDC* dc) {
       int height = 0;
       GetDrawAreaSize(draw_, width, height);
       static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
-      DrawReloadErrorScreen(*canvas, session_, interaction_.Shown(), settings_, *fileWatch_.Error());
+      DrawReloadErrorScreen(*canvas, session_, interaction_.Shown(), settings_,
+                            *fileWatch_.Error());
     } else if (!session_.pendingPath && interaction_.Explored()) {
       // A moved source or a zoom: the screen of the explored model, which reads nothing.
       int width = 0;
@@ -199,10 +205,11 @@ void CPelu1View::OnChangeFilename() {
   frame_->SetTitle(GetDocument()->GetUserReadableName() + " - " + FromWindows1252(kAppName));
 }
 
-wxPrintout* CPelu1View::OnCreatePrintout() { return new ViewPrintout(*this); }
+wxPrintout* CPelu1View::OnCreatePrintout() {
+  return new ViewPrintout(*this);
+}
 
-ViewPrintout::ViewPrintout(CPelu1View& view)
-    : wxPrintout(FromWindows1252(kAppName)), view_(view) {}
+ViewPrintout::ViewPrintout(CPelu1View& view) : wxPrintout(FromWindows1252(kAppName)), view_(view) {}
 
 void ViewPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
   *minPage = 1;

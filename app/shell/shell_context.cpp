@@ -1,11 +1,11 @@
 #include "app/shell/shell_context.h"
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 
@@ -23,7 +23,10 @@ namespace {
 
 // compat: W9 file filter
 std::optional<wxString> ShowOpenDialog(wxWindow* owner) {
-  wxFileDialog dialog(owner, FromWindows1252("\xD6" "ffnen"), wxEmptyString, wxEmptyString,
+  wxFileDialog dialog(owner,
+                      FromWindows1252("\xD6"
+                                      "ffnen"),
+                      wxEmptyString, wxEmptyString,
                       FromWindows1252("Textdateien (*.txt)|*.txt|All Files (*.*)|*.*"),
                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
@@ -98,16 +101,14 @@ void TraceLine(const ShellContext& context, const char* format, ...) {
 
 void InstallErrorReporting(ShellContext& context) {
   // Inside the repaint the box is only asked for; it opens when the repaint is done.
-  context.errors.messageBox = [&context](unsigned type, const char* caption,
-                                               const char* text) {
+  context.errors.messageBox = [&context](unsigned type, const char* caption, const char* text) {
     // One trace line, whatever lines the text has.
     std::string flat = text;
     for (char& c : flat) {
       if (c == '\n') c = ' ';
     }
     TraceLine(context, "box caption=%s text=%s", caption, flat.c_str());
-    wxTheApp->CallAfter([&context, type, caption = std::string(caption),
-                         text = std::string(text)] {
+    wxTheApp->CallAfter([&context, type, caption = std::string(caption), text = std::string(text)] {
       context.seams.messageBox(type, caption.c_str(), text.c_str());
       TraceLine(context, "box closed");
       context.seams.exitProcess(1);

@@ -45,7 +45,12 @@ const std::vector<PopupResource>& MainMenuResource() {
   // Hex escapes are split from the following letters, which would otherwise extend them.
   static const std::vector<PopupResource> menu = {
       {"&Datei",
-       {{57601, "\xD6" "&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
+       {{57601,
+         "\xD6"
+         "&ffnen...\tStrg+O",
+         "\xD6"
+         "ffnet ein bestehendes Dokument.\n\xD6"
+         "ffnen"},
         {kCommandRefresh, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
         // compat: menu 128 gains the export, zoom and file-watch items
         {kCommandExportImage, "Bild &exportieren...",
@@ -58,23 +63,29 @@ const std::vector<PopupResource>& MainMenuResource() {
         {57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
         {0, nullptr, nullptr},
         {57665, "&Beenden",
-         "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},
+         "Verl\xE4\xDF"
+         "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"}}},
       {"&Ansicht",
        {{kCommandSwitchDisplayMode, "Darstellungmodus umschalten \tStrg+M",
          "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
         {kCommandShowWarnings, "&Warnungen...",
          "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"},
-        {kCommandResetZoom, "Zoom zur\xFC" "cksetzen\tStrg+0",
+        {kCommandResetZoom,
+         "Zoom zur\xFC"
+         "cksetzen\tStrg+0",
          "Zeigt wieder den Frequenzbereich der Datei"},
         {kCommandWatchFile, "Datei beobachten",
          "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
         {kCommandLogFrequencyAxis, "Logarithmische Frequenzachse\tStrg+L",
-         "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4" "ltnissen ab",
+         "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4"
+         "ltnissen ab",
          true},
         {kCommandMagnitudeInDb, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB",
          true}}},
       {"&?",
-       {{57664, "Inf&o \xFC" "ber QELMO",
+       {{57664,
+         "Inf&o \xFC"
+         "ber QELMO",
          "Zeigt Programminformationen und die Versionsnummer an\nInfo"}}},
   };
   return menu;

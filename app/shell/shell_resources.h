@@ -51,17 +51,17 @@ int WxIdForCommand(int commandNumber);
 wxString FromWindows1252(std::string_view text);
 
 // compat: W1 three product names
-inline constexpr const char* kAppName = "pelu1";               // string 57344
-inline constexpr const char* kNewDocumentName = "Pelu1";       // template string 128
+inline constexpr const char* kAppName = "pelu1";          // string 57344
+inline constexpr const char* kNewDocumentName = "Pelu1";  // template string 128
 inline constexpr const char* kDocumentTypeId = "Pelu1.Document";
 inline constexpr const char* kDocumentTypeName = "Pelu1 Document";
 // compat: W1 three product names
-inline constexpr const char* kUntitledName = "Unbenannt";       // the framework's untitled form
+inline constexpr const char* kUntitledName = "Unbenannt";  // the framework's untitled form
 inline constexpr const char* kOpenedTitleSuffix = " - Vizerad";
-inline constexpr const char* kIdleText = "Bereit";              // string 57345
-inline constexpr const char* kCapsLockText = "UF";               // 59137
-inline constexpr const char* kNumLockText = "NUM";               // 59138
-inline constexpr const char* kScrollLockText = "RF";             // 59139
+inline constexpr const char* kIdleText = "Bereit";    // string 57345
+inline constexpr const char* kCapsLockText = "UF";    // 59137
+inline constexpr const char* kNumLockText = "NUM";    // 59138
+inline constexpr const char* kScrollLockText = "RF";  // 59139
 inline constexpr const char* kWarningsCaption = "Warnungen";
 inline constexpr const char* kNoWarningsText = "Keine Warnungen.";
 
@@ -69,7 +69,9 @@ inline constexpr const char* kNoWarningsText = "Keine Warnungen.";
 // "N Warnungen", and empty when there are none.
 wxString WarningCountText(std::size_t count);
 // The status-bar prompt of the recent-file entries of the Datei menu.
-inline constexpr const char* kRecentFilePrompt = "\xD6" "ffnet dieses Dokument.";
+inline constexpr const char* kRecentFilePrompt =
+    "\xD6"
+    "ffnet dieses Dokument.";
 // How many recent files the list keeps and the Datei menu shows.
 inline constexpr int kRecentFileCount = 4;
 

@@ -3,7 +3,6 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -12,10 +11,10 @@
 #include <numbers>
 #include <optional>
 #include <span>
-#include <tuple>
-#include <vector>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "draw/cairo/cairo_fonts.h"
 #include "draw/cairo/cairo_png.h"
@@ -296,12 +295,10 @@ class StrokeBatch {
   };
 
   static raster::PixelBox Cover(PixelPoint a, PixelPoint b) {
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-            std::max(a.y, b.y) + 1};
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
   }
   static raster::PixelBox Union(const raster::PixelBox& a, const raster::PixelBox& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-            std::max(a.y1, b.y1)};
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
   }
 
   // The outline of a box or an oval on the centres of its rim pixels.
@@ -683,8 +680,8 @@ class CairoCanvas final : public Canvas {
         ClampToInt(std::floor(std::min(at.y + 0.0, baseline + ink.y_bearing))) - margin,
         ClampToInt(std::ceil(std::max(at.x + ink.x_advance, at.x + ink.x_bearing + ink.width))) +
             margin,
-        ClampToInt(std::ceil(std::max(at.y + face.cellHeight + 0.0,
-                                      baseline + ink.y_bearing + ink.height))) +
+        ClampToInt(std::ceil(
+            std::max(at.y + face.cellHeight + 0.0, baseline + ink.y_bearing + ink.height))) +
             margin};
     if (strokes_.Touches(cell)) strokes_.Commit();
     if (!glyphs_.empty() && (glyphFont_ != face.scaled || glyphColor_ != color)) FlushText();

@@ -191,7 +191,9 @@ std::unique_ptr<FontDirectories> FontDirectories::Create() {
   return std::unique_ptr<FontDirectories>(new FontDirectories(config));
 }
 
-FontDirectories::~FontDirectories() { FcConfigDestroy(config_); }
+FontDirectories::~FontDirectories() {
+  FcConfigDestroy(config_);
+}
 
 FontCache::FontCache(const cairo_matrix_t& ctm, const FontDirectories* directories)
     : ctm_(ctm),

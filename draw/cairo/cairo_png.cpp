@@ -94,10 +94,11 @@ void EncodeStrip(const unsigned char* pixels, int stride, int width, Strip& stri
     const int rows = std::min(kRowsPerPass, strip.rowCount - done);
     for (int r = 0; r < rows; ++r) {
       const int y = strip.firstRow + done + r;
-      const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + std::ptrdiff_t(y) * stride);
-      const auto* above = y > 0 ? reinterpret_cast<const std::uint32_t*>(
-                                      pixels + std::ptrdiff_t(y - 1) * stride)
-                                : nullptr;
+      const auto* source =
+          reinterpret_cast<const std::uint32_t*>(pixels + std::ptrdiff_t(y) * stride);
+      const auto* above =
+          y > 0 ? reinterpret_cast<const std::uint32_t*>(pixels + std::ptrdiff_t(y - 1) * stride)
+                : nullptr;
       unsigned char* row = raw.data() + rowBytes * std::size_t(r);
       row[0] = 2;  // UP
       for (int x = 0; x < width; ++x) {
@@ -131,9 +132,9 @@ unsigned PngStripCount(int width, int height, unsigned cores) {
   if (width <= 0 || height <= 0) return 1;
   const std::size_t pixels = std::size_t(width) * std::size_t(height);
   const std::size_t bySize = std::max<std::size_t>(1, pixels / kPixelsPerStrip);
-  return static_cast<unsigned>(std::min<std::size_t>(
-      {bySize, std::size_t(std::max(1u, cores)), std::size_t(kMaximumStrips),
-       std::size_t(height)}));
+  return static_cast<unsigned>(
+      std::min<std::size_t>({bySize, std::size_t(std::max(1u, cores)), std::size_t(kMaximumStrips),
+                             std::size_t(height)}));
 }
 
 // compat: the bytes of a PNG file changed with this writer; its pixels did not

@@ -187,20 +187,38 @@ TEST(UnwrapPhase, AddsTurnsBetweenNeighboursAndAnchorsAtPointZero) {
     std::vector<double> expected;
   };
   const Case cases[] = {
-      {"no jump", {1, 2, 3, 2}, {10, -100, -170, -100}, FrequencyAxis::Linear,
+      {"no jump",
+       {1, 2, 3, 2},
+       {10, -100, -170, -100},
+       FrequencyAxis::Linear,
        {10, -100, -170, -100}},
-      {"one jump down", {1, 2, 3, 4, 3.5}, {-90, -170, 170, 90, 120}, FrequencyAxis::Linear,
+      {"one jump down",
+       {1, 2, 3, 4, 3.5},
+       {-90, -170, 170, 90, 120},
+       FrequencyAxis::Linear,
        {-90, -170, -190, -270, -240}},
-      {"one jump up", {1, 2, 3, 2.9}, {90, 170, -170, -175}, FrequencyAxis::Linear,
+      {"one jump up",
+       {1, 2, 3, 2.9},
+       {90, 170, -170, -175},
+       FrequencyAxis::Linear,
        {90, 170, 190, 185}},
-      {"two turns", {1, 2, 3, 4, 5, 5}, {0, -150, 60, -90, 120, 100}, FrequencyAxis::Linear,
+      {"two turns",
+       {1, 2, 3, 4, 5, 5},
+       {0, -150, 60, -90, 120, 100},
+       FrequencyAxis::Linear,
        {0, -150, -300, -450, -600, -620}},
       // Special frequency 3.3 between 1 (before the jump) and 10 (after it): 2.3 Hz from
       // point 0 against 6.7 Hz from point 1, but 0.519 decades from point 0 against 0.481
       // from point 1. So it takes point 0's turn on a linear axis, point 1's on a log one.
-      {"special on a linear axis", {1, 10, 3.3}, {-170, 170, 175}, FrequencyAxis::Linear,
+      {"special on a linear axis",
+       {1, 10, 3.3},
+       {-170, 170, 175},
+       FrequencyAxis::Linear,
        {-170, -190, 175}},
-      {"special on a log axis", {1, 10, 3.3}, {-170, 170, 175}, FrequencyAxis::Logarithmic,
+      {"special on a log axis",
+       {1, 10, 3.3},
+       {-170, 170, 175},
+       FrequencyAxis::Logarithmic,
        {-170, -190, -185}},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,9 @@
+#include "analysis/one_point.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "analysis/one_point.h"
 #include "analysis/sweep.h"
 #include "bit_compare.h"
 #include "circuit_builder.h"

@@ -78,9 +78,9 @@ TEST(SteppedSourceFrequency, StepsAlongTheSweepPoints) {
     double source;
     int steps;
     double expected;
-  } cases[] = {{300, 1, 400},  {300, -1, 200}, {300, 10, 500}, {300, -10, 100},
-               {250, 1, 300},  {250, -1, 200}, {500, 1, 500},  {100, -1, 100},
-               {50, 1, 100},   {600, -1, 500}, {250, 2, 400}};
+  } cases[] = {{300, 1, 400}, {300, -1, 200}, {300, 10, 500}, {300, -10, 100},
+               {250, 1, 300}, {250, -1, 200}, {500, 1, 500},  {100, -1, 100},
+               {50, 1, 100},  {600, -1, 500}, {250, 2, 400}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.source) + " by " + std::to_string(c.steps));
     results.frequencies[5] = c.source;

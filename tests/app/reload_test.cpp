@@ -12,7 +12,8 @@ TEST(ReloadErrorOf, ConsoleLineTextAndTheDetail) {
   const FatalErrorException error(ErrorCode::InvalidResistor,
                                   Diagnostic{"filter.txt", 20, "'1 2 -1k' gives -1000 ohm"});
   const ReloadError reload = ReloadErrorOf(error);
-  EXPECT_EQ(reload.consoleLine, "Errorcode: 4 String: Config file: resistent specification not correct");
+  EXPECT_EQ(reload.consoleLine,
+            "Errorcode: 4 String: Config file: resistent specification not correct");
   EXPECT_EQ(reload.detail, "filter.txt:20: '1 2 -1k' gives -1000 ohm");
   const ReloadError bare = ReloadErrorOf(FatalErrorException(ErrorCode::FileNotFound));
   EXPECT_EQ(bare.consoleLine, "Errorcode: 1 String: Config file: File not found");

@@ -53,8 +53,8 @@ TEST(ScreenFonts, PanelLabelsEndBeforeTheirColonsAndValues) {
   struct Size {
     int width, height;
   };
-  const Size sizes[] = {{756, 468},   {800, 600},   {1024, 768}, {1280, 800},
-                        {1512, 936},  {1600, 900},  {1920, 1080}, {2560, 1440}};
+  const Size sizes[] = {{756, 468},  {800, 600},  {1024, 768},  {1280, 800},
+                        {1512, 936}, {1600, 900}, {1920, 1080}, {2560, 1440}};
   using DrawMode = void (*)(Canvas&, const ScreenLayout&, const AnalysisModel&);
   const DrawMode modes[] = {DrawScreenMode0, DrawScreenMode1, DrawScreenMode2};
   for (const Size& size : sizes) {

@@ -1,8 +1,9 @@
+#include "charts/chart_pointer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "charts/chart_pointer.h"
 #include "charts/curves.h"
 #include "tests/support/recording_canvas.h"
 
@@ -46,7 +47,8 @@ TEST(ChartPointerMapping, AgreesWithTheDrawnCurve) {
   RecordingCanvas canvas;
   const ChartMapping drawn =
       DrawChartFrame(canvas, layout, kMode0Magnitude, {10, 1000}, {0.1, 0.9}, kTexts);
-  const ChartMapping quiet = ChartFrameMapping(layout, kMode0Magnitude, {10, 1000}, {0.1, 0.9}, kTexts);
+  const ChartMapping quiet =
+      ChartFrameMapping(layout, kMode0Magnitude, {10, 1000}, {0.1, 0.9}, kTexts);
   EXPECT_EQ(drawn.originX, quiet.originX);
   EXPECT_EQ(drawn.refPerUnitX, quiet.refPerUnitX);
   EXPECT_EQ(drawn.originY, quiet.originY);
@@ -62,8 +64,12 @@ TEST(ChartPointerMapping, AgreesWithTheDrawnCurve) {
   EXPECT_EQ(curve.calls()[0].y1, static_cast<int>(pointer.PixelY(point.y) - 2));
 }
 
-double Log10(double v) { return std::log10(v); }
-double Exp10(double v) { return std::pow(10.0, v); }
+double Log10(double v) {
+  return std::log10(v);
+}
+double Exp10(double v) {
+  return std::pow(10.0, v);
+}
 
 // Another kind of frequency axis plugs in its pair: with a decade axis whose origin is at
 // 10 Hz and 100 units per decade, 1 kHz is two decades, 200 units, right of the origin.

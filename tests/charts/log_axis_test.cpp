@@ -23,8 +23,8 @@ constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
 ChartMapping DrawLogFrame(Recorder& r, double fMin, double fMax, double yMin = 0.0,
                           double yMax = 1.0, ChartScales scales = {true, false}) {
   return DrawChartFrame(r.canvas, r.layout, kMode0Chart, {std::log10(fMin), std::log10(fMax)},
-                        {yMin, yMax}, {"Magnitude", "f", "Hz", "|H(jw)|", scales.decibelY ? "dB" : ""},
-                        scales);
+                        {yMin, yMax},
+                        {"Magnitude", "f", "Hz", "|H(jw)|", scales.decibelY ? "dB" : ""}, scales);
 }
 
 struct Label {
@@ -72,11 +72,16 @@ TEST(LogarithmicAxis, DecadeLabelsAndGridForOneThreeAndSevenDecades) {
   const Case cases[] = {
       {"one decade, 100 Hz to 1 kHz", 100, 1000, {"100", "1k"}, {323}},
       {"three decades, 10 Hz to 10 kHz", 10, 10000, {"10", "100", "1k", "10k"}, {141, 232, 323}},
-      {"seven decades, 1 Hz to 10 MHz", 1, 1e7,
+      {"seven decades, 1 Hz to 10 MHz",
+       1,
+       1e7,
        {"1", "10", "100", "1k", "10k", "100k", "1M", "10M"},
        {89, 128, 167, 206, 245, 284, 323}},
-      {"three decades from data inside them, 15 Hz to 9 kHz", 15, 9000,
-       {"10", "100", "1k", "10k"}, {141, 232, 323}},
+      {"three decades from data inside them, 15 Hz to 9 kHz",
+       15,
+       9000,
+       {"10", "100", "1k", "10k"},
+       {141, 232, 323}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -119,9 +124,9 @@ TEST(LogarithmicAxis, FrequencyLabelsInTheirSiForm) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{1, "1"},      {10, "10"},       {100, "100"}, {1e3, "1k"},  {1e4, "10k"},
-               {1e5, "100k"}, {1e6, "1M"},      {2e6, "2M"},  {5e2, "500"}, {1e9, "1G"},
-               {0.1, "100m"}, {1e-4, "100u"},   {1e-6, "1u"}};
+  } cases[] = {{1, "1"},      {10, "10"},     {100, "100"}, {1e3, "1k"},  {1e4, "10k"},
+               {1e5, "100k"}, {1e6, "1M"},    {2e6, "2M"},  {5e2, "500"}, {1e9, "1G"},
+               {0.1, "100m"}, {1e-4, "100u"}, {1e-6, "1u"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FrequencyLabel(c.value), c.text);
@@ -176,9 +181,8 @@ TEST(FrequencyAxisMapping, PixelOfAFrequencyAndBack) {
   // The linear frame of 10 Hz ... 100 kHz starts at 0 with steps of 10 kHz: 273 units span
   // 100 kHz. At twice the scale every pixel doubles.
   Recorder lin;
-  const ChartMapping linMapping =
-      DrawChartFrame(lin.canvas, lin.layout, kMode0Chart, {10, 1e5}, {0, 1},
-                     {"Magnitude", "f", "Hz", "|H(jw)|", ""});
+  const ChartMapping linMapping = DrawChartFrame(lin.canvas, lin.layout, kMode0Chart, {10, 1e5},
+                                                 {0, 1}, {"Magnitude", "f", "Hz", "|H(jw)|", ""});
   const FrequencyAxisPlacement linear{FrequencyAxis::Linear, linMapping, kMode0Chart, 2.0};
   EXPECT_DOUBLE_EQ(FrequencyToPixelX(50000, linear), 2 * (50 + 136.5));
   EXPECT_NEAR(PixelXToFrequency(2 * (50 + 136.5), linear), 50000, 1e-9);
@@ -216,8 +220,8 @@ TEST(InfoPanel, AxesLineOnlyWhenAScaleIsNotLinear) {
   results.magnitude = {1, 1, 1};
   const struct {
     const char* label;
-    void (*draw)(Canvas&, const ScreenLayout&, const NetworkDescription&, const SweepResults&,
-                 int, int, int, int, const char*);
+    void (*draw)(Canvas&, const ScreenLayout&, const NetworkDescription&, const SweepResults&, int,
+                 int, int, int, const char*);
     int x1, y1, x2, y2;
     int labelX, textX, textY;
   } cases[] = {

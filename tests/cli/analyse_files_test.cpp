@@ -1,5 +1,7 @@
 // `vizerad-cli analyse FILE...`: many files in one run.
 
+#include "cli/analyse_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/analyse_files.h"
 #include "cli/commands.h"
 
 namespace fs = std::filesystem;
@@ -56,13 +57,14 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Example(const char* name) { return (kExamples / name).string(); }
+std::string Example(const char* name) {
+  return (kExamples / name).string();
+}
 
 // The single-file output of one file, the yardstick of every batch result.
 Captured Single(const std::string& file, OutputFormat format) {
-  return Capture([&](std::FILE* out, std::FILE* err) {
-    return RunAnalyseCommand(file, format, out, err);
-  });
+  return Capture(
+      [&](std::FILE* out, std::FILE* err) { return RunAnalyseCommand(file, format, out, err); });
 }
 
 TEST(AnalyseFiles, JsonLinesKeepTheOrderAndCarryErrorsInPlace) {
@@ -85,10 +87,9 @@ TEST(AnalyseFiles, JsonLinesKeepTheOrderAndCarryErrorsInPlace) {
       EXPECT_EQ(object["file"], files[i]);
       object.erase("file");
       if (files[i] == missing) {
-        const nlohmann::ordered_json expected = {
-            {"code", 1},
-            {"message", "Config file: File not found"},
-            {"detail", missing + ": does not exist"}};
+        const nlohmann::ordered_json expected = {{"code", 1},
+                                                 {"message", "Config file: File not found"},
+                                                 {"detail", missing + ": does not exist"}};
         EXPECT_EQ(object["error"], expected);
         continue;
       }
@@ -162,14 +163,14 @@ TEST(AnalyseFiles, CommandLineTakesOptionsAnywhereAndRefusesJsonForSeveral) {
       {{"analyse", "--format", "jsonl", a, b}, kExitOk, ""},
       {{"analyse", a, "--format", "jsonl", b}, kExitOk, ""},
       {{"analyse", a, b, "--format", "csv"}, kExitOk, ""},
-      {{"analyse", a, b, "--format", "json"}, kExitUsage,
+      {{"analyse", a, b, "--format", "json"},
+       kExitUsage,
        "vizerad-cli: --format json takes one FILE (--format jsonl takes several)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[2]);
-    const Captured run = Capture([&](std::FILE* out, std::FILE* err) {
-      return RunCli(c.arguments, out, err);
-    });
+    const Captured run =
+        Capture([&](std::FILE* out, std::FILE* err) { return RunCli(c.arguments, out, err); });
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.substr(0, std::string(c.errorStart).size()), c.errorStart);
     if (c.status == kExitOk) {

@@ -68,15 +68,11 @@ TEST(FormatNumber, ShortestRoundTripAndNonFinite) {
     double value;
     const char* text;
   };
-  const Case cases[] = {{0.1, "0.1"},
-                        {-45.000000051419995, "-45.000000051419995"},
-                        {1e300, "1e+300"},
-                        {100000.0, "1e+05"}, {1000.0, "1000"},
-                        {0.0, "0"},
-                        {-0.0, "-0"},
-                        {NAN, "nan"},
-                        {-NAN, "nan"},
-                        {INFINITY, "inf"},
+  const Case cases[] = {{0.1, "0.1"},       {-45.000000051419995, "-45.000000051419995"},
+                        {1e300, "1e+300"},  {100000.0, "1e+05"},
+                        {1000.0, "1000"},   {0.0, "0"},
+                        {-0.0, "-0"},       {NAN, "nan"},
+                        {-NAN, "nan"},      {INFINITY, "inf"},
                         {-INFINITY, "-inf"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -205,8 +201,7 @@ std::vector<double> Cells(const std::string& line) {
 // The low-pass example (1 Hz to 10 kHz, N = 400) swept on a logarithmic grid from the command
 // line: the points in equal ratios, the four first columns of the same circuit.
 TEST(AnalyseCommand, FrequencyAxisOptionSweepsInEqualRatios) {
-  const ProcessResult run =
-      RunCliProcess(kExamples, "analyse rc-lowpass.txt --frequency-axis log");
+  const ProcessResult run = RunCliProcess(kExamples, "analyse rc-lowpass.txt --frequency-axis log");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 404u);
@@ -220,8 +215,9 @@ TEST(AnalyseCommand, FrequencyAxisOptionSweepsInEqualRatios) {
   EXPECT_NEAR(row[2], 1 / std::sqrt(1 + wrc * wrc), 1e-6);
 
   const ProcessResult json =
-      RunCliProcess(kExamples, "analyse rc-lowpass.txt --format json --frequency-axis log "
-                               "--magnitude-scale db");
+      RunCliProcess(kExamples,
+                    "analyse rc-lowpass.txt --format json --frequency-axis log "
+                    "--magnitude-scale db");
   ASSERT_EQ(json.status, 0) << json.err;
   const nlohmann::json document = nlohmann::json::parse(json.out);
   EXPECT_EQ(document["frequency_axis"], "log");
@@ -339,9 +335,9 @@ TEST(RenderCommand, ExampleInEveryModeAndFormat) {
       const fs::path out = scratch / ("amplifier-" + std::to_string(mode) + extension);
       SCOPED_TRACE(out.string());
       fs::remove(out);
-      const ProcessResult run = RunCliProcess(kExamples, "render amplifier.txt -o '" + out.string() +
-                                                   "' --size 800x500 --mode " +
-                                                   std::to_string(mode));
+      const ProcessResult run =
+          RunCliProcess(kExamples, "render amplifier.txt -o '" + out.string() +
+                                       "' --size 800x500 --mode " + std::to_string(mode));
       ASSERT_EQ(run.status, 0) << run.err;
       EXPECT_TRUE(run.out.empty());
       const std::string ext = extension;
@@ -357,9 +353,9 @@ TEST(RenderCommand, ScaleOptionsChangeThePicture) {
   const fs::path plain = scratch / "plain.png";
   const fs::path bode = scratch / "bode.png";
   ASSERT_EQ(RunCliProcess(kExamples, "render amplifier.txt -o '" + plain.string() + "'").status, 0);
-  const ProcessResult run = RunCliProcess(
-      kExamples, "render amplifier.txt -o '" + bode.string() +
-                     "' --frequency-axis log --magnitude-scale db");
+  const ProcessResult run =
+      RunCliProcess(kExamples, "render amplifier.txt -o '" + bode.string() +
+                                   "' --frequency-axis log --magnitude-scale db");
   ASSERT_EQ(run.status, 0) << run.err;
   ExpectPng(bode, 1512, 936);
   EXPECT_NE(ReadAll(plain), ReadAll(bode));
@@ -374,8 +370,8 @@ TEST(RenderCommand, DefaultSizeAndStartScreenWithoutFile) {
 
 TEST(RenderCommand, ErrorDrawsTheErrorScreenAndExits1) {
   const fs::path out = ScratchDir() / "error.pdf";
-  const ProcessResult run = RunCliProcess(kTestDir,
-                                "render data/no_frequency.txt -o '" + out.string() + "'");
+  const ProcessResult run =
+      RunCliProcess(kTestDir, "render data/no_frequency.txt -o '" + out.string() + "'");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\n\nErrorcode: 3 String: Config file: Frequency not defined\n");
   ExpectPdf(out, 1512, 936);

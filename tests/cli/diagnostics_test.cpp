@@ -144,7 +144,8 @@ TEST(AnalyseWarnings, TextsThatAreNoUtf8AreWindows1252InTheJson) {
   SweepResults results;
   ReadWarnings warnings;
   warnings.Add({"net.txt", 3, "'/Kapazit\xE4ten' is no keyword"});
-  const nlohmann::json parsed = nlohmann::json::parse(FormatJson(network, results, BodeValues{}, warnings));
+  const nlohmann::json parsed =
+      nlohmann::json::parse(FormatJson(network, results, BodeValues{}, warnings));
   EXPECT_EQ(parsed["warnings"][0]["text"], "'/Kapazit\xC3\xA4ten' is no keyword");
   EXPECT_EQ(parsed["warnings"][0]["line"], 3);
 }

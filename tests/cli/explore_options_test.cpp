@@ -98,12 +98,16 @@ TEST(ExploreOptions, BadValuesAreUsageErrors) {
     std::vector<std::string> arguments;
     const char* message;
   } cases[] = {
-      {{"analyse", kLowPass, "--source-frequency"}, "--source-frequency needs a frequency above 0 in Hz"},
-      {{"analyse", kLowPass, "--source-frequency", "0"}, "--source-frequency needs a frequency above 0 in Hz"},
-      {{"analyse", kLowPass, "--source-frequency", "1k"}, "--source-frequency needs a frequency above 0 in Hz"},
+      {{"analyse", kLowPass, "--source-frequency"},
+       "--source-frequency needs a frequency above 0 in Hz"},
+      {{"analyse", kLowPass, "--source-frequency", "0"},
+       "--source-frequency needs a frequency above 0 in Hz"},
+      {{"analyse", kLowPass, "--source-frequency", "1k"},
+       "--source-frequency needs a frequency above 0 in Hz"},
       {{"analyse", kLowPass, "--range", "200:100"}, "--range needs F1:F2 in Hz with 0 < F1 < F2"},
       {{"analyse", kLowPass, "--range", "100"}, "--range needs F1:F2 in Hz with 0 < F1 < F2"},
-      {{"render", kLowPass, "-o", "x.png", "--range", "0:100"}, "--range needs F1:F2 in Hz with 0 < F1 < F2"},
+      {{"render", kLowPass, "-o", "x.png", "--range", "0:100"},
+       "--range needs F1:F2 in Hz with 0 < F1 < F2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -128,7 +132,10 @@ TEST(ExploreOptions, RenderShowsTheMovedSourceAsTheFileWithThatFrequency) {
     const std::string moved = Temp("moved.png");
     const std::string file = Temp("file.png");
     const std::string plain = Temp("plain.png");
-    ASSERT_EQ(RunWith({"render", kLowPass, "-o", moved, "--mode", mode, "--source-frequency", "321"}).status, 0);
+    ASSERT_EQ(
+        RunWith({"render", kLowPass, "-o", moved, "--mode", mode, "--source-frequency", "321"})
+            .status,
+        0);
     ASSERT_EQ(RunWith({"render", edited, "-o", file, "--mode", mode}).status, 0);
     ASSERT_EQ(RunWith({"render", kLowPass, "-o", plain, "--mode", mode}).status, 0);
     const std::string movedBytes = ReadBytes(moved);

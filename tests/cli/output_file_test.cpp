@@ -105,8 +105,9 @@ TEST(RenderOutput, FailedWriteLeavesTheOldPictureAndNoFragment) {
     WriteAll(folder.path() / out, "the good picture");
     // A limit of 8 blocks is far below any picture; the signal is ignored so that the write
     // fails with EFBIG instead of ending the program.
-    const int status = RunShell(folder.path(), "trap '' XFSZ; ulimit -f 8; '" VIZERAD_CLI_PATH
-                                          "' render net.txt -o " + out);
+    const int status =
+        RunShell(folder.path(),
+                 "trap '' XFSZ; ulimit -f 8; '" VIZERAD_CLI_PATH "' render net.txt -o " + out);
     EXPECT_EQ(status, 3);
     EXPECT_EQ(ReadAll(folder.path() / out), "the good picture");
     EXPECT_EQ(folder.Listing().find(".tmp"), std::string::npos) << folder.Listing();

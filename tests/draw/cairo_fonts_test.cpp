@@ -1,12 +1,12 @@
 // The font directories without fontconfig's rules find the faces its full set-up finds.
 
+#include "draw/cairo/cairo_fonts.h"
+
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "draw/cairo/cairo_fonts.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ TEST(FontDirectories, FindTheFacesOfTheFullSetUp) {
     EXPECT_EQ(a->baselineOffset, b->baselineOffset);
     EXPECT_EQ(a->encoding, b->encoding);
   }
-  for (auto kind : {cairo_text::FaceKind::Sans, cairo_text::FaceKind::Serif,
-                    cairo_text::FaceKind::Heavy, cairo_text::FaceKind::Symbol,
-                    cairo_text::FaceKind::Default}) {
+  for (auto kind :
+       {cairo_text::FaceKind::Sans, cairo_text::FaceKind::Serif, cairo_text::FaceKind::Heavy,
+        cairo_text::FaceKind::Symbol, cairo_text::FaceKind::Default}) {
     SCOPED_TRACE(static_cast<int>(kind));
     EXPECT_EQ(light.FamilyOf(kind), full.FamilyOf(kind));
   }

@@ -1,5 +1,7 @@
 // The PNG encoder: what a decoder reads back is the surface, however the rows were split.
 
+#include "draw/cairo/cairo_png.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-#include "draw/cairo/cairo_png.h"
 
 namespace {
 
@@ -74,10 +74,10 @@ TEST(CairoPng, DecodesToTheSurfaceForEveryNumberOfStrips) {
     unsigned strips;  // 0: the writer's own choice
   };
   const Case cases[] = {
-      {"one pixel", 1, 1, 0},      {"one pixel, four strips asked", 1, 1, 4},
+      {"one pixel", 1, 1, 0},          {"one pixel, four strips asked", 1, 1, 4},
       {"small, one strip", 37, 11, 1}, {"small, one strip a row", 5, 3, 8},
-      {"two strips", 301, 97, 2},  {"three uneven strips", 1001, 100, 3},
-      {"four strips", 1512, 936, 4}, {"own choice at full size", 1512, 936, 0},
+      {"two strips", 301, 97, 2},      {"three uneven strips", 1001, 100, 3},
+      {"four strips", 1512, 936, 4},   {"own choice at full size", 1512, 936, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

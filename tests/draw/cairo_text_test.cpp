@@ -273,12 +273,8 @@ TEST(CairoText, UnknownFacesDrawInTheDefaultFace) {
     bool sameAsDefault;
   };
   const Case cases[] = {
-      {"FONT", true},
-      {"No Such Face", true},
-      {"", true},
-      {"Arial", false},
-      {"Times New Roman", false},
-      {"Arial Black", false},
+      {"FONT", true},   {"No Such Face", true},     {"", true},
+      {"Arial", false}, {"Times New Roman", false}, {"Arial Black", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("face '") + c.face + "'");

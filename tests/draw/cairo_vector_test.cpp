@@ -82,7 +82,9 @@ TEST(VectorOutput, LinesOfOnePenJoinUnlessAnotherPenLiesBetween) {
   // second black line or stays clear of both.
   const Case cases[] = {
       {"red apart: the black lines share one path", {150, 0}, {150, 100}, {kBlackRgb, kRedRgb}},
-      {"red under the second black line: three paths", {50, 0}, {50, 100},
+      {"red under the second black line: three paths",
+       {50, 0},
+       {50, 100},
        {kBlackRgb, kRedRgb, kBlackRgb}},
   };
   for (const Case& c : cases) {

@@ -1,13 +1,14 @@
 // The RGBA canvas paints the same pixels as the cairo image surface for every figure, and
 // hands text to its painter with the clip and the box of what changed.
 
+#include "draw/raster/rgba_canvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "draw/raster/rgba_canvas.h"
 #include "pixel_canvas.h"
 
 namespace {
@@ -57,29 +58,34 @@ const FigureCase kFigures[] = {
        c.Line({40, 2}, {33, 46}, {0xFFFFFF});
        c.Line({5, 5}, {5, 5}, {0xFFFFFF});
      }},
-    {"axis-parallel lines both ways", [](Canvas& c) {
+    {"axis-parallel lines both ways",
+     [](Canvas& c) {
        c.Line({1, 10}, {62, 10}, {0xFFFFFF});
        c.Line({62, 12}, {1, 12}, {0x00FF00});
        c.Line({20, 1}, {20, 46}, {0x0000FF});
        c.Line({22, 46}, {22, 1}, {0xFF00FF});
      }},
-    {"dotted polyline and dotted lines", [](Canvas& c) {
+    {"dotted polyline and dotted lines",
+     [](Canvas& c) {
        c.Polyline(kZigzag, {0xFFFFFF, kPenDotted});
        c.Line({0, 44}, {63, 44}, {0x00FFFF, kPenDotted});
      }},
-    {"rectangles filled, outlined, dotted, reversed, thin", [](Canvas& c) {
+    {"rectangles filled, outlined, dotted, reversed, thin",
+     [](Canvas& c) {
        c.Rectangle({2, 2, 30, 20}, {0xFFFFFF}, 0x0000FF);
        c.Rectangle({60, 45, 35, 22}, {0x00FF00, kPenDotted}, 0x333333);
        c.Rectangle({5, 30, 6, 46}, {0xFF0000}, 0x00FF00);
        c.Rectangle({10, 40, 30, 41}, {0xFFFF00}, 0x00FF00);
      }},
-    {"ellipses even, odd, dotted and partly outside", [](Canvas& c) {
+    {"ellipses even, odd, dotted and partly outside",
+     [](Canvas& c) {
        c.Ellipse({2, 2, 30, 20}, {0xFFFFFF}, 0x0000FF);
        c.Ellipse({31, 3, 62, 44}, {0x00FF00, kPenDotted}, 0x202020);
        c.Ellipse({-10, 30, 15, 60}, {0xFF0000}, 0x00FFFF);
        c.Ellipse({40, 40, 43, 43}, {0xFFFFFF}, 0xFFFFFF);
      }},
-    {"figures under a clip box", [](Canvas& c) {
+    {"figures under a clip box",
+     [](Canvas& c) {
        c.SetClip({10, 8, 50, 30});
        c.Rectangle({0, 0, 64, 48}, {0xFFFFFF}, 0x00FF00);
        c.Line({0, 0}, {63, 47}, {0x0000FF});
@@ -90,7 +96,8 @@ const FigureCase kFigures[] = {
        c.Rectangle({0, 0, 64, 48}, {0xFFFFFF}, 0xFFFFFF);
        c.ResetClip();
      }},
-    {"image inside and across the edge", [](Canvas& c) {
+    {"image inside and across the edge",
+     [](Canvas& c) {
        c.Image({4, 4}, {3, 2, kImageWords});
        c.Image({62, 46}, {3, 2, kImageWords});
        c.Image({-1, -1}, {3, 2, kImageWords});
@@ -156,7 +163,7 @@ TEST(RgbaCanvas, TextGoesToThePainterWithClipAndChangedBox) {
   canvas.SetClip({8, 9, 100, 20});
   canvas.Text({3, 4}, "c", {"Arial", 14}, 0);
   canvas.Text({3, 4}, "", {"Arial", 14}, 0);  // nothing to draw
-  canvas.SetClip({30, 30, 30, 40});          // an empty clip draws no text
+  canvas.SetClip({30, 30, 30, 40});           // an empty clip draws no text
   canvas.Text({3, 4}, "d", {"Arial", 14}, 0);
   canvas.ResetClip();
   ASSERT_EQ(painter.calls.size(), 2u);

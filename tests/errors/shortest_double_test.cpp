@@ -1,16 +1,16 @@
 // The printf-built shortest text of a double, which the browser build uses, against known
 // texts and against std::to_chars.
 
+#include "errors/shortest_double.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "errors/shortest_double.h"
 
 namespace {
 

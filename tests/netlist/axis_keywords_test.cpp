@@ -16,7 +16,6 @@ const std::string kSettings =
     "/Amplitude\n1\n/Frequenz\n100\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
     "/Anzahl_Stuetzwerte\n10\n/unabhaengige_Knoten\n2\n/Widerstaende\n1 2 1k\n2 0 1k\nNULL\n";
 
-
 class AxisKeywords : public testing::Test {
  protected:
   netlist_test::CaughtError Caught(const std::string& text) {
@@ -46,8 +45,7 @@ TEST_F(AxisKeywords, ValuesAreReadWithoutRegardToCaseAndBlanks) {
        FrequencyAxis::Logarithmic, MagnitudeScale::Decibel},
       {"comment between keyword and value", "/Frequenzachse\n# spacing\nLog\n",
        FrequencyAxis::Logarithmic, MagnitudeScale::Linear},
-      {"magnitude only", "/Betragsachse\nLinear\n", FrequencyAxis::Linear,
-       MagnitudeScale::Linear},
+      {"magnitude only", "/Betragsachse\nLinear\n", FrequencyAxis::Linear, MagnitudeScale::Linear},
       {"the later of two sections counts", "/Frequenzachse\nlog\n/Frequenzachse\nlin\n",
        FrequencyAxis::Linear, MagnitudeScale::Linear},
   };
@@ -79,9 +77,8 @@ TEST_F(AxisKeywords, WrongOrMissingValueIsFatalAfterTheOtherClosingTests) {
        "Config file: Frequency axis not correct",
        "17: /Frequenzachse has no value line before the end of the file: \"lin\" or \"log\" is "
        "needed"},
-      {"frequency axis followed by a keyword",
-       kSettings + "/Frequenzachse\n/Betragsachse\ndB\n", 21,
-       "Config file: Frequency axis not correct",
+      {"frequency axis followed by a keyword", kSettings + "/Frequenzachse\n/Betragsachse\ndB\n",
+       21, "Config file: Frequency axis not correct",
        "17: /Frequenzachse has no value line before /Betragsachse: \"lin\" or \"log\" is needed"},
       {"both wrong: the frequency axis is tested first",
        kSettings + "/Frequenzachse\nx\n/Betragsachse\ny\n", 21,

@@ -1,10 +1,11 @@
 // The explore gestures on the window's charts, through the interaction's own entry points,
 // with every paint recorded.
+#include "app/shell/chart_interaction.h"
+
 #include <wx/statusbr.h>
 
 #include <algorithm>
 
-#include "app/shell/chart_interaction.h"
 #include "app/shell/shell_resources.h"
 #include "shell_test_support.h"
 

@@ -5,8 +5,8 @@
 #include <wx/menu.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +48,9 @@ std::string WithDisplayMode(const std::string& path, int mode) {
   return text.substr(0, at) + key + std::to_string(mode) + "\n";
 }
 
-wxString Title(CMainFrame& frame) { return frame.GetTitle(); }
+wxString Title(CMainFrame& frame) {
+  return frame.GetTitle();
+}
 
 class ShellCommands : public ShellFixture {
  protected:
@@ -115,10 +117,12 @@ TEST_F(ShellCommands, MenuPromptShowsInTheMessagePaneWhileHighlighted) {
       {57601, wxString(L"\u00D6ffnet ein bestehendes Dokument.")},
       {32771, "Aktualisiert die Anzeige"},
       {32772, "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
-      {32778, wxString(L"Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\u00E4ltnissen ab")},
+      {32778,
+       wxString(L"Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\u00E4ltnissen ab")},
       {32779, "Zeigt den Betrag als 20 log |H| in dB"},
       // -1: the Exit item, which has an identifier of its own.
-      {-1, wxString(L"Verl\u00E4\u00DFt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.")},
+      {-1, wxString(
+               L"Verl\u00E4\u00DFt die Anwendung; fragt, ob Dokumente gespeichert werden sollen.")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -383,7 +387,8 @@ TEST_F(ShellCommands, ModeSwitchFromValuesOutsideTheCycle) {
 }
 
 TEST_F(ShellCommands, RefreshReadsTheFileAgainAndRestoresItsMode) {
-  const std::string path = dir.Write("mode1.txt", WithDisplayMode(ExampleFile("rc-lowpass.txt"), 1));
+  const std::string path =
+      dir.Write("mode1.txt", WithDisplayMode(ExampleFile("rc-lowpass.txt"), 1));
   ASSERT_TRUE(StartApp());
   OpenAndPaint(path);
   ASSERT_EQ(Settings().displayMode, 1);
@@ -668,8 +673,8 @@ TEST_F(ShellCommands, SaveAndSaveAsStoreNothingAndTouchNoFile) {
     StopApp();
     fake = FakeShell{};
     const std::string path = dir.Write("filter.txt", content);
-    ASSERT_TRUE(StartApp(c.commandLineFile ? std::optional<wxString>(wxString(path))
-                                           : std::nullopt));
+    ASSERT_TRUE(
+        StartApp(c.commandLineFile ? std::optional<wxString>(wxString(path)) : std::nullopt));
     if (c.openFile) OpenAndPaint(path);
     if (c.newDocument) {
       ASSERT_TRUE(SendCommand(57600));
@@ -690,8 +695,8 @@ TEST_F(ShellCommands, SaveAndSaveAsStoreNothingAndTouchNoFile) {
       const char* name;
       int id;
     };
-    for (const Command& command : {Command{"Save (Ctrl+S)", wxID_SAVE},
-                                   Command{"Save As", wxID_SAVEAS}}) {
+    for (const Command& command :
+         {Command{"Save (Ctrl+S)", wxID_SAVE}, Command{"Save As", wxID_SAVEAS}}) {
       SCOPED_TRACE(command.name);
       wxCommandEvent event(wxEVT_MENU, command.id);
       event.SetEventObject(&Frame());
@@ -837,8 +842,7 @@ TEST_F(ShellCommands, RepaintBehindTheErrorBoxDrawsTheErrorScreenWithoutReadingA
     const char* consoleLine;
   };
   const Case cases[] = {
-      {"Refresh before any file",
-       [this] { ASSERT_TRUE(SendCommand(32771)); },
+      {"Refresh before any file", [this] { ASSERT_TRUE(SendCommand(32771)); },
        "\n\nErrorcode: 1 String: Config file: File not found\n"},
       {"Open of a file without an amplitude",
        [this] {
@@ -893,9 +897,9 @@ TEST_F(ShellCommands, RepaintBehindTheErrorBoxDrawsTheErrorScreenWithoutReadingA
     // The screen behind the box is laid out for the new size: its background spans it.
     bool background = false;
     for (const DrawCall& call : fake.paints->paints[paintsBehindTheBox[1]]) {
-      background = background || (call.kind == DrawCall::Kind::Rectangle && call.x1 == 0 &&
-                                   call.y1 == 0 && call.x2 == sizeBehindTheBox.x - 1 &&
-                                   call.y2 == sizeBehindTheBox.y - 1);
+      background =
+          background || (call.kind == DrawCall::Kind::Rectangle && call.x1 == 0 && call.y1 == 0 &&
+                         call.x2 == sizeBehindTheBox.x - 1 && call.y2 == sizeBehindTheBox.y - 1);
     }
     EXPECT_TRUE(background);
   }
@@ -962,10 +966,14 @@ TEST_F(ShellCommands, WarningsAreCountedInTheStatusBarAndListedFromTheViewMenu) 
     std::vector<std::string> lines;  // after the file's path
   };
   const Case cases[] = {
-      {"two warnings", twoWarnings, "2 Warnungen",
+      {"two warnings",
+       twoWarnings,
+       "2 Warnungen",
        {":8: '159,155' reads as 159: ',155' is not read (a decimal point is written '.')",
         ":21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"}},
-      {"one warning", oneWarning, "1 Warnung",
+      {"one warning",
+       oneWarning,
+       "1 Warnung",
        {":21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"}},
       {"none", good, "", {}},
   };
@@ -1025,8 +1033,9 @@ TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {
   EXPECT_EQ(out, "\n\nErrorcode: 20 String: " + message + "\n");
   ASSERT_EQ(fake.boxes.size(), 1u);
   // The message whole, then which node makes the block singular.
-  EXPECT_EQ(fake.boxes[0].text,
-            message + "\n\n" + path + ": node 3 is not connected to ground or the rest of the network");
+  EXPECT_EQ(
+      fake.boxes[0].text,
+      message + "\n\n" + path + ": node 3 is not connected to ground or the rest of the network");
   EXPECT_EQ(fake.exitStatuses, std::vector<int>{1});
 }
 

@@ -11,12 +11,14 @@ namespace {
 
 constexpr int kTimeoutMs = 15000;
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
+std::string Quote(const std::string& text) {
+  return "'" + text + "'";
+}
 
 std::string FindWindow(int pid, const std::string& pattern) {
   std::string ids;
-  RunCommand("timeout 10 xdotool search --sync --all --pid " + std::to_string(pid) +
-                 " --name " + Quote(pattern) + " 2>/dev/null",
+  RunCommand("timeout 10 xdotool search --sync --all --pid " + std::to_string(pid) + " --name " +
+                 Quote(pattern) + " 2>/dev/null",
              &ids);
   return ids.substr(0, ids.find('\n'));
 }
@@ -74,8 +76,10 @@ class ExploreProcess : public ::testing::Test {
 
 TEST_F(ExploreProcess, KeysMoveTheSourceAndSavesOnDiskShowUpLive) {
   ChildProcess child({VIZERAD_GUI_PATH}, dir.path(),
-                     {{"VIZERAD_TRACE", "1"}, {"GSETTINGS_BACKEND", "memory"},
-                      {"XDG_CONFIG_HOME", dir.path() + "/config"}, {"VIZERAD_AUTO_OPEN", file}});
+                     {{"VIZERAD_TRACE", "1"},
+                      {"GSETTINGS_BACKEND", "memory"},
+                      {"XDG_CONFIG_HOME", dir.path() + "/config"},
+                      {"VIZERAD_AUTO_OPEN", file}});
   ASSERT_TRUE(child.WaitForErr("ran=1", kTimeoutMs)) << child.Err();
   const std::string main = FindWindow(child.pid(), "filter.txt - Vizerad$");
   ASSERT_FALSE(main.empty());

@@ -1,10 +1,11 @@
 // Export and copy from the window: the same pictures and numbers as vizerad-cli.
+#include "app/shell/export_commands.h"
+
 #include <wx/image.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/shell/export_commands.h"
 #include "app/shell/shell_resources.h"
 #include "shell_test_support.h"
 
@@ -31,8 +32,8 @@ class ExportCommandsTest : public ShellFixture {
   // vizerad-cli with the window's client size, mode and source frequency.
   std::string Cli(const std::string& arguments) {
     const std::string out = dir.path() + "/cli.out";
-    const std::string command = std::string("'") + VIZERAD_CLI_PATH + "' " + arguments + " >'" +
-                                out + "' 2>/dev/null";
+    const std::string command =
+        std::string("'") + VIZERAD_CLI_PATH + "' " + arguments + " >'" + out + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return ReadFile(out);
   }

@@ -1,10 +1,11 @@
 // Live reload of the open file: real file-system events, the quiet time, the non-fatal error.
+#include "app/shell/file_watch.h"
+
 #include <wx/config.h>
 
 #include <cstdio>
 #include <filesystem>
 
-#include "app/shell/file_watch.h"
 #include "app/shell/shell_resources.h"
 #include "shell_test_support.h"
 

@@ -45,7 +45,9 @@ TEST(ShellOptions, FileIsTheFirstWordThatIsNoSwitch) {
       {"after --, a word with a dash is the file", {"--", "-a.txt"}, wxString("-a.txt"), false},
       {"after --, --help is the file", {"--", "--help"}, wxString("--help"), false},
       {"after --, a plain word", {"--", "b.txt"}, wxString("b.txt"), false},
-      {"non-ASCII name", {wxString(L"Verst\u00E4rker.txt")}, wxString(L"Verst\u00E4rker.txt"),
+      {"non-ASCII name",
+       {wxString(L"Verst\u00E4rker.txt")},
+       wxString(L"Verst\u00E4rker.txt"),
        false},
   };
   for (const Case& c : cases) {

@@ -111,7 +111,8 @@ TEST_F(ShellPrinting, PageShowsTheCurrentScreenLaidOutForTheViewSize) {
   // A page larger than the view: the screen is laid out for the view's size and enlarged.
   const std::optional<std::string> text = PrintToPdf(1, client.x + 200, client.y + 300);
   ASSERT_TRUE(text.has_value());
-  for (const char* caption : {"Magnitude", "Phase", "Network Informations", "RC low-pass 1k / 1u"}) {
+  for (const char* caption :
+       {"Magnitude", "Phase", "Network Informations", "RC low-pass 1k / 1u"}) {
     SCOPED_TRACE(caption);
     EXPECT_NE(text->find(caption), std::string::npos) << *text;
   }

@@ -16,14 +16,17 @@ namespace {
 
 constexpr int kTimeoutMs = 15000;
 
-std::string Quote(const std::string& text) { return "'" + text + "'"; }
+std::string Quote(const std::string& text) {
+  return "'" + text + "'";
+}
 
 // The first window of the process whose name matches `pattern`, waiting for it to appear;
 // with `mapped`, only a window that is on the screen.
 std::string FindWindow(int pid, const std::string& pattern, bool mapped = false) {
   std::string ids;
-  RunCommand("timeout 10 xdotool search --sync --all " + std::string(mapped ? "--onlyvisible " : "") +
-                 "--pid " + std::to_string(pid) + " --name " + Quote(pattern) + " 2>/dev/null",
+  RunCommand("timeout 10 xdotool search --sync --all " +
+                 std::string(mapped ? "--onlyvisible " : "") + "--pid " + std::to_string(pid) +
+                 " --name " + Quote(pattern) + " 2>/dev/null",
              &ids);
   const std::size_t end = ids.find('\n');
   return ids.substr(0, end);
@@ -105,7 +108,10 @@ const char* kNoAmplitudeLine = "\n\nErrorcode: 2 String: Config file: Amplitude 
 // Real key presses: Ctrl+O in the main window, the path typed into GTK's file dialog, Return.
 void OpenWithKeys(ChildProcess& child, const std::string& main, const std::string& path) {
   RunCommand("xdotool windowfocus --sync " + main + " key ctrl+o");
-  const std::string dialog = FindWindow(child.pid(), "^\xC3\x96" "ffnen$", true);
+  const std::string dialog = FindWindow(child.pid(),
+                                        "^\xC3\x96"
+                                        "ffnen$",
+                                        true);
   ASSERT_FALSE(dialog.empty()) << "no Open dialog";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   // Slowly: the dialog completes folder names while the path is typed.
@@ -317,9 +323,14 @@ void ExpectWindowShowsTheCliPicture(ChildProcess& child, const std::string& file
   // A few places of the layout first: background, chart areas, the info panel.
   const int w = view->width;
   const int h = view->height;
-  const std::pair<int, int> probes[] = {{3, 3},         {w / 4, h / 4},     {w / 2, h / 2},
-                                        {3 * w / 4, h / 4}, {w / 4, 3 * h / 4}, {3 * w / 4, 3 * h / 4},
-                                        {w - 3, h - 3}, {w / 10, h / 20}};
+  const std::pair<int, int> probes[] = {{3, 3},
+                                        {w / 4, h / 4},
+                                        {w / 2, h / 2},
+                                        {3 * w / 4, h / 4},
+                                        {w / 4, 3 * h / 4},
+                                        {3 * w / 4, 3 * h / 4},
+                                        {w - 3, h - 3},
+                                        {w / 10, h / 20}};
   for (const auto& [x, y] : probes) {
     SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
     EXPECT_EQ(screen->At(view->x + x, view->y + y), expected->At(x, y));

@@ -20,7 +20,10 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
     const char* prompt;
   };
   const Expected cases[] = {
-      {0, 0, 57601, "\xD6&ffnen...\tStrg+O", "\xD6" "ffnet ein bestehendes Dokument.\n\xD6" "ffnen"},
+      {0, 0, 57601, "\xD6&ffnen...\tStrg+O",
+       "\xD6"
+       "ffnet ein bestehendes Dokument.\n\xD6"
+       "ffnen"},
       {0, 1, 32771, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
       {0, 2, 32776, "Bild &exportieren...", "Speichert die Anzeige als PNG-, SVG- oder PDF-Datei"},
       {0, 3, 32777, "&Daten exportieren...", "Speichert die Ergebnisse als CSV- oder JSON-Datei"},
@@ -29,16 +32,25 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {0, 6, 57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
       {0, 7, 0, nullptr, nullptr},
       {0, 8, 57665, "&Beenden",
-       "Verl\xE4\xDF" "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"},
+       "Verl\xE4\xDF"
+       "t die Anwendung; fragt, ob Dokumente gespeichert werden sollen.\nBeenden"},
       {1, 0, 32772, "Darstellungmodus umschalten \tStrg+M",
        "Wechselt zwischen den Darstellungsmodi (0 -> 1 -> 2)"},
       {1, 1, 32773, "&Warnungen...", "Zeigt die Warnungen zur gelesenen Netzwerkdatei\nWarnungen"},
-      {1, 2, 32774, "Zoom zur\xFC" "cksetzen\tStrg+0", "Zeigt wieder den Frequenzbereich der Datei"},
-      {1, 3, 32775, "Datei beobachten", "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
+      {1, 2, 32774,
+       "Zoom zur\xFC"
+       "cksetzen\tStrg+0",
+       "Zeigt wieder den Frequenzbereich der Datei"},
+      {1, 3, 32775, "Datei beobachten",
+       "Liest die Datei neu, sobald sie sich auf der Platte \xE4ndert"},
       {1, 4, 32778, "Logarithmische Frequenzachse\tStrg+L",
-       "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4" "ltnissen ab"},
+       "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4"
+       "ltnissen ab"},
       {1, 5, 32779, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB"},
-      {2, 0, 57664, "Inf&o \xFC" "ber QELMO", nullptr},
+      {2, 0, 57664,
+       "Inf&o \xFC"
+       "ber QELMO",
+       nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
   ASSERT_EQ(menu[1].items.size(), 6u);
@@ -90,15 +102,15 @@ TEST(ShellResources, AcceleratorTableHoldsEveryKey) {
     int flags, key, command;
   };
   const Key expected[] = {
-      {"Ctrl+O", wxACCEL_CTRL, 'O', 57601},        {"Ctrl+R", wxACCEL_CTRL, 'R', 32771},
-      {"Ctrl+M", wxACCEL_CTRL, 'M', 32772},        {"Ctrl+L", wxACCEL_CTRL, 'L', 32778},
-      {"Ctrl+D", wxACCEL_CTRL, 'D', 32779},        {"Ctrl+N", wxACCEL_CTRL, 'N', 57600},
-      {"Ctrl+S", wxACCEL_CTRL, 'S', 57603},        {"Ctrl+P", wxACCEL_CTRL, 'P', 57607},
-      {"Ctrl+Z", wxACCEL_CTRL, 'Z', 57643},        {"Alt+Back", wxACCEL_ALT, WXK_BACK, 57643},
-      {"Ctrl+X", wxACCEL_CTRL, 'X', 57635},        {"Shift+Del", wxACCEL_SHIFT, WXK_DELETE, 57635},
-      {"Ctrl+C", wxACCEL_CTRL, 'C', 57634},        {"Ctrl+Ins", wxACCEL_CTRL, WXK_INSERT, 57634},
-      {"Ctrl+V", wxACCEL_CTRL, 'V', 57637},        {"Shift+Ins", wxACCEL_SHIFT, WXK_INSERT, 57637},
-      {"F6", wxACCEL_NORMAL, WXK_F6, 57680},       {"Shift+F6", wxACCEL_SHIFT, WXK_F6, 57681},
+      {"Ctrl+O", wxACCEL_CTRL, 'O', 57601},  {"Ctrl+R", wxACCEL_CTRL, 'R', 32771},
+      {"Ctrl+M", wxACCEL_CTRL, 'M', 32772},  {"Ctrl+L", wxACCEL_CTRL, 'L', 32778},
+      {"Ctrl+D", wxACCEL_CTRL, 'D', 32779},  {"Ctrl+N", wxACCEL_CTRL, 'N', 57600},
+      {"Ctrl+S", wxACCEL_CTRL, 'S', 57603},  {"Ctrl+P", wxACCEL_CTRL, 'P', 57607},
+      {"Ctrl+Z", wxACCEL_CTRL, 'Z', 57643},  {"Alt+Back", wxACCEL_ALT, WXK_BACK, 57643},
+      {"Ctrl+X", wxACCEL_CTRL, 'X', 57635},  {"Shift+Del", wxACCEL_SHIFT, WXK_DELETE, 57635},
+      {"Ctrl+C", wxACCEL_CTRL, 'C', 57634},  {"Ctrl+Ins", wxACCEL_CTRL, WXK_INSERT, 57634},
+      {"Ctrl+V", wxACCEL_CTRL, 'V', 57637},  {"Shift+Ins", wxACCEL_SHIFT, WXK_INSERT, 57637},
+      {"F6", wxACCEL_NORMAL, WXK_F6, 57680}, {"Shift+F6", wxACCEL_SHIFT, WXK_F6, 57681},
   };
   const auto& table = AcceleratorTableResource();
   ASSERT_EQ(table.size(), std::size(expected));
@@ -117,12 +129,23 @@ TEST(ShellResources, CommandNumbersMapToToolkitIds) {
     int id;
   };
   const Case cases[] = {
-      {57600, wxID_NEW},   {57601, wxID_OPEN},          {57603, wxID_SAVE},
-      {57606, wxID_PRINT_SETUP}, {57607, wxID_PRINT},   {57609, wxID_PREVIEW},
-      {57634, wxID_COPY},  {57635, wxID_CUT},           {57637, wxID_PASTE},
-      {57643, wxID_UNDO},  {57664, wxID_ABOUT},         {57665, wxID_EXIT},
-      {32771, wxID_HIGHEST + 1}, {32772, wxID_HIGHEST + 2}, {57680, wxID_HIGHEST + 3},
-      {57681, wxID_HIGHEST + 4}, {12345, 0},
+      {57600, wxID_NEW},
+      {57601, wxID_OPEN},
+      {57603, wxID_SAVE},
+      {57606, wxID_PRINT_SETUP},
+      {57607, wxID_PRINT},
+      {57609, wxID_PREVIEW},
+      {57634, wxID_COPY},
+      {57635, wxID_CUT},
+      {57637, wxID_PASTE},
+      {57643, wxID_UNDO},
+      {57664, wxID_ABOUT},
+      {57665, wxID_EXIT},
+      {32771, wxID_HIGHEST + 1},
+      {32772, wxID_HIGHEST + 2},
+      {57680, wxID_HIGHEST + 3},
+      {57681, wxID_HIGHEST + 4},
+      {12345, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -158,14 +181,23 @@ TEST(ShellResources, MenuAcceleratorsReadTheGermanControlKey) {
   }
   EXPECT_EQ(MenuLabelPart("&Refresh  \tStrg+R"), "&Refresh  ");
   EXPECT_EQ(MenuLabelPart("&Beenden"), "&Beenden");
-  EXPECT_EQ(PromptPart("Verl\xE4\xDF" "t die Anwendung.\nBeenden"), "Verl\xE4\xDF" "t die Anwendung.");
+  EXPECT_EQ(PromptPart("Verl\xE4\xDF"
+                       "t die Anwendung.\nBeenden"),
+            "Verl\xE4\xDF"
+            "t die Anwendung.");
   EXPECT_EQ(PromptPart("Aktualisiert die Anzeige"), "Aktualisiert die Anzeige");
 }
 
 TEST(ShellResources, Windows1252ReachesTheToolkitAsUnicode) {
-  EXPECT_EQ(FromWindows1252("\xD6" "ffnen"), wxString(L"\u00D6ffnen"));
-  EXPECT_EQ(FromWindows1252("Verl\xE4\xDF" "t"), wxString(L"Verl\u00E4\u00DFt"));
-  EXPECT_EQ(FromWindows1252("Inf&o \xFC" "ber QELMO"), wxString(L"Inf&o \u00FCber QELMO"));
+  EXPECT_EQ(FromWindows1252("\xD6"
+                            "ffnen"),
+            wxString(L"\u00D6ffnen"));
+  EXPECT_EQ(FromWindows1252("Verl\xE4\xDF"
+                            "t"),
+            wxString(L"Verl\u00E4\u00DFt"));
+  EXPECT_EQ(FromWindows1252("Inf&o \xFC"
+                            "ber QELMO"),
+            wxString(L"Inf&o \u00FCber QELMO"));
 }
 
 }  // namespace

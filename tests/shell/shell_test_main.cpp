@@ -1,7 +1,7 @@
 // The shell tests' main: a display for the toolkit (the caller's, or a private Xvfb started
 // for this run and stopped after it), then the toolkit once for the whole program.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -33,8 +33,8 @@ class PrivateXvfb {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24",
-                          "-nolisten", "tcp", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                          "1920x1200x24", "-nolisten",  "tcp",      "-noreset", nullptr};
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -88,14 +88,18 @@ class PrivateXvfb {
 void FailOnAssert(const wxString& file, int line, const wxString& function,
                   const wxString& condition, const wxString& message) {
   ADD_FAILURE_AT(file.utf8_str().data(), line)
-      << "toolkit assertion " << condition.utf8_string() << " in " << function.utf8_string()
-      << ": " << message.utf8_string();
+      << "toolkit assertion " << condition.utf8_string() << " in " << function.utf8_string() << ": "
+      << message.utf8_string();
 }
 
 }  // namespace
 
-bool ToolkitReady() { return toolkitReady; }
-bool DisplayAvailable() { return toolkitReady; }
+bool ToolkitReady() {
+  return toolkitReady;
+}
+bool DisplayAvailable() {
+  return toolkitReady;
+}
 
 }  // namespace shell_test
 

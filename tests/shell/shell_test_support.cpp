@@ -143,7 +143,9 @@ void FakeShell::Install(ShellSeams& seams) {
   };
 }
 
-void ShellFixture::SetUp() { REQUIRE_DISPLAY(); }
+void ShellFixture::SetUp() {
+  REQUIRE_DISPLAY();
+}
 
 void ShellFixture::TearDown() {
   if (!ToolkitReady()) return;
@@ -165,14 +167,30 @@ void ShellFixture::StopApp() {
   started = false;
 }
 
-CPelu1App& ShellFixture::App() { return *static_cast<CPelu1App*>(wxTheApp); }
-CPelu1View& ShellFixture::View() { return *Frame().Canvas()->View(); }
-CPelu1Doc& ShellFixture::Document() { return View().Document(); }
-ViewSession& ShellFixture::Session() { return View().Session(); }
-ViewSettings& ShellFixture::Settings() { return View().Settings(); }
-const AnalysisModel& ShellFixture::Model() { return Document().Model(); }
-ErrorReporting& ShellFixture::Errors() { return App().Context().errors; }
-CMainFrame& ShellFixture::Frame() { return *App().MainFrame(); }
+CPelu1App& ShellFixture::App() {
+  return *static_cast<CPelu1App*>(wxTheApp);
+}
+CPelu1View& ShellFixture::View() {
+  return *Frame().Canvas()->View();
+}
+CPelu1Doc& ShellFixture::Document() {
+  return View().Document();
+}
+ViewSession& ShellFixture::Session() {
+  return View().Session();
+}
+ViewSettings& ShellFixture::Settings() {
+  return View().Settings();
+}
+const AnalysisModel& ShellFixture::Model() {
+  return Document().Model();
+}
+ErrorReporting& ShellFixture::Errors() {
+  return App().Context().errors;
+}
+CMainFrame& ShellFixture::Frame() {
+  return *App().MainFrame();
+}
 
 bool ShellFixture::StartApp(std::optional<wxString> commandLineFile) {
   CPelu1App& app = App();
@@ -192,11 +210,13 @@ bool ShellFixture::SendCommand(int commandNumber) {
   return Frame().GetEventHandler()->ProcessEvent(command);
 }
 
-int ShellFixture::PaintCount() { return Frame().Canvas()->PaintCount(); }
+int ShellFixture::PaintCount() {
+  return Frame().Canvas()->PaintCount();
+}
 
 bool ShellFixture::WaitForPaint(int paintsBefore, int timeoutMs) {
-  return PumpUntil(
-      [&] { return App().MainFrame() != nullptr && PaintCount() > paintsBefore; }, timeoutMs);
+  return PumpUntil([&] { return App().MainFrame() != nullptr && PaintCount() > paintsBefore; },
+                   timeoutMs);
 }
 
 std::size_t ShellFixture::RepaintNow() {
@@ -230,8 +250,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::stri
   const std::string outPath = files_.path() + "/out";
   const std::string errPath = files_.path() + "/err";
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
   pid_t pid = -1;
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
@@ -243,8 +265,12 @@ ChildProcess::~ChildProcess() {
   if (Running()) Kill();
 }
 
-std::string ChildProcess::Out() const { return ReadFile(files_.path() + "/out"); }
-std::string ChildProcess::Err() const { return ReadFile(files_.path() + "/err"); }
+std::string ChildProcess::Out() const {
+  return ReadFile(files_.path() + "/out");
+}
+std::string ChildProcess::Err() const {
+  return ReadFile(files_.path() + "/err");
+}
 
 bool ChildProcess::Running() {
   if (pid_ <= 0 || reaped_) return false;
@@ -316,7 +342,8 @@ std::optional<Picture> Picture::Load(const std::string& pngPath) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   picture.pixels_.resize(static_cast<std::size_t>(picture.width_) * picture.height_);
   for (int y = 0; y < picture.height_; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
     for (int x = 0; x < picture.width_; ++x) {
       picture.pixels_[static_cast<std::size_t>(y) * picture.width_ + x] = row[x] & 0xFFFFFF;
     }

@@ -28,8 +28,8 @@ bool DisplayAvailable();
 // toolkit), having written "xvfb-pid=N" (N its private server, -1 for none) to standard output.
 inline constexpr const char* kAbortAfterStartVariable = "VIZERAD_SHELL_TEST_ABORT_AFTER_START";
 
-#define REQUIRE_DISPLAY()                                                         \
-  do {                                                                            \
+#define REQUIRE_DISPLAY()                                                          \
+  do {                                                                             \
     if (!shell_test::DisplayAvailable()) GTEST_SKIP() << "no display and no Xvfb"; \
   } while (false)
 

@@ -1,8 +1,9 @@
 // The page's session: a good run, a bad edit after it (the error with its line, the last good
 // screen again), a bad first file (the error screen), and the display mode.
 
-#include <gtest/gtest.h>
+#include "web/web_session.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "app/error_report.h"
-#include "web/web_session.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ std::string ReadAll(const fs::path& path) {
 // A copy of examples/rc-lowpass.txt in a folder of its own, with one text replaced.
 class EditedFile {
  public:
-  EditedFile() : folder_(fs::temp_directory_path() / ("vizerad-web-session-" + std::to_string(::getpid()))) {
+  EditedFile()
+      : folder_(fs::temp_directory_path() / ("vizerad-web-session-" + std::to_string(::getpid()))) {
     fs::create_directories(folder_);
     original_ = ReadAll(fs::path(VIZERAD_SOURCE_DIR) / "examples" / "rc-lowpass.txt");
   }
@@ -80,9 +81,11 @@ TEST(WebSession, BadEditKeepsTheLastGoodRunAndReportsItsLine) {
   const WebError& error = session.error();
   EXPECT_TRUE(error.present);
   EXPECT_EQ(error.code, 4);
-  EXPECT_EQ(error.consoleLine, "Errorcode: 4 String: Config file: resistent specification not correct");
+  EXPECT_EQ(error.consoleLine,
+            "Errorcode: 4 String: Config file: resistent specification not correct");
   EXPECT_EQ(error.line, 21);
-  EXPECT_EQ(error.detail.rfind(bad + ":21: error: '1 2' has no resistor value", 0), 0u) << error.detail;
+  EXPECT_EQ(error.detail.rfind(bad + ":21: error: '1 2' has no resistor value", 0), 0u)
+      << error.detail;
   EXPECT_TRUE(session.loaded());
   EXPECT_EQ(session.model().results().frequencies.size(), 403u);
   EXPECT_TRUE(Pixels(session) == goodScreen) << "the last good screen is drawn again";

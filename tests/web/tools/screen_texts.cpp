@@ -22,7 +22,9 @@ class TextListingCanvas final : public Canvas {
  public:
   explicit TextListingCanvas(Canvas& target) : target_(target) {}
 
-  void Line(PixelPoint from, PixelPoint to, const Pen& pen) override { target_.Line(from, to, pen); }
+  void Line(PixelPoint from, PixelPoint to, const Pen& pen) override {
+    target_.Line(from, to, pen);
+  }
   void Polyline(std::span<const PixelPoint> points, const Pen& pen) override {
     target_.Polyline(points, pen);
   }
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
   const int mode = std::atoi(argv[2]);
   const int width = std::atoi(argv[3]);
   const int height = std::atoi(argv[4]);
-  std::unique_ptr<RenderSurface> surface = RenderSurface::Create(RenderFormat::Png, width, height, "");
+  std::unique_ptr<RenderSurface> surface =
+      RenderSurface::Create(RenderFormat::Png, width, height, "");
   if (!surface) return 3;
   TextListingCanvas canvas(surface->GetCanvas());
   AnalysisModel model;
