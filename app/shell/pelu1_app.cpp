@@ -34,7 +34,7 @@ wxDocument* Pelu1DocManager::CreateDocument(const wxString& path, long flags) {
   // compat: New keeps the analysis, the session and the view settings; only the document's
   // name returns to the untitled one.
   if ((flags & wxDOC_NEW) != 0) return document->OnNewDocument() ? document : nullptr;
-  auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
+  auto* view = dynamic_cast<CPelu1View*>(document->GetFirstView());
   if (view == nullptr || !view->OpenFile(FileRequest::DocumentName(path))) return nullptr;
   return document;
 }
@@ -120,7 +120,7 @@ bool CPelu1App::ProcessShellCommand() {
   if (document == nullptr) return false;
   const std::optional<wxString>& file = context_.options.file;
   if (!file) return true;
-  auto* view = wxDynamicCast(document->GetFirstView(), CPelu1View);
+  auto* view = dynamic_cast<CPelu1View*>(document->GetFirstView());
   if (view != nullptr && view->OpenFile(FileRequest::CommandLine(*file))) return true;
   document->DeleteAllViews();
   return false;

@@ -62,7 +62,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(CPelu1View, wxView);
 
 bool CPelu1View::OnCreate(wxDocument* doc, long flags) {
   if (!wxView::OnCreate(doc, flags)) return false;
-  frame_ = wxDynamicCast(wxTheApp->GetTopWindow(), CMainFrame);
+  frame_ = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
   if (frame_ == nullptr) return false;
   SetFrame(frame_);
   frame_->Canvas()->SetView(this);
@@ -190,7 +190,7 @@ void CPelu1View::OnDraw(wxDC* dc) {
     }
     if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.
-    if (wxDynamicCast(dc, wxPaintDC) != nullptr) interaction_.DrawOverlay(*canvas, session_);
+    if (dynamic_cast<wxPaintDC*>(dc) != nullptr) interaction_.DrawOverlay(*canvas, session_);
   } catch (const FatalErrorException& error) {
     ReportFatalError(context, *canvas, session_, error);
   }

@@ -265,7 +265,7 @@ TEST_F(ShellPrinting, PreviewOpensTheToolkitsPreviewFrameInLandscape) {
   wxPreviewFrame* preview = nullptr;
   ASSERT_TRUE(PumpUntil([&] {
     for (wxWindow* window : wxTopLevelWindows) {
-      if (auto* frame = wxDynamicCast(window, wxPreviewFrame)) preview = frame;
+      if (auto* frame = dynamic_cast<wxPreviewFrame*>(window)) preview = frame;
     }
     return preview != nullptr && preview->IsShown();
   }));
@@ -274,7 +274,7 @@ TEST_F(ShellPrinting, PreviewOpensTheToolkitsPreviewFrameInLandscape) {
   preview->Close(true);
   EXPECT_TRUE(PumpUntil([&] {
     return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
-                        [](wxWindow* window) { return wxDynamicCast(window, wxPreviewFrame); });
+                        [](wxWindow* window) { return dynamic_cast<wxPreviewFrame*>(window); });
   }));
 }
 
