@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/bode_values.h"
+#include "analysis/libm.h"
 #include "analysis/one_point.h"
 #include "app/redraw.h"
 #include "charts/curves.h"
+#include "charts/frequency_axis.h"
 #include "charts/oscilloscope.h"
 #include "draw/panels.h"
 
@@ -66,6 +69,28 @@ double CurveValue(const NetworkDescription& network, std::span<const CurvePoint>
   return a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
 }
 
+// The chart's curve as the chart draws it: x along the axis (log10 f on a logarithmic one), y
+// in dB on a decibel magnitude chart.
+std::vector<CurvePoint> DrawnCurve(std::vector<CurvePoint> curve, const ViewSettings& settings,
+                                   bool magnitude) {
+  for (CurvePoint& point : curve) point.x = FrequencyAxisValue(point.x, settings.frequencyAxis);
+  if (magnitude && settings.magnitudeScale == MagnitudeScale::Decibel) {
+    std::vector<double> values(curve.size());
+    for (std::size_t j = 0; j < curve.size(); ++j) values[j] = curve[j].y;
+    const std::vector<double> db = MagnitudeDb(values);
+    for (std::size_t j = 0; j < curve.size(); ++j) curve[j].y = db[j];
+  }
+  return curve;
+}
+
+ChartScales ScalesOf(const ViewSettings& settings, ChartKind kind) {
+  ChartScales scales;
+  scales.logarithmicX = settings.frequencyAxis == FrequencyAxis::Logarithmic;
+  scales.decibelY =
+      kind == ChartKind::Magnitude && settings.magnitudeScale == MagnitudeScale::Decibel;
+  return scales;
+}
+
 struct ChartHit {
   ScreenChart chart;
   ChartPointerMapping pointer;
@@ -78,6 +103,7 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
   const BodeCurves curves = BuildCurves(shown.results());
   for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
     ChartMapping mapping;
+    AxisKind axis = LinearAxis();
     if (chart.kind == ChartKind::Oscilloscope) {
       const double fs = shown.network().specialFrequency;
       const double T = (1.0 / fs) * chart.periods;
@@ -93,12 +119,15 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
       mapping = ChartFrameMapping(layout, chart.rect, {0, T}, FiniteRange(input, &CurvePoint::y),
                                   kFrameTexts);
     } else {
-      const std::vector<CurvePoint>& curve =
-          chart.kind == ChartKind::Magnitude ? curves.magnitudeCurve : curves.phaseCurve;
+      const bool magnitude = chart.kind == ChartKind::Magnitude;
+      const std::vector<CurvePoint> curve =
+          DrawnCurve(magnitude ? curves.magnitudeCurve : curves.phaseCurve, settings, magnitude);
       mapping = ChartFrameMapping(layout, chart.rect, FiniteRange(curve, &CurvePoint::x),
-                                  FiniteRange(curve, &CurvePoint::y), kFrameTexts);
+                                  FiniteRange(curve, &CurvePoint::y), kFrameTexts,
+                                  ScalesOf(settings, chart.kind));
+      if (settings.frequencyAxis == FrequencyAxis::Logarithmic) axis = LogarithmicAxis();
     }
-    ChartPointerMapping pointer(layout, chart.rect, mapping);
+    ChartPointerMapping pointer(layout, chart.rect, mapping, axis);
     if (pointer.InPlot(px, py)) return ChartHit{chart, pointer};
   }
   return std::nullopt;
@@ -185,10 +214,20 @@ std::optional<double> EndSourceFrequency(const SweepResults& results, bool last)
 }
 
 ViewSettings::FrequencyRange ZoomAround(const ViewSettings::FrequencyRange& shown, double f,
-                                        bool zoomIn, const ViewSettings::FrequencyRange& file) {
+                                        bool zoomIn, const ViewSettings::FrequencyRange& file,
+                                        FrequencyAxis axis) {
   const double factor = zoomIn ? 0.5 : 2.0;
-  double lo = f - (f - shown.lo) * factor;
-  double hi = f + (shown.hi - f) * factor;
+  double lo;
+  double hi;
+  if (axis == FrequencyAxis::Logarithmic && f > 0 && shown.lo > 0) {
+    // Around f in decades, as the axis shows it.
+    const double at = Log10(f);
+    lo = Pow(10.0, at - (at - Log10(shown.lo)) * factor);
+    hi = Pow(10.0, at + (Log10(shown.hi) - at) * factor);
+  } else {
+    lo = f - (f - shown.lo) * factor;
+    hi = f + (shown.hi - f) * factor;
+  }
   if (lo < file.lo) lo = file.lo;
   if (hi > file.hi) hi = file.hi;
   if (!(hi > lo)) return shown;
@@ -230,11 +269,21 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
                             std::sin(x * omega + shown.results().outputPhaseRad + inputPhase);
     return readout;
   }
+  // The values as the charts draw them: along the axis, the magnitude in dB where it is so.
   const BodeCurves curves = BuildCurves(shown.results());
-  const DataRange span = FiniteRange(curves.magnitudeCurve, &CurvePoint::x);
-  if (x < span.lo || x > span.hi) return std::nullopt;
-  readout.magnitude = CurveValue(network, curves.magnitudeCurve, x);
-  readout.phaseDeg = CurveValue(network, curves.phaseCurve, x);
+  const std::vector<CurvePoint> magnitude = DrawnCurve(curves.magnitudeCurve, settings, true);
+  const std::vector<CurvePoint> phase = DrawnCurve(curves.phaseCurve, settings, false);
+  const double along = FrequencyAxisValue(x, settings.frequencyAxis);
+  const DataRange span = FiniteRange(magnitude, &CurvePoint::x);
+  if (!(along >= span.lo && along <= span.hi)) return std::nullopt;
+  if (settings.magnitudeScale == MagnitudeScale::Decibel) {
+    readout.decibel = true;
+    readout.magnitudeDb = CurveValue(network, magnitude, along);
+    readout.magnitude = Pow(10.0, readout.magnitudeDb / 20.0);
+  } else {
+    readout.magnitude = CurveValue(network, magnitude, along);
+  }
+  readout.phaseDeg = CurveValue(network, phase, along);
   return readout;
 }
 
@@ -244,7 +293,8 @@ std::optional<double> FrequencyAt(const ScreenLayout& layout, const AnalysisMode
   if (!hit || hit->chart.kind == ChartKind::Oscilloscope) return std::nullopt;
   const BodeCurves curves = BuildCurves(shown.results());
   const DataRange span = FiniteRange(curves.magnitudeCurve, &CurvePoint::x);
-  return std::clamp(hit->pointer.DataX(px), span.lo, span.hi);
+  const double f = hit->pointer.DataX(px);
+  return std::isfinite(f) ? std::clamp(f, span.lo, span.hi) : span.lo;
 }
 
 std::vector<std::string> ReadoutLines(const Readout& readout) {
@@ -256,6 +306,11 @@ std::vector<std::string> ReadoutLines(const Readout& readout) {
   std::snprintf(magnitude, sizeof magnitude, "|H| = %.4g", readout.magnitude);
   char phase[64];
   std::snprintf(phase, sizeof phase, "phi = %.2f \xB0", readout.phaseDeg);
+  if (readout.decibel) {
+    char db[64];
+    std::snprintf(db, sizeof db, "|H| = %.2f dB", readout.magnitudeDb);
+    return {Prefixed("f", readout.x, "Hz"), magnitude, db, phase};
+  }
   return {Prefixed("f", readout.x, "Hz"), magnitude, phase};
 }
 

@@ -26,9 +26,10 @@ std::optional<double> SteppedSourceFrequency(const SweepResults& results, int st
 std::optional<double> EndSourceFrequency(const SweepResults& results, bool last);
 
 // The range after one wheel notch at frequency f: halved around f (zoomIn) or doubled, kept
-// within the file's sweep range.
+// within the file's sweep range; on a logarithmic axis in decades, as the axis shows them.
 ViewSettings::FrequencyRange ZoomAround(const ViewSettings::FrequencyRange& shown, double f,
-                                        bool zoomIn, const ViewSettings::FrequencyRange& file);
+                                        bool zoomIn, const ViewSettings::FrequencyRange& file,
+                                        FrequencyAxis axis = FrequencyAxis::Linear);
 // The file's own sweep range.
 ViewSettings::FrequencyRange FileRange(const NetworkDescription& network);
 
@@ -50,6 +51,9 @@ struct Readout {
   // Bode charts: the frequency and H there. Oscilloscope: x is the time, the two voltages.
   double x = 0.0;
   double magnitude = 0.0;
+  // With the magnitude in dB: the value read off the dB curve (magnitude is then 10^(dB/20)).
+  bool decibel = false;
+  double magnitudeDb = 0.0;
   double phaseDeg = 0.0;
   double inputVoltage = 0.0;
   double outputVoltage = 0.0;
@@ -66,7 +70,8 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
 std::optional<double> FrequencyAt(const ScreenLayout& layout, const AnalysisModel& shown,
                                   const ViewSettings& settings, int px, int py);
 
-// The readout's lines ("f = 1.2 kHz", "|H| = 0.707", "phi = -45.00 °") in the
+// The readout's lines ("f = 1.2 kHz", "|H| = 0.707", with dB "|H| = -3.01 dB", "phi =
+// -45.00 °") in the
 // Windows-1252 bytes the canvas draws.
 std::vector<std::string> ReadoutLines(const Readout& readout);
 // The same on one line, for the status bar.

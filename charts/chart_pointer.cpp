@@ -1,8 +1,16 @@
 #include "charts/chart_pointer.h"
 
+#include "analysis/libm.h"
+
 namespace {
 double Same(double value) {
   return value;
+}
+double Decades(double frequency) {
+  return Log10(frequency);
+}
+double FromDecades(double decades) {
+  return Pow(10.0, decades);
 }
 
 // A canvas that draws nothing: for the frame's mapping without its pixels.
@@ -25,6 +33,10 @@ AxisKind LinearAxis() {
   return AxisKind{Same, Same};
 }
 
+AxisKind LogarithmicAxis() {
+  return AxisKind{Decades, FromDecades};
+}
+
 ChartPointerMapping::ChartPointerMapping(const ScreenLayout& layout, const RefRect& rect,
                                          const ChartMapping& mapping, AxisKind xAxis)
     : px0_((rect.left + 40) * layout.scaleX),
@@ -40,7 +52,7 @@ ChartPointerMapping::ChartPointerMapping(const ScreenLayout& layout, const RefRe
       plotBottom_(ScaleY(layout, rect.bottom - 40)) {}
 
 double ChartPointerMapping::PixelX(double x) const {
-  return px0_ + (xAxis_.toAxis(x) - xAxis_.toAxis(originX_)) * kx_;
+  return px0_ + (xAxis_.toAxis(x) - originX_) * kx_;
 }
 
 double ChartPointerMapping::PixelY(double y) const {
@@ -48,7 +60,7 @@ double ChartPointerMapping::PixelY(double y) const {
 }
 
 double ChartPointerMapping::DataX(double pixelX) const {
-  return xAxis_.fromAxis((pixelX - px0_) / kx_ + xAxis_.toAxis(originX_));
+  return xAxis_.fromAxis((pixelX - px0_) / kx_ + originX_);
 }
 
 double ChartPointerMapping::DataY(double pixelY) const {
@@ -56,7 +68,7 @@ double ChartPointerMapping::DataY(double pixelY) const {
 }
 
 ChartMapping ChartFrameMapping(const ScreenLayout& layout, const RefRect& rect, DataRange xRange,
-                               DataRange yRange, const ChartTexts& texts) {
+                               DataRange yRange, const ChartTexts& texts, ChartScales scales) {
   DiscardingCanvas canvas;
-  return DrawChartFrame(canvas, layout, rect, xRange, yRange, texts);
+  return DrawChartFrame(canvas, layout, rect, xRange, yRange, texts, scales);
 }

@@ -4,13 +4,14 @@
 #include "draw/layout.h"
 
 // How an axis places its data values: the value along the axis for a data value and back.
-// The linear axis takes the value as it is; another kind of axis (a logarithmic frequency
-// axis) plugs in its own pair, and the pointer mapping below works for it unchanged.
+// The linear axis takes the value as it is; the logarithmic frequency axis takes log10 f
+// (the frame's origin is then a value along the axis, a decade exponent).
 struct AxisKind {
   double (*toAxis)(double value);
   double (*fromAxis)(double axisValue);
 };
 AxisKind LinearAxis();
+AxisKind LogarithmicAxis();
 
 // Between a chart's data values and window pixels, as DrawCurve places them: the same
 // anchors and scale, without truncation. Built from the chart's rectangle and the mapping its
@@ -42,6 +43,7 @@ class ChartPointerMapping {
   int plotLeft_, plotTop_, plotRight_, plotBottom_;
 };
 
-// The mapping DrawChartFrame returns for these ranges, without drawing anything.
+// The mapping DrawChartFrame returns for these ranges (values along the axes), without drawing
+// anything.
 ChartMapping ChartFrameMapping(const ScreenLayout& layout, const RefRect& rect, DataRange xRange,
-                               DataRange yRange, const ChartTexts& texts);
+                               DataRange yRange, const ChartTexts& texts, ChartScales scales = {});

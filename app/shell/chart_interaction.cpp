@@ -203,7 +203,8 @@ void ChartInteraction::Wheel(int x, int y, int rotation) {
   const NetworkDescription& file = view_.Document().Model().network();
   const ViewSettings::FrequencyRange fileRange = FileRange(file);
   const ViewSettings::FrequencyRange shown = view_.Settings().frequencyRange.value_or(fileRange);
-  const ViewSettings::FrequencyRange range = ZoomAround(shown, *f, rotation > 0, fileRange);
+  const ViewSettings::FrequencyRange range =
+      ZoomAround(shown, *f, rotation > 0, fileRange, view_.Settings().frequencyAxis);
   ViewSettings next = view_.Settings();
   // The whole file range again is no zoom: the screen is the file's own.
   if (range.lo == fileRange.lo && range.hi == fileRange.hi) {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/bode_values.h"
 #include "app/redraw.h"
+#include "charts/bode_chart.h"
+#include "charts/frequency_axis.h"
 #include "netlist/stamps.h"
 #include "tests/support/recording_canvas.h"
 
@@ -111,6 +114,82 @@ TEST(ZoomAround, HalvesAroundTheMouseAndStaysInTheFileRange) {
     EXPECT_EQ(range.lo, c.lo);
     EXPECT_EQ(range.hi, c.hi);
   }
+}
+
+// The wheel on a logarithmic axis zooms in decades: around 1 kHz, 10 Hz ... 100 kHz halves to
+// 100 Hz ... 10 kHz, not to the linear 505 Hz ... 50.5 kHz.
+TEST(ZoomAround, ZoomsInDecadesOnALogarithmicAxis) {
+  const ViewSettings::FrequencyRange file{10, 100000};
+  const ViewSettings::FrequencyRange in =
+      ZoomAround(file, 1000, true, file, FrequencyAxis::Logarithmic);
+  EXPECT_DOUBLE_EQ(in.lo, 100);
+  EXPECT_DOUBLE_EQ(in.hi, 10000);
+  const ViewSettings::FrequencyRange out =
+      ZoomAround(in, 1000, false, file, FrequencyAxis::Logarithmic);
+  EXPECT_DOUBLE_EQ(out.lo, 10);
+  EXPECT_DOUBLE_EQ(out.hi, 100000);
+}
+
+// The same RC low-pass swept logarithmically, 10 Hz ... 100 kHz in nine points, shown on the
+// log axis with the magnitude in dB. The pointer reads the frequency at the column where the
+// chart draws it (not the linear axis' frequency there) and the dB curve as it is drawn.
+TEST(ReadoutAt, ReadsTheLogarithmicAxisAndTheDecibelCurve) {
+  NetworkDescription network;
+  network.nodeCount = 2;
+  network.startFrequency = 10;
+  network.endFrequency = 100000;
+  network.pointCount = 7;
+  network.specialFrequency = 300;
+  network.amplitude = 1;
+  network.frequencyAxis = FrequencyAxis::Logarithmic;
+  ElementMatrices matrices;
+  StampResistor(matrices, 1, 2, 1000.0);
+  StampCapacitor(matrices, 2, 0, 1e-6);
+  SweepResults results;
+  RunSweep(network, matrices, results);
+  const AnalysisModel model(network, matrices, std::move(results));
+  ViewSettings settings;
+  settings.frequencyAxis = FrequencyAxis::Logarithmic;
+  settings.magnitudeScale = MagnitudeScale::Decibel;
+  const ScreenLayout layout = MakeScreenLayout(756, 468);
+
+  // Where the magnitude chart of mode 0 draws its points.
+  const BodeCurves curves = BuildCurves(model.results());
+  std::vector<CurvePoint> db = curves.magnitudeCurve;
+  std::vector<double> magnitude(db.size());
+  for (std::size_t j = 0; j < db.size(); ++j) magnitude[j] = db[j].y;
+  const std::vector<double> values = MagnitudeDb(magnitude);
+  for (std::size_t j = 0; j < db.size(); ++j) db[j].y = values[j];
+  RecordingCanvas canvas;
+  const RefRect rect{10, 10, 373, 229};
+  const ChartMapping mapping =
+      DrawBodeChart(canvas, layout, network, rect, db, {"Magnitude", "f", "Hz", "|H(jw)|", "dB"},
+                    ChartScales{true, true});
+  const FrequencyAxisPlacement placement{FrequencyAxis::Logarithmic, mapping, rect, 1.0};
+
+  for (const std::size_t k : {2u, 4u, 6u}) {
+    SCOPED_TRACE(k);
+    const double f = model.results().frequencies[k];
+    const double column = FrequencyToPixelX(f, placement);
+    const int px = static_cast<int>(std::lround(column));
+    const std::optional<Readout> readout = ReadoutAt(layout, model, settings, px, 100);
+    ASSERT_TRUE(readout.has_value());
+    EXPECT_EQ(readout->kind, ChartKind::Magnitude);
+    EXPECT_NEAR(readout->x, PixelXToFrequency(px, placement), 1e-9 * f);
+    // Within half a pixel of the point: a pixel is 1/80 of a decade or less here.
+    EXPECT_NEAR(std::log10(readout->x), std::log10(f), 0.01);
+    EXPECT_TRUE(readout->decibel);
+    EXPECT_NEAR(readout->magnitudeDb, values[k], 0.2);
+    EXPECT_NEAR(readout->magnitude, std::pow(10.0, readout->magnitudeDb / 20), 1e-12);
+    const std::optional<double> clicked = FrequencyAt(layout, model, settings, px, 100);
+    ASSERT_TRUE(clicked.has_value());
+    EXPECT_EQ(*clicked, readout->x);
+  }
+  const std::vector<std::string> lines = ReadoutLines(*ReadoutAt(
+      layout, model, settings, static_cast<int>(FrequencyToPixelX(1000, placement)), 100));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[2].rfind("|H| = -", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 3), " dB");
 }
 
 // Mode 0 at the reference size: the magnitude chart's frequency axis runs from 100 Hz at

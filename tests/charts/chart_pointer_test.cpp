@@ -64,21 +64,37 @@ TEST(ChartPointerMapping, AgreesWithTheDrawnCurve) {
   EXPECT_EQ(curve.calls()[0].y1, static_cast<int>(pointer.PixelY(point.y) - 2));
 }
 
-double Log10(double v) {
-  return std::log10(v);
-}
-double Exp10(double v) {
-  return std::pow(10.0, v);
-}
-
-// Another kind of frequency axis plugs in its pair: with a decade axis whose origin is at
-// 10 Hz and 100 units per decade, 1 kHz is two decades, 200 units, right of the origin.
-TEST(ChartPointerMapping, TakesAnotherAxisKind) {
-  const ChartMapping decades{10.0, 0.0, 100.0, 1.0};
-  const ChartPointerMapping pointer(kUnitLayout, kMode0Magnitude, decades, AxisKind{Log10, Exp10});
+// The logarithmic axis: with a decade axis whose origin is at 10 Hz (decade 1) and 100 units
+// per decade, 1 kHz is two decades, 200 units, right of the origin.
+TEST(ChartPointerMapping, TakesTheLogarithmicAxis) {
+  const ChartMapping decades{1.0, 0.0, 100.0, 1.0};
+  const ChartPointerMapping pointer(kUnitLayout, kMode0Magnitude, decades, LogarithmicAxis());
   EXPECT_NEAR(pointer.PixelX(10.0), 50.0, 1e-12);
   EXPECT_NEAR(pointer.PixelX(1000.0), 250.0, 1e-12);
   EXPECT_NEAR(pointer.DataX(150.0), 100.0, 1e-9);
+  EXPECT_NEAR(pointer.DataX(pointer.PixelX(3300.0)), 3300.0, 1e-9);
+}
+
+// A frequency's pixel on the log axis is the one the Bode chart draws its circle at, at twice
+// the reference size, so the pointer reads the frequency the user sees under the mouse.
+TEST(ChartPointerMapping, LogarithmicAxisAgreesWithTheDrawnCurve) {
+  const ScreenLayout layout = MakeScreenLayout(1512, 936);
+  const ChartScales scales{true, false};
+  const DataRange decades{std::log10(10.0), std::log10(100000.0)};
+  RecordingCanvas canvas;
+  const ChartMapping drawn =
+      DrawChartFrame(canvas, layout, kMode0Magnitude, decades, {0.1, 0.9}, kTexts, scales);
+  const ChartMapping quiet =
+      ChartFrameMapping(layout, kMode0Magnitude, decades, {0.1, 0.9}, kTexts, scales);
+  EXPECT_EQ(drawn.originX, quiet.originX);
+  EXPECT_EQ(drawn.refPerUnitX, quiet.refPerUnitX);
+  const CurvePoint point{std::log10(470.0), 0.42};
+  RecordingCanvas curve;
+  DrawCurve(curve, layout, std::span<const CurvePoint>(&point, 1), kMode0Magnitude, drawn,
+            CurveStyle::Circles, 0);
+  ASSERT_EQ(curve.calls().size(), 1u);
+  const ChartPointerMapping pointer(layout, kMode0Magnitude, drawn, LogarithmicAxis());
+  EXPECT_EQ(curve.calls()[0].x1, static_cast<int>(pointer.PixelX(470.0) - 2));
 }
 
 }  // namespace
