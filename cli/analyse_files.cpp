@@ -70,7 +70,8 @@ std::string Dump(const nlohmann::ordered_json& object) {
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-FileResult AnalyseOne(const std::string& file, OutputFormat format) {
+FileResult AnalyseOne(const std::string& file, OutputFormat format, const ScaleOverrides& overrides,
+                      const ExploreOptions& explore) {
   FileResult result;
   NetworkDescription network;
   ElementMatrices matrices;
@@ -78,6 +79,15 @@ FileResult AnalyseOne(const std::string& file, OutputFormat format) {
   ReadWarnings warnings;
   try {
     ReadNetworkFile(file, network, matrices, warnings);
+    // The options in place of the file's settings: the sweep of one FILE with them (the
+    // source point alone gives the bits of a whole sweep with that frequency).
+    if (overrides.frequencyAxis) network.frequencyAxis = *overrides.frequencyAxis;
+    if (overrides.magnitudeScale) network.magnitudeScale = *overrides.magnitudeScale;
+    if (explore.sourceFrequency) network.specialFrequency = *explore.sourceFrequency;
+    if (explore.range) {
+      network.startFrequency = explore.range->lo;
+      network.endFrequency = explore.range->hi;
+    }
     // The files are the parallel work: each sweep stays on its own thread.
     RunSweep(network, matrices, sweep, SweepExecution{SweepLanes::Automatic, 1});
   } catch (const FatalErrorException& error) {
@@ -133,7 +143,8 @@ std::string CsvField(const std::string& text) {
 }
 
 int RunAnalyseFilesCommand(const std::vector<std::string>& files, OutputFormat format,
-                           std::FILE* out, std::FILE* err, unsigned threads) {
+                           std::FILE* out, std::FILE* err, unsigned threads,
+                           const ScaleOverrides& overrides, const ExploreOptions& explore) {
   const std::size_t count = files.size();
   if (threads == 0) threads = UsableCores();
   const std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(threads, count));
@@ -159,7 +170,7 @@ int RunAnalyseFilesCommand(const std::vector<std::string>& files, OutputFormat f
       FileResult result;
       std::exception_ptr failure;
       try {
-        result = AnalyseOne(files[index], format);
+        result = AnalyseOne(files[index], format, overrides, explore);
       } catch (...) {
         failure = std::current_exception();
       }

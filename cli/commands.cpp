@@ -25,8 +25,10 @@ const char* UsageText() {
          "      --source-frequency F analyses the source at F Hz instead of the file's\n"
          "      frequency (the last point is then at F); --range F1:F2 sweeps from F1 to F2 Hz\n"
          "      with the file's point count, as the window's zoom does.\n"
-         "  vizerad-cli analyse FILE... [--format csv|jsonl]\n"
-         "      The same for every FILE, analysed in parallel and printed in the order given:\n"
+         "  vizerad-cli analyse FILE... [--format csv|jsonl] [SCALES] [--source-frequency F]\n"
+         "                         [--range F1:F2]\n"
+         "      The same for every FILE, with the same options, analysed in parallel and\n"
+         "      printed in the order given:\n"
          "      jsonl one JSON object a line, its \"file\" first (a failed file's object has\n"
          "      \"error\": {\"code\", \"message\", \"detail\"}); csv one table with a leading\n"
          "      file column (a failed file has no rows; its error goes to standard error).\n"
@@ -304,11 +306,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     }
     // compat: several FILEs are analysed together (was a usage error); json keeps one FILE
     if (files.size() > 1 || format == OutputFormat::JsonLines) {
-      if (scales.frequencyAxis || scales.magnitudeScale || explore.sourceFrequency ||
-          explore.range) {
-        return UsageError(err, "the scale, source-frequency and range options take one FILE");
-      }
-      return RunAnalyseFilesCommand(files, format, out, err);
+      return RunAnalyseFilesCommand(files, format, out, err, 0, scales, explore);
     }
     return RunAnalyseCommand(files[0], format, out, err, scales, explore);
   }

@@ -134,6 +134,62 @@ TEST(AnalyseFiles, AllFilesGoodExitsZero) {
   }
 }
 
+// The scale and explore options reach every file as they reach one alone: each file's rows
+// (and JSON object) are, bit for bit, those of the file analysed alone with the options.
+TEST(AnalyseFiles, OptionsApplyToEveryFileAsToOneAlone) {
+  const std::string a = Example("rc-lowpass.txt"), b = Example("active-bandpass.txt");
+  const std::vector<std::vector<std::string>> optionSets = {
+      {"--frequency-axis", "log"},
+      {"--magnitude-scale", "db", "--source-frequency", "1234.5"},
+      {"--range", "200:3000", "--frequency-axis", "log"},
+      {"--source-frequency", "77", "--range", "50:500"},
+  };
+  for (const std::vector<std::string>& options : optionSets) {
+    SCOPED_TRACE(options[0] + " " + options[1]);
+    for (const char* format : {"csv", "jsonl"}) {
+      SCOPED_TRACE(format);
+      std::vector<std::string> arguments = {"analyse", a, b, "--format", format};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      const Captured both =
+          Capture([&](std::FILE* out, std::FILE* err) { return RunCli(arguments, out, err); });
+      ASSERT_EQ(both.status, kExitOk) << both.err;
+      std::string expected = std::string(format) == "csv"
+                                 ? "file,k,frequency_hz,magnitude,phase_deg,magnitude_db,"
+                                   "phase_unwrapped_deg,group_delay_s\n"
+                                 : "";
+      std::vector<nlohmann::ordered_json> objects;
+      for (const std::string& file : {a, b}) {
+        std::vector<std::string> alone = {"analyse", file, "--format",
+                                          std::string(format) == "csv" ? "csv" : "json"};
+        alone.insert(alone.end(), options.begin(), options.end());
+        const Captured one =
+            Capture([&](std::FILE* out, std::FILE* err) { return RunCli(alone, out, err); });
+        ASSERT_EQ(one.status, kExitOk) << one.err;
+        if (std::string(format) == "csv") {
+          const std::vector<std::string> rows = Lines(one.out);
+          for (std::size_t i = 1; i < rows.size(); ++i) expected += file + "," + rows[i] + "\n";
+        } else {
+          nlohmann::ordered_json object;
+          object["file"] = file;
+          const nlohmann::ordered_json analysis = nlohmann::ordered_json::parse(one.out);
+          for (auto it = analysis.begin(); it != analysis.end(); ++it)
+            object[it.key()] = it.value();
+          objects.push_back(object);
+        }
+      }
+      if (std::string(format) == "csv") {
+        EXPECT_EQ(both.out, expected);
+      } else {
+        const std::vector<std::string> lines = Lines(both.out);
+        ASSERT_EQ(lines.size(), objects.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          EXPECT_EQ(nlohmann::ordered_json::parse(lines[i]), objects[i]) << lines[i];
+        }
+      }
+    }
+  }
+}
+
 TEST(CsvField, QuotesOnlyWhatNeedsIt) {
   struct Case {
     const char* text;
