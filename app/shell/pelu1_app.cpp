@@ -3,6 +3,7 @@
 #include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/stdpaths.h>
 
 #include <cstdlib>
@@ -75,6 +76,8 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
   TraceLine(context_, "init");
   // The toolkit's dialogs are themed three-dimensional already; nothing to enable.
   docManager_ = std::make_unique<Pelu1DocManager>();
+  // GTK hands a copied picture to other programs as PNG, which the toolkit encodes.
+  if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
   InstallErrorReporting(context_);
   if (context_.options.autoOpenPath) {
     // The Open dialog answers once with the given path, later ones are the real dialog.

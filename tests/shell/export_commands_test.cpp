@@ -1,6 +1,8 @@
 // Export and copy from the window: the same pictures and numbers as vizerad-cli.
 #include "app/shell/export_commands.h"
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/image.h>
 
 #include <cstdlib>
@@ -131,6 +133,28 @@ TEST_F(ExportCommandsTest, CopyPutsTheScreenAndTheCsvOnTheClipboard) {
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+// The window's own clipboard path, not the seam: after Ctrl+C the toolkit's clipboard offers a
+// bitmap of the screen's size and the CSV as text.
+TEST_F(ExportCommandsTest, CopyReachesTheToolkitsClipboard) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  App().Context().seams.putOnClipboard = DefaultShellSeams().putOnClipboard;
+  ASSERT_TRUE(SendCommand(57634));
+  ASSERT_TRUE(wxTheClipboard->Open());
+  wxTextDataObject text;
+  wxBitmapDataObject bitmap;
+  const bool haveText =
+      wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(text);
+  const bool haveBitmap =
+      wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(bitmap);
+  wxTheClipboard->Close();
+  ASSERT_TRUE(haveText);
+  EXPECT_TRUE(text.GetText().utf8_string() == Cli("analyse '" + path + "'"));
+  ASSERT_TRUE(haveBitmap);
+  EXPECT_EQ(bitmap.GetBitmap().GetWidth(), Session().width);
+  EXPECT_EQ(bitmap.GetBitmap().GetHeight(), Session().height);
 }
 
 }  // namespace
