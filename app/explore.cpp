@@ -8,6 +8,7 @@
 #include "analysis/libm.h"
 #include "analysis/one_point.h"
 #include "app/redraw.h"
+#include "charts/bode_chart.h"
 #include "charts/curves.h"
 #include "charts/frequency_axis.h"
 #include "charts/oscilloscope.h"
@@ -23,40 +24,12 @@ std::size_t SweepPointCount(const SweepResults& results) {
   return results.frequencies.empty() ? 0 : results.frequencies.size() - 1;
 }
 
-// The smallest and largest finite value of one coordinate, as the Bode chart scans them.
-DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*coordinate) {
-  DataRange range;
-  bool found = false;
-  for (const CurvePoint& point : points) {
-    const double v = point.*coordinate;
-    if (!std::isfinite(v)) continue;
-    if (!found) {
-      range = {v, v};
-      found = true;
-    }
-    if (v < range.lo) range.lo = v;
-    if (v > range.hi) range.hi = v;
-  }
-  return range;
-}
-
-bool SplineDrawn(const NetworkDescription& network, std::span<const CurvePoint> points) {
-  if (network.interpolation != 1) return false;
-  const std::size_t n = points.size();
-  if (n < 2 || n > kMaxSplineKnots) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) return false;
-    if (i > 0 && !(points[i].x > points[i - 1].x)) return false;
-  }
-  return true;
-}
-
 // The curve's value at x as the chart draws it: the spline through the points, or the
 // straight segment between the two points around x.
 double CurveValue(const NetworkDescription& network, std::span<const CurvePoint> points, double x) {
   const int n = static_cast<int>(points.size());
   if (n == 1) return points[0].y;
-  if (SplineDrawn(network, points)) {
+  if (network.interpolation == 1 && SplineApplies(points)) {
     std::vector<double> z(points.size());
     SplineSecondDerivatives(points.data(), n, z.data());
     return SplineValue(x, points.data(), z.data(), n);

@@ -6,8 +6,6 @@
 #include "charts/frequency_axis.h"
 #include "draw/panels.h"
 
-namespace {
-// The smallest and largest finite value of one coordinate, scanned in index order.
 // Non-finite values stay out; with none left the range is 0 ... 0, which the frame widens to
 // -0.9 ... 1.1.
 // compat: C12 non-finite values stay out
@@ -27,9 +25,8 @@ DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*co
   return range;
 }
 
-// The spline needs at least two finite knots with strictly increasing x (a sweep whose start
-// and end coincide has none) and fits its fixed working storage. Otherwise the chart keeps
-// the straight polyline, which also shows where a non-finite value interrupts the curve.
+// A sweep whose start and end coincide has no increasing x; the straight polyline also shows
+// where a non-finite value interrupts the curve.
 // compat: C12 spline only for finite, increasing x
 bool SplineApplies(std::span<const CurvePoint> points) {
   const std::size_t n = points.size();
@@ -40,7 +37,6 @@ bool SplineApplies(std::span<const CurvePoint> points) {
   }
   return true;
 }
-}  // namespace
 
 // compat: C8, C9 5 px circles first; spline only for 1
 ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,

@@ -12,3 +12,10 @@ ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                            const NetworkDescription& network, const RefRect& rect,
                            std::span<const CurvePoint> points, const ChartTexts& texts,
                            ChartScales scales = {});
+
+// The smallest and largest finite value of one coordinate, scanned in index order, as the
+// chart scans its points.
+DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*coordinate);
+// Whether the chart can draw the spline through these points: at least two finite knots with
+// strictly increasing x, within the spline's fixed working storage.
+bool SplineApplies(std::span<const CurvePoint> points);
