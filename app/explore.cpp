@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/bode_values.h"
 #include "analysis/libm.h"
 #include "analysis/one_point.h"
 #include "app/redraw.h"
@@ -48,10 +47,7 @@ std::vector<CurvePoint> DrawnCurve(std::vector<CurvePoint> curve, const ViewSett
                                    bool magnitude) {
   for (CurvePoint& point : curve) point.x = FrequencyAxisValue(point.x, settings.frequencyAxis);
   if (magnitude && settings.magnitudeScale == MagnitudeScale::Decibel) {
-    std::vector<double> values(curve.size());
-    for (std::size_t j = 0; j < curve.size(); ++j) values[j] = curve[j].y;
-    const std::vector<double> db = MagnitudeDb(values);
-    for (std::size_t j = 0; j < curve.size(); ++j) curve[j].y = db[j];
+    return InDecibels(std::move(curve));
   }
   return curve;
 }

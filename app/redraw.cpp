@@ -1,5 +1,7 @@
 #include "app/redraw.h"
 
+#include <utility>
+
 #include "analysis/bode_values.h"
 #include "app/analysis_run.h"
 #include "app/start_screen.h"
@@ -40,11 +42,7 @@ void DrawMagnitudeChart(Canvas& canvas, const ScreenLayout& layout,
     return;
   }
   scales.decibelY = true;
-  std::vector<double> magnitude(curve.size());
-  for (std::size_t j = 0; j < curve.size(); ++j) magnitude[j] = curve[j].y;
-  const std::vector<double> db = MagnitudeDb(magnitude);
-  for (std::size_t j = 0; j < curve.size(); ++j) curve[j].y = db[j];
-  DrawChart(canvas, layout, network, curve, kMagnitudeDbTexts, rect, scales);
+  DrawChart(canvas, layout, network, InDecibels(std::move(curve)), kMagnitudeDbTexts, rect, scales);
 }
 
 const char* PanelAxesText(const ViewSettings& settings) {
@@ -86,6 +84,14 @@ void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel&
 }
 
 // compat: C11 special point not plotted
+std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> curve) {
+  std::vector<double> magnitude(curve.size());
+  for (std::size_t j = 0; j < curve.size(); ++j) magnitude[j] = curve[j].y;
+  const std::vector<double> db = MagnitudeDb(magnitude);
+  for (std::size_t j = 0; j < curve.size(); ++j) curve[j].y = db[j];
+  return curve;
+}
+
 BodeCurves BuildCurves(const SweepResults& results) {
   BodeCurves curves;
   // The arrays hold N + 3 points; the last is the special frequency and is not plotted.

@@ -34,6 +34,8 @@ struct BodeCurves {
 };
 // The N + 2 sweep points of the results; the special-frequency point is left out.
 BodeCurves BuildCurves(const SweepResults& results);
+// The magnitude curve as a decibel chart takes it: each y as 20 log10 |H|.
+std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> magnitudeCurve);
 
 // The Bode charts follow the settings' axis scales, the panel names them when they are not the
 // linear defaults.
