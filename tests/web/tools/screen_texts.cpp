@@ -2,15 +2,22 @@
 // object a line: {"x", "y", "width", "height", "text"} with the width the desktop's canvas
 // measured and the text as UTF-8. The browser tests mask these boxes and compare the texts.
 //
-//   vizerad-screen-texts FILE MODE WIDTH HEIGHT
+//   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
+//                        [--magnitude-scale linear|db] [--source-frequency F]
+//
+// The options stand in for the file's keywords and the moved source frequency as
+// `vizerad-cli render` takes them.
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/analysis_run.h"
+#include "app/explore.h"
 #include "app/redraw.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "draw/text_encoding.h"
@@ -60,9 +67,33 @@ class TextListingCanvas final : public Canvas {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fputs("usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT\n", stderr);
+  auto usage = [] {
+    std::fputs(
+        "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
+        "       [--magnitude-scale linear|db] [--source-frequency F]\n",
+        stderr);
     return 2;
+  };
+  if (argc < 5 || (argc - 5) % 2 != 0) return usage();
+  std::optional<FrequencyAxis> axis;
+  std::optional<MagnitudeScale> scale;
+  std::optional<double> source;
+  for (int i = 5; i < argc; i += 2) {
+    const std::string option = argv[i];
+    const std::string value = argv[i + 1];
+    if (option == "--frequency-axis" && (value == "lin" || value == "log")) {
+      axis = value == "log" ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
+    } else if (option == "--magnitude-scale" && (value == "linear" || value == "db")) {
+      scale = value == "db" ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
+    } else if (option == "--source-frequency") {
+      double f = 0.0;
+      const char* end = value.data() + value.size();
+      const auto parsed = std::from_chars(value.data(), end, f);
+      if (parsed.ec != std::errc() || parsed.ptr != end || !(f > 0)) return usage();
+      source = f;
+    } else {
+      return usage();
+    }
   }
   const int mode = std::atoi(argv[2]);
   const int width = std::atoi(argv[3]);
@@ -81,7 +112,15 @@ int main(int argc, char** argv) {
     session.pendingPath = std::string(argv[1]);
     RunAnalysis(canvas, session, model, settings);
     if (mode >= 0) settings.displayMode = mode;
-    RedrawView(draw, canvas, session, model, settings);
+    if (axis) settings.frequencyAxis = *axis;
+    if (scale) settings.magnitudeScale = *scale;
+    settings.sourceFrequency = source;
+    if (settings.sourceFrequency) {
+      model.SweepOn(settings.frequencyAxis);
+      DrawScreen(canvas, session, ExploredModel(model, settings), settings);
+    } else {
+      RedrawView(draw, canvas, session, model, settings);
+    }
   } catch (const FatalErrorException&) {
     return 1;
   }
