@@ -170,6 +170,10 @@ EMSCRIPTEN_KEEPALIVE int vz_press_left(WebApp* app, int x, int y) {
   return static_cast<int>(app->session.PressLeft(x, y));
 }
 
+EMSCRIPTEN_KEEPALIVE int vz_press_right(WebApp* app, int x, int y) {
+  return static_cast<int>(app->session.PressRight(x, y));
+}
+
 EMSCRIPTEN_KEEPALIVE int vz_release(WebApp* app, int x, int y) {
   return static_cast<int>(app->session.Release(x, y));
 }
@@ -232,6 +236,13 @@ EMSCRIPTEN_KEEPALIVE double vz_source_frequency(WebApp* app) {
 // 1 while a zoomed range is shown.
 EMSCRIPTEN_KEEPALIVE int vz_zoomed(WebApp* app) {
   return app->session.settings().frequencyRange.has_value() ? 1 : 0;
+}
+
+// The ends of the zoomed range in hertz (last = 0: the lower one); NaN without a zoom.
+EMSCRIPTEN_KEEPALIVE double vz_zoom_end(WebApp* app, int last) {
+  const std::optional<ViewSettings::FrequencyRange>& range = app->session.settings().frequencyRange;
+  if (!range) return std::nan("");
+  return last != 0 ? range->hi : range->lo;
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_loaded(WebApp* app) {

@@ -146,6 +146,10 @@ WebRedraw WebSession::PressLeft(int x, int y) {
   return Take([&] { return gestures_.PressLeft(View(), x, y, false); });
 }
 
+WebRedraw WebSession::PressRight(int x, int y) {
+  return Take([&] { return gestures_.PressRight(View(), x, y); });
+}
+
 WebRedraw WebSession::Release(int x, int y) {
   return Take([&] { return gestures_.Release(View(), x, y); });
 }

@@ -64,6 +64,8 @@ class WebSession {
   WebRedraw PointerMoved(int x, int y);
   WebRedraw PointerLeft();
   WebRedraw PressLeft(int x, int y);
+  // The start of a zoom range dragged to the release (the window's right button or Ctrl).
+  WebRedraw PressRight(int x, int y);
   WebRedraw Release(int x, int y);
   WebRedraw Wheel(int x, int y, int rotation);
   // Nothing when the key was not taken (before the first completed run).

@@ -303,6 +303,57 @@ TEST(WebSession, ClickAndKeysMoveTheSourceAndEscapeReturnsTheFileScreen) {
   EXPECT_TRUE(cliLog.pixels().words == Pixels(session));
 }
 
+TEST(WebSession, DraggedRangeAndWheelZoomAndResetZoomReturns) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  const std::vector<std::uint32_t> screen = Pixels(session);
+  const std::size_t points = session.model().results().frequencies.size();
+
+  // The band follows the pointer while the range is dragged; the screen stays the file's.
+  EXPECT_EQ(session.PressRight(100, 120), WebRedraw::Overlay);
+  const WebRedraw dragged = session.PointerMoved(200, 120);
+  EXPECT_EQ(dragged, WebRedraw::Overlay);
+  Draw(session, dragged);
+  EXPECT_TRUE(session.HasOverlay());
+  EXPECT_FALSE(Pixels(session) == screen) << "the band is drawn";
+  EXPECT_FALSE(session.settings().frequencyRange.has_value());
+
+  const WebRedraw released = session.Release(200, 120);
+  EXPECT_EQ(released, WebRedraw::Screen);
+  Draw(session, released);
+  ASSERT_TRUE(session.settings().frequencyRange.has_value());
+  const ViewSettings::FrequencyRange range = *session.settings().frequencyRange;
+  EXPECT_LT(range.lo, range.hi);
+  // The range swept anew with the file's point count.
+  EXPECT_EQ(session.shown().results().frequencies.front(), range.lo);
+  EXPECT_EQ(session.shown().results().frequencies.size(), points);
+  EXPECT_EQ(session.model().results().frequencies.size(), points);
+  const std::vector<std::uint32_t> zoomed = Pixels(session);
+  EXPECT_FALSE(zoomed == screen);
+
+  const WebRedraw reset = session.ResetZoom();
+  EXPECT_EQ(reset, WebRedraw::Screen);
+  Draw(session, reset);
+  EXPECT_FALSE(session.settings().frequencyRange.has_value());
+  Draw(session, session.PointerLeft());
+  EXPECT_TRUE(Pixels(session) == screen);
+
+  // A wheel notch towards the screen halves the range around the mouse.
+  const WebRedraw wheeled = session.Wheel(200, 120, 1);
+  EXPECT_EQ(wheeled, WebRedraw::Screen);
+  ASSERT_TRUE(session.settings().frequencyRange.has_value());
+  const NetworkDescription& network = session.model().network();
+  EXPECT_NEAR(session.settings().frequencyRange->hi - session.settings().frequencyRange->lo,
+              (network.endFrequency - network.startFrequency) / 2, 1e-9 * network.endFrequency);
+  // Opening the file again returns to its range.
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_FALSE(session.settings().frequencyRange.has_value());
+  EXPECT_TRUE(Pixels(session) == screen);
+}
+
 TEST(WebSession, GesturesWaitForTheFirstCompletedRun) {
   EditedFile file;
   RecordingPainter painter;

@@ -9,7 +9,8 @@
 //    `vizerad-cli render --frequency-axis log --magnitude-scale db`; the mouse over a chart
 //    draws the readout cursor over the screen and its text in the status line, leaving takes
 //    both away; a click moves the source frequency and Escape gives the file's screen back;
-//    ArrowRight gives the screen of `render --source-frequency` at the next sweep point.
+//    ArrowRight gives the screen of `render --source-frequency` at the next sweep point, a
+//    range dragged with the right button that of `render --range`.
 //
 //   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
 "use strict";
@@ -434,6 +435,22 @@ async function main() {
     check((await screenPixels(explored)).digest !== plain.digest, "the zoomed range changes the screen");
     await explored.click("#resetZoom");
     check((await screenPixels(explored)).digest === plain.digest, "Reset zoom gives the file's screen back");
+    // A range dragged with the right button: the screen of `render --range LO:HI`.
+    await explored.mouse.move(origin.x + 300, origin.y + py);
+    await explored.mouse.down({ button: "right" });
+    await explored.mouse.move(origin.x + 600, origin.y + py, { steps: 4 });
+    const banded = await screenPixels(explored);
+    check(banded.digest !== plain.digest && await explored.evaluate(() => window.vizerad.zoomRange()) === null,
+          "dragging a range draws its band and zooms nothing yet");
+    await explored.mouse.up({ button: "right" });
+    const range = await explored.evaluate(() => window.vizerad.zoomRange());
+    check(range !== null && range[0] < range[1], "releasing the right button zooms to the dragged range: " + JSON.stringify(range));
+    await explored.mouse.move(origin.x - 40, origin.y + py);
+    if (range !== null) {
+      await checkAgainstCli(explored, opts, work, lowpass, ["--range", range[0] + ":" + range[1]], 0, "rc-lowpass zoomed by a dragged range");
+    }
+    await explored.click("#resetZoom");
+    check((await screenPixels(explored)).digest === plain.digest, "Reset zoom after the dragged range gives the file's screen back");
     // Loading an example returns to the file's frequency.
     await explored.mouse.click(origin.x + px, origin.y + py);
     await explored.mouse.move(origin.x - 40, origin.y + py);

@@ -4,6 +4,7 @@
 //
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
+//                        [--range F1:F2]
 //
 // The options stand in for the file's keywords and the moved source frequency as
 // `vizerad-cli render` takes them.
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/analysis_run.h"
 #include "app/explore.h"
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
   auto usage = [] {
     std::fputs(
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
-        "       [--magnitude-scale linear|db] [--source-frequency F]\n",
+        "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n",
         stderr);
     return 2;
   };
@@ -78,6 +80,14 @@ int main(int argc, char** argv) {
   std::optional<FrequencyAxis> axis;
   std::optional<MagnitudeScale> scale;
   std::optional<double> source;
+  std::optional<ViewSettings::FrequencyRange> range;
+  auto frequency = [](std::string_view text) -> std::optional<double> {
+    double f = 0.0;
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, f);
+    if (parsed.ec != std::errc() || parsed.ptr != end || !(f > 0)) return std::nullopt;
+    return f;
+  };
   for (int i = 5; i < argc; i += 2) {
     const std::string option = argv[i];
     const std::string value = argv[i + 1];
@@ -85,12 +95,14 @@ int main(int argc, char** argv) {
       axis = value == "log" ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
     } else if (option == "--magnitude-scale" && (value == "linear" || value == "db")) {
       scale = value == "db" ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
-    } else if (option == "--source-frequency") {
-      double f = 0.0;
-      const char* end = value.data() + value.size();
-      const auto parsed = std::from_chars(value.data(), end, f);
-      if (parsed.ec != std::errc() || parsed.ptr != end || !(f > 0)) return usage();
-      source = f;
+    } else if (option == "--source-frequency" && frequency(value)) {
+      source = frequency(value);
+    } else if (option == "--range" && value.find(':') != std::string::npos) {
+      const std::string_view text = value;
+      const std::optional<double> lo = frequency(text.substr(0, text.find(':')));
+      const std::optional<double> hi = frequency(text.substr(text.find(':') + 1));
+      if (!lo || !hi || !(*hi > *lo)) return usage();
+      range = ViewSettings::FrequencyRange{*lo, *hi};
     } else {
       return usage();
     }
@@ -115,7 +127,8 @@ int main(int argc, char** argv) {
     if (axis) settings.frequencyAxis = *axis;
     if (scale) settings.magnitudeScale = *scale;
     settings.sourceFrequency = source;
-    if (settings.sourceFrequency) {
+    settings.frequencyRange = range;
+    if (settings.sourceFrequency || settings.frequencyRange) {
       model.SweepOn(settings.frequencyAxis);
       DrawScreen(canvas, session, ExploredModel(model, settings), settings);
     } else {
