@@ -423,6 +423,14 @@ async function main() {
     check((await screenPixels(explored)).digest !== plain.digest, "ArrowRight changes the screen");
     if (stepped !== null) {
       await checkAgainstCli(explored, opts, work, lowpass, ["--source-frequency", String(stepped)], 0, "rc-lowpass after ArrowRight");
+      // The downloads hold the numbers shown, as the window's exports do.
+      const steppedCsv = await download(browser, explored, "#csv", work, "rc-lowpass.csv");
+      checkNumbers("rc-lowpass.csv after ArrowRight", steppedCsv, run(opts.cli, ["analyse", lowpass, "--source-frequency", String(stepped)]), compareCsv);
+      // The button took the focus; a click on the information panel gives it back to the canvas
+      // and moves nothing.
+      await explored.mouse.click(origin.x + 1100, origin.y + 700);
+      check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === stepped, "a click off the Bode charts leaves the source where it is");
+      await explored.mouse.move(origin.x - 40, origin.y + py);
     }
     await explored.keyboard.press("Escape");
     check((await screenPixels(explored)).digest === plain.digest, "Escape after ArrowRight gives the file's screen back");
