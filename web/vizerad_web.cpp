@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "cli/result_formats.h"
@@ -104,6 +106,27 @@ BodeValues ModelBodeValues(const AnalysisModel& model) {
     return BodeValues{};
   }
 }
+
+// The numbers of the screens shown, as the window exports them: with the moved source or
+// range; the file's when the explored model cannot be made (no exception may leave).
+const AnalysisModel& ShownModel(WebApp* app) {
+  try {
+    return app->session.shown();
+  } catch (const FatalErrorException&) {
+    return app->session.model();
+  }
+}
+
+// Hands the pixels the canvas changed to the page's canvas.
+void Present(WebApp* app) {
+  if (RgbaCanvas* canvas = app->session.canvas()) {
+    const RgbaBox& changed = canvas->changed();
+    RgbaPixels& pixels = canvas->pixels();
+    vz_js_present(pixels.words.data(), pixels.width, pixels.height, changed.x0, changed.y0,
+                  changed.x1, changed.y1);
+    canvas->changed() = RgbaBox{};
+  }
+}
 }  // namespace
 
 extern "C" {
@@ -117,18 +140,109 @@ EMSCRIPTEN_KEEPALIVE void vz_destroy(WebApp* app) {
 }
 
 // Analyses `path` (of the module's file system; null or empty: no new file) and draws the
-// screen into the page's canvas. Returns 1 when the run completed or there was none.
-EMSCRIPTEN_KEEPALIVE int vz_render(WebApp* app, const char* path, int width, int height, int mode) {
+// screen into the page's canvas, without the readout cursor (vz_draw_overlay). The mode, the
+// frequency axis (0 linear, 1 logarithmic) and the magnitude scale (0 linear, 1 dB) are
+// taken after the run; -1 leaves each as the file or the last choice gave it. Returns 1 when
+// the run (if any) and the sweep completed.
+EMSCRIPTEN_KEEPALIVE int vz_render(WebApp* app, const char* path, int width, int height, int mode,
+                                   int frequencyAxis, int magnitudeScale) {
   const std::string file = path != nullptr ? path : "";
-  const bool completed = app->session.Render(file.empty() ? nullptr : &file, width, height, mode);
-  if (RgbaCanvas* canvas = app->session.canvas()) {
-    const RgbaBox& changed = canvas->changed();
-    RgbaPixels& pixels = canvas->pixels();
-    vz_js_present(pixels.words.data(), pixels.width, pixels.height, changed.x0, changed.y0,
-                  changed.x1, changed.y1);
-    canvas->changed() = RgbaBox{};
-  }
+  WebViewChoice choice;
+  choice.mode = mode;
+  choice.frequencyAxis = frequencyAxis;
+  choice.magnitudeScale = magnitudeScale;
+  const bool completed = app->session.Render(file.empty() ? nullptr : &file, width, height, choice);
+  Present(app);
   return completed ? 1 : 0;
+}
+
+// The gestures on the charts, in canvas pixels. Each returns what is to be drawn: 0 nothing,
+// 1 the overlay (vz_draw_overlay), 2 the screen (vz_draw_screen, then vz_draw_overlay).
+EMSCRIPTEN_KEEPALIVE int vz_pointer_moved(WebApp* app, int x, int y) {
+  return static_cast<int>(app->session.PointerMoved(x, y));
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_pointer_left(WebApp* app) {
+  return static_cast<int>(app->session.PointerLeft());
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_press_left(WebApp* app, int x, int y) {
+  return static_cast<int>(app->session.PressLeft(x, y));
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_press_right(WebApp* app, int x, int y) {
+  return static_cast<int>(app->session.PressRight(x, y));
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_release(WebApp* app, int x, int y) {
+  return static_cast<int>(app->session.Release(x, y));
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_wheel(WebApp* app, int x, int y, int rotation) {
+  return static_cast<int>(app->session.Wheel(x, y, rotation));
+}
+
+// Keys as the page numbers them: 0 Left, 1 Right, 2 Home, 3 End, 4 Escape. -1 when the key
+// was not taken.
+EMSCRIPTEN_KEEPALIVE int vz_key(WebApp* app, int key, int shift) {
+  static constexpr ChartKey kKeys[] = {ChartKey::Left, ChartKey::Right, ChartKey::Home,
+                                       ChartKey::End, ChartKey::Escape};
+  if (key < 0 || key >= static_cast<int>(std::size(kKeys))) return -1;
+  const std::optional<WebRedraw> redraw = app->session.Key(kKeys[key], shift != 0);
+  return redraw ? static_cast<int>(*redraw) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_reset_zoom(WebApp* app) {
+  return static_cast<int>(app->session.ResetZoom());
+}
+
+// The screen of the model shown, without the overlay. Returns 0 when it could not be
+// computed (the error then as after a run).
+EMSCRIPTEN_KEEPALIVE int vz_draw_screen(WebApp* app) {
+  const bool drawn = app->session.RedrawScreen();
+  Present(app);
+  return drawn ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vz_draw_overlay(WebApp* app) {
+  app->session.DrawOverlay();
+  Present(app);
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_has_overlay(WebApp* app) {
+  return app->session.HasOverlay() ? 1 : 0;
+}
+
+// The readout's text for the status line, as UTF-8; empty off the charts.
+EMSCRIPTEN_KEEPALIVE const char* vz_status_text(WebApp* app) {
+  app->output = ToUtf8(app->session.statusText(), TextEncoding::Windows1252);
+  return app->output.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_frequency_axis(WebApp* app) {
+  return app->session.settings().frequencyAxis == FrequencyAxis::Logarithmic ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_magnitude_scale(WebApp* app) {
+  return app->session.settings().magnitudeScale == MagnitudeScale::Decibel ? 1 : 0;
+}
+
+// The source frequency moved to, in hertz; NaN while the file's own is shown.
+EMSCRIPTEN_KEEPALIVE double vz_source_frequency(WebApp* app) {
+  const ViewSettings& settings = app->session.settings();
+  return settings.sourceFrequency.value_or(std::nan(""));
+}
+
+// 1 while a zoomed range is shown.
+EMSCRIPTEN_KEEPALIVE int vz_zoomed(WebApp* app) {
+  return app->session.settings().frequencyRange.has_value() ? 1 : 0;
+}
+
+// The ends of the zoomed range in hertz (last = 0: the lower one); NaN without a zoom.
+EMSCRIPTEN_KEEPALIVE double vz_zoom_end(WebApp* app, int last) {
+  const std::optional<ViewSettings::FrequencyRange>& range = app->session.settings().frequencyRange;
+  if (!range) return std::nan("");
+  return last != 0 ? range->hi : range->lo;
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_loaded(WebApp* app) {
@@ -159,13 +273,13 @@ EMSCRIPTEN_KEEPALIVE const char* vz_error_text(WebApp* app) {
 // The page's atan is correctly rounded and glibc's is not for about one argument in two
 // thousand: there a phase is a few units in the last place away from the desktop's.
 EMSCRIPTEN_KEEPALIVE const char* vz_csv(WebApp* app) {
-  const AnalysisModel& model = app->session.model();
+  const AnalysisModel& model = ShownModel(app);
   app->output = FormatCsv(model.results(), ModelBodeValues(model));
   return app->output.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_json(WebApp* app) {
-  const AnalysisModel& model = app->session.model();
+  const AnalysisModel& model = ShownModel(app);
   app->output =
       FormatJson(model.network(), model.results(), ModelBodeValues(model), model.warnings());
   return app->output.c_str();

@@ -13,9 +13,26 @@ std::string Trimmed(const std::string& text) {
 }
 }  // namespace
 
+void WebSession::KeepError(const FatalErrorException& failure) {
+  error_.present = true;
+  error_.code = static_cast<int>(failure.code());
+  error_.consoleLine = Trimmed(ConsoleLine(failure.code()));
+  error_.detail = failure.hasDetail() ? FormatDiagnostic(failure.detail(), "error") : "";
+  error_.line = failure.hasDetail() ? failure.detail().line : 0;
+}
+
 bool WebSession::Render(const std::string* path, int width, int height, int mode) {
+  WebViewChoice choice;
+  choice.mode = mode;
+  return Render(path, width, height, choice);
+}
+
+bool WebSession::Render(const std::string* path, int width, int height,
+                        const WebViewChoice& choice) {
   if (!canvas_ || canvas_->pixels().width != width || canvas_->pixels().height != height) {
     canvas_ = std::make_unique<RgbaCanvas>(width, height, text_);
+    // The cursor stood on a column of the old size.
+    if (gestures_.CurrentReadout()) gestures_.PointerLeft();
   } else {
     canvas_->Clear();
   }
@@ -28,22 +45,131 @@ bool WebSession::Render(const std::string* path, int width, int height, int mode
       RunAnalysis(*canvas_, session_, model_, settings_);
       warnings_ = model_.warnings();
       error_ = WebError{};
+      gestures_.ModelChanged();
     } catch (const FatalErrorException& failure) {
       completed = false;
       session_.pendingPath.reset();
-      error_.present = true;
-      error_.code = static_cast<int>(failure.code());
-      error_.consoleLine = Trimmed(ConsoleLine(failure.code()));
-      error_.detail = failure.hasDetail() ? FormatDiagnostic(failure.detail(), "error") : "";
-      error_.line = failure.hasDetail() ? failure.detail().line : 0;
+      KeepError(failure);
       canvas_->Clear();
       if (!session_.loaded) {
         ShowErrorScreen(*canvas_, session_, errors_, ErrorMessage(failure.code()));
+        finished_ = canvas_->pixels().words;
         return false;
       }
     }
   }
-  if (mode >= 0 && mode <= 2) settings_.displayMode = mode;
-  RedrawView(draw_, *canvas_, session_, model_, settings_);
-  return completed;
+  if (choice.mode >= 0 && choice.mode <= 2) settings_.displayMode = choice.mode;
+  if (choice.frequencyAxis == 0 || choice.frequencyAxis == 1) {
+    settings_.frequencyAxis =
+        choice.frequencyAxis == 1 ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
+  }
+  if (choice.magnitudeScale == 0 || choice.magnitudeScale == 1) {
+    settings_.magnitudeScale =
+        choice.magnitudeScale == 1 ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
+  }
+  return DrawFinished() && completed;
+}
+
+void WebSession::DrawShownScreen() {
+  if (ChartGestures::Explored(settings_)) {
+    // A moved source or a zoom: the explored model's screen, as the window draws it.
+    model_.SweepOn(settings_.frequencyAxis);
+    DrawScreen(*canvas_, session_, gestures_.Shown(View()), settings_);
+  } else {
+    RedrawView(draw_, *canvas_, session_, model_, settings_);
+  }
+  canvas_->ResetClip();
+}
+
+bool WebSession::DrawFinished() {
+  bool drawn = true;
+  try {
+    DrawShownScreen();
+  } catch (const FatalErrorException& failure) {
+    drawn = false;
+    KeepError(failure);
+    // The sweep on the chosen axis failed and left the model on its own: the view keeps that.
+    settings_.frequencyAxis = model_.sweptAxis();
+    canvas_->Clear();
+    try {
+      DrawShownScreen();
+    } catch (const FatalErrorException&) {
+      canvas_->Clear();
+      ShowErrorScreen(*canvas_, session_, errors_, ErrorMessage(failure.code()));
+    }
+  }
+  finished_ = canvas_->pixels().words;
+  return drawn;
+}
+
+bool WebSession::RedrawScreen() {
+  if (!canvas_) return false;
+  canvas_->Clear();
+  return DrawFinished();
+}
+
+void WebSession::DrawOverlay() {
+  if (!canvas_ || finished_.size() != canvas_->pixels().words.size()) return;
+  RgbaPixels& pixels = canvas_->pixels();
+  pixels.words = finished_;
+  canvas_->changed() = RgbaBox{0, 0, pixels.width, pixels.height};
+  canvas_->ResetClip();
+  if (session_.loaded) gestures_.DrawOverlay(*canvas_, session_);
+}
+
+WebRedraw WebSession::RedrawOf(const GestureEffect& effect) {
+  if (effect.screen) return WebRedraw::Screen;
+  return effect.overlay ? WebRedraw::Overlay : WebRedraw::None;
+}
+
+template <typename Gesture>
+WebRedraw WebSession::Take(Gesture gesture) {
+  if (!canvas_) return WebRedraw::None;
+  try {
+    return RedrawOf(gesture());
+  } catch (const FatalErrorException& failure) {
+    // The explored model could not be made anew; the screen stays as it is.
+    KeepError(failure);
+    return WebRedraw::None;
+  }
+}
+
+WebRedraw WebSession::PointerMoved(int x, int y) {
+  return Take([&] { return gestures_.PointerMoved(View(), x, y); });
+}
+
+WebRedraw WebSession::PointerLeft() {
+  return Take([&] { return gestures_.PointerLeft(); });
+}
+
+WebRedraw WebSession::PressLeft(int x, int y) {
+  return Take([&] { return gestures_.PressLeft(View(), x, y, false); });
+}
+
+WebRedraw WebSession::PressRight(int x, int y) {
+  return Take([&] { return gestures_.PressRight(View(), x, y); });
+}
+
+WebRedraw WebSession::Release(int x, int y) {
+  return Take([&] { return gestures_.Release(View(), x, y); });
+}
+
+WebRedraw WebSession::Wheel(int x, int y, int rotation) {
+  return Take([&] { return gestures_.Wheel(View(), x, y, rotation); });
+}
+
+std::optional<WebRedraw> WebSession::Key(ChartKey key, bool shift) {
+  if (!canvas_) return std::nullopt;
+  bool taken = false;
+  const WebRedraw redraw = Take([&] {
+    const std::optional<GestureEffect> effect = gestures_.Key(View(), key, shift);
+    taken = effect.has_value();
+    return effect.value_or(GestureEffect{});
+  });
+  if (!taken) return std::nullopt;
+  return redraw;
+}
+
+WebRedraw WebSession::ResetZoom() {
+  return Take([&] { return gestures_.ResetZoom(View()); });
 }

@@ -4,10 +4,14 @@
 // run, the view's settings and session, and the last error. The page owns one and passes it
 // to every call.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/analysis_model.h"
+#include "app/chart_gestures.h"
 #include "app/error_report.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
@@ -22,9 +26,24 @@ struct WebError {
   int line = 0;             // line of the network file, 0 when unknown
 };
 
+// The view's choices a repaint takes after the run, as the page's controls give them; -1
+// leaves the value the file (or the last choice) gave.
+struct WebViewChoice {
+  int mode = -1;            // 0..2 select the screen
+  int frequencyAxis = -1;   // 0 linear, 1 logarithmic
+  int magnitudeScale = -1;  // 0 linear, 1 in dB
+};
+
+// What a gesture asks the page to draw.
+enum class WebRedraw {
+  None = 0,
+  Overlay = 1,  // the finished screen again with the cursor, its label or the zoom band
+  Screen = 2,   // the screen anew (the source or the range moved), then the overlay
+};
+
 class WebSession {
  public:
-  explicit WebSession(TextPainter& text) : text_(text) {}
+  explicit WebSession(TextPainter& text) : text_(text), gestures_("") {}
 
   // One repaint at width x height pixels. With a path, the file is analysed first, as the
   // window does after opening it; an error keeps the model of the last good run and draws
@@ -32,15 +51,60 @@ class WebSession {
   // A mode of 0..2 then selects the screen, as `vizerad-cli render --mode` does. Returns
   // true when the run (if any) completed.
   bool Render(const std::string* path, int width, int height, int mode);
+  // The same with the axis scales chosen too; a changed frequency axis sweeps again, as the
+  // window's repaint does (a sweep that fails keeps the axis it had and is kept in error()).
+  // A completed run starts from the file: its scales, source frequency and range. Draws the
+  // finished screen without the overlay; DrawOverlay puts that on.
+  bool Render(const std::string* path, int width, int height, const WebViewChoice& choice);
+
+  // The gestures on the charts, in canvas pixels, as the window's: the readout cursor and its
+  // status text, the source frequency moved by a click, a drag or the keys, the wheel zoom.
+  // None runs the analysis again; each says what is to be drawn anew (RedrawScreen, then
+  // DrawOverlay). Nothing happens before the first completed run.
+  WebRedraw PointerMoved(int x, int y);
+  WebRedraw PointerLeft();
+  WebRedraw PressLeft(int x, int y);
+  // The start of a zoom range dragged to the release (the window's right button or Ctrl).
+  WebRedraw PressRight(int x, int y);
+  WebRedraw Release(int x, int y);
+  WebRedraw Wheel(int x, int y, int rotation);
+  // Nothing when the key was not taken (before the first completed run).
+  std::optional<WebRedraw> Key(ChartKey key, bool shift);
+  // The file's range again; the source frequency stays.
+  WebRedraw ResetZoom();
+
+  // The screen of the model shown, at the size of the last repaint, kept as the finished
+  // screen. False when it could not be computed (then as Render's error).
+  bool RedrawScreen();
+  // The finished screen again with the overlay (if any) over it.
+  void DrawOverlay();
+  bool HasOverlay() const { return gestures_.CurrentReadout().has_value() || gestures_.Dragging(); }
+  // The readout's text while the pointer is over a chart, else empty (Windows-1252).
+  const std::string& statusText() const { return gestures_.StatusText(); }
 
   RgbaCanvas* canvas() { return canvas_.get(); }
   const WebError& error() const { return error_; }
   const AnalysisModel& model() const { return model_; }
   bool loaded() const { return session_.loaded; }
   int displayMode() const { return settings_.displayMode; }
+  const ViewSettings& settings() const { return settings_; }
+  // The model the screens show: the file's, or the one with the moved source or range.
+  const AnalysisModel& shown() { return gestures_.Shown(View()); }
   const ReadWarnings& warnings() const { return warnings_; }
 
  private:
+  GestureView View() { return GestureView{session_, model_, settings_}; }
+  void KeepError(const FatalErrorException& failure);
+  // The screen of the model shown onto the cleared canvas; throws FatalErrorException.
+  void DrawShownScreen();
+  // The same, kept as the finished screen; false (and the error kept) when the model shown
+  // could not be computed.
+  bool DrawFinished();
+  static WebRedraw RedrawOf(const GestureEffect& effect);
+  // Runs one gesture of gestures_ and says what it asks to be drawn.
+  template <typename Gesture>
+  WebRedraw Take(Gesture gesture);
+
   TextPainter& text_;
   std::unique_ptr<RgbaCanvas> canvas_;
   AnalysisModel model_;
@@ -50,4 +114,6 @@ class WebSession {
   ErrorReporting errors_;
   WebError error_;
   ReadWarnings warnings_;
+  ChartGestures gestures_;
+  std::vector<std::uint32_t> finished_;  // the screen without the overlay
 };

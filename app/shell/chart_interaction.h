@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/analysis_model.h"
+#include "app/chart_gestures.h"
 #include "app/explore.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
@@ -14,14 +15,14 @@
 
 class CPelu1View;
 
-// The mouse and the keys on the charts: the readout under the mouse (cursor line, label and
-// status bar text, drawn over the finished screen), the source frequency moved by a click, a
-// drag or the arrow keys, and the zoom by a dragged range or the wheel. It owns the model the
-// screens show while the view's settings hold a moved source or a zoom: computed once when
-// they change, so that moving the mouse computes nothing and reads no file.
+// The mouse and the keys on the charts of the window: the window's events handed to the
+// toolkit-free ChartGestures (the readout under the mouse, drawn over the finished screen
+// with its text in the status bar; the source frequency moved by a click, a drag or the
+// arrow keys; the zoom by a dragged range or the wheel), and what they changed shown in the
+// status bar and the canvas.
 class ChartInteraction {
  public:
-  explicit ChartInteraction(CPelu1View& view) : view_(view) {}
+  explicit ChartInteraction(CPelu1View& view);
 
   // Binds the pointer events of the view's window and the keys of its frame.
   void Attach(wxWindow* canvas);
@@ -49,26 +50,16 @@ class ChartInteraction {
   // made anew at the next draw and the readout waits for the next move.
   void ModelChanged();
 
-  const std::optional<Readout>& CurrentReadout() const { return readout_; }
+  const std::optional<Readout>& CurrentReadout() const { return gestures_.CurrentReadout(); }
   // The message pane's text as last set.
-  const std::string& StatusText() const { return status_; }
+  const std::string& StatusText() const { return gestures_.StatusText(); }
 
  private:
-  // Takes the settings when the model for them can be computed; otherwise keeps the old ones
-  // and says why in the status bar.
-  void Apply(const ViewSettings& next);
-  void SetStatus(const std::string& windows1252);
-  void Redraw();
+  GestureView Target();
+  // The status bar and the canvas as the gesture changed them.
+  void Show(const GestureEffect& effect);
 
   CPelu1View& view_;
   wxWindow* canvas_ = nullptr;
-  std::optional<AnalysisModel> explored_;
-  int exploredRun_ = -1;
-  std::optional<Readout> readout_;
-  bool draggingSource_ = false;
-  std::optional<int> zoomStart_;
-  int zoomEnd_ = 0;
-  int zoomTop_ = 0;
-  int zoomBottom_ = 0;
-  std::string status_;
+  ChartGestures gestures_;
 };

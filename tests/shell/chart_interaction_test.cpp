@@ -119,5 +119,24 @@ TEST_F(ChartInteractionTest, WheelZoomsAndResetZoomReturnsToTheFileRange) {
   EXPECT_FALSE(Settings().frequencyRange.has_value());
 }
 
+TEST_F(ChartInteractionTest, LogAxisWithAMovedSourceSweepsAgainAndKeepsTheSource) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  ASSERT_TRUE(Interaction().Key(WXK_RIGHT, false));
+  ASSERT_TRUE(Settings().sourceFrequency.has_value());
+  const double source = *Settings().sourceFrequency;
+  ASSERT_TRUE(SendCommand(kCommandLogFrequencyAxis));
+  RepaintNow();
+  // The screen shows the logarithmic grid, as `vizerad-cli render --frequency-axis log
+  // --source-frequency F` draws it, with the source where it was moved to.
+  EXPECT_EQ(Settings().sourceFrequency, source);
+  const AnalysisModel& shown = Interaction().Shown();
+  EXPECT_EQ(shown.sweptAxis(), FrequencyAxis::Logarithmic);
+  AnalysisModel onLog = Model();
+  onLog.SweepOn(FrequencyAxis::Logarithmic);
+  EXPECT_EQ(shown.results().frequencies, ExploredModel(onLog, Settings()).results().frequencies);
+  EXPECT_EQ(shown.results().frequencies.back(), source);
+}
+
 }  // namespace
 }  // namespace shell_test

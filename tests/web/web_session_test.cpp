@@ -1,5 +1,6 @@
 // The page's session: a good run, a bad edit after it (the error with its line, the last good
-// screen again), a bad first file (the error screen), and the display mode.
+// screen again), a bad first file (the error screen), the display mode, the axis scales and
+// the gestures on the charts.
 
 #include "web/web_session.h"
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/error_report.h"
+#include "app/redraw.h"
 
 namespace {
 
@@ -123,6 +125,246 @@ TEST(WebSession, ModeChoosesTheScreenAndStaysWithoutANewFile) {
   EXPECT_EQ(session.canvas()->pixels().height, 500);
   ASSERT_TRUE(session.Render(nullptr, 756, 468, 7));  // no such screen: the mode stays
   EXPECT_EQ(session.displayMode(), 2);
+}
+
+// What a gesture asks to be drawn, drawn as the page does.
+void Draw(WebSession& session, WebRedraw redraw) {
+  if (redraw == WebRedraw::Screen) {
+    ASSERT_TRUE(session.RedrawScreen());
+  }
+  if (redraw != WebRedraw::None) session.DrawOverlay();
+}
+
+std::uint32_t PixelAt(WebSession& session, int x, int y) {
+  RgbaPixels& pixels = session.canvas()->pixels();
+  return pixels.words[static_cast<std::size_t>(y) * pixels.width + x];
+}
+
+TEST(WebSession, AxisChoicesStartFromTheFileAndSweepAgain) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string linear = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&linear, 756, 468, -1));
+  EXPECT_EQ(session.settings().frequencyAxis, FrequencyAxis::Linear);
+  EXPECT_EQ(session.settings().magnitudeScale, MagnitudeScale::Linear);
+  const std::vector<std::uint32_t> linearScreen = Pixels(session);
+  const std::vector<double> linearGrid = session.model().results().frequencies;
+
+  WebViewChoice log;
+  log.frequencyAxis = 1;
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, log));
+  EXPECT_EQ(session.model().sweptAxis(), FrequencyAxis::Logarithmic);
+  EXPECT_NE(session.model().results().frequencies, linearGrid);
+  const std::vector<std::uint32_t> logScreen = Pixels(session);
+  EXPECT_FALSE(logScreen == linearScreen);
+
+  // The same screen as a file that asks for the logarithmic axis itself.
+  {
+    RecordingPainter otherPainter;
+    WebSession fromFile(otherPainter);
+    const std::string logFile =
+        file.Write("/Darstellungsmodus\n0\n", "/Darstellungsmodus\n0\n/Frequenzachse\nlog\n");
+    ASSERT_TRUE(fromFile.Render(&logFile, 756, 468, -1));
+    EXPECT_EQ(fromFile.settings().frequencyAxis, FrequencyAxis::Logarithmic);
+    EXPECT_TRUE(Pixels(fromFile) == logScreen);
+  }
+
+  WebViewChoice db;
+  db.magnitudeScale = 1;
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, db));
+  EXPECT_EQ(session.settings().frequencyAxis, FrequencyAxis::Logarithmic) << "-1 keeps the axis";
+  EXPECT_EQ(session.settings().magnitudeScale, MagnitudeScale::Decibel);
+  EXPECT_FALSE(Pixels(session) == logScreen);
+
+  // Both back: the linear screen of before, swept anew.
+  WebViewChoice back;
+  back.frequencyAxis = 0;
+  back.magnitudeScale = 0;
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, back));
+  EXPECT_EQ(session.model().results().frequencies, linearGrid);
+  EXPECT_TRUE(Pixels(session) == linearScreen);
+
+  // A run of the file starts from the file's scales again.
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, log));
+  ASSERT_EQ(file.Write("2 0 1u", "2 0 1u"), linear);  // the file as it was (one path for both)
+  ASSERT_TRUE(session.Render(&linear, 756, 468, -1));
+  EXPECT_EQ(session.settings().frequencyAxis, FrequencyAxis::Linear);
+  EXPECT_EQ(session.model().results().frequencies, linearGrid);
+}
+
+TEST(WebSession, PointerDrawsTheCursorOverTheFinishedScreenAndLeavingRemovesIt) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  EXPECT_EQ(session.PointerMoved(200, 120), WebRedraw::None) << "no canvas yet";
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  const std::vector<std::uint32_t> screen = Pixels(session);
+  const SweepResults results = session.model().results();
+
+  // The middle of the mode-0 magnitude chart.
+  const WebRedraw moved = session.PointerMoved(200, 120);
+  EXPECT_EQ(moved, WebRedraw::Overlay);
+  ASSERT_TRUE(session.HasOverlay());
+  painter.texts.clear();
+  Draw(session, moved);
+  EXPECT_EQ(session.statusText().rfind("f = ", 0), 0u) << session.statusText();
+  EXPECT_EQ(PixelAt(session, 200, 120), RgbaWord(RgbWord(0, 0, 200))) << "the cursor line";
+  EXPECT_FALSE(Pixels(session) == screen);
+  // Only the label's lines were drawn; the status text is the label's on one line.
+  ASSERT_EQ(painter.texts.size(), 3u);
+  EXPECT_EQ(session.statusText(),
+            painter.texts[0] + "    " + painter.texts[1] + "    " + painter.texts[2]);
+  // Nothing was analysed again.
+  EXPECT_EQ(session.model().results().frequencies, results.frequencies);
+  EXPECT_FALSE(session.settings().sourceFrequency.has_value());
+
+  const WebRedraw left = session.PointerLeft();
+  EXPECT_EQ(left, WebRedraw::Overlay);
+  Draw(session, left);
+  EXPECT_FALSE(session.HasOverlay());
+  EXPECT_EQ(session.statusText(), "");
+  EXPECT_TRUE(Pixels(session) == screen) << "the finished screen as it was";
+
+  // Off the charts there is no readout.
+  Draw(session, session.PointerMoved(3, 3));
+  EXPECT_FALSE(session.HasOverlay());
+  EXPECT_TRUE(Pixels(session) == screen);
+}
+
+TEST(WebSession, ClickAndKeysMoveTheSourceAndEscapeReturnsTheFileScreen) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  const std::vector<std::uint32_t> screen = Pixels(session);
+  const AnalysisModel fileModel = session.model();
+  const double fileFrequency = fileModel.network().specialFrequency;
+
+  const WebRedraw clicked = session.PressLeft(200, 120);
+  EXPECT_EQ(clicked, WebRedraw::Screen);
+  Draw(session, clicked);
+  Draw(session, session.Release(200, 120));
+  ASSERT_TRUE(session.settings().sourceFrequency.has_value());
+  const double clickedFrequency = *session.settings().sourceFrequency;
+  EXPECT_NE(clickedFrequency, fileFrequency);
+  EXPECT_EQ(session.shown().network().specialFrequency, clickedFrequency);
+  EXPECT_EQ(session.shown().results().frequencies.back(), clickedFrequency);
+  // The file's model stays as the run left it: only the one point was computed.
+  EXPECT_EQ(session.model().results().frequencies, fileModel.results().frequencies);
+  EXPECT_EQ(session.model().results().magnitude, fileModel.results().magnitude);
+  Draw(session, session.PointerLeft());
+  const std::vector<std::uint32_t> moved = Pixels(session);
+  EXPECT_FALSE(moved == screen) << "the oscilloscope and the panel show the clicked frequency";
+
+  // A repaint of another mode and back keeps the moved source.
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, 1));
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, 0));
+  EXPECT_TRUE(Pixels(session) == moved);
+
+  const std::optional<WebRedraw> escaped = session.Key(ChartKey::Escape, false);
+  ASSERT_EQ(escaped, WebRedraw::Screen);
+  Draw(session, *escaped);
+  EXPECT_FALSE(session.settings().sourceFrequency.has_value());
+  EXPECT_TRUE(Pixels(session) == screen);
+
+  // Right: the sweep point above the file's frequency, drawn as `vizerad-cli render
+  // --source-frequency` draws it.
+  const std::optional<WebRedraw> right = session.Key(ChartKey::Right, false);
+  ASSERT_EQ(right, WebRedraw::Screen);
+  Draw(session, *right);
+  ASSERT_TRUE(session.settings().sourceFrequency.has_value());
+  EXPECT_EQ(*session.settings().sourceFrequency, *SteppedSourceFrequency(fileModel.results(), 1));
+  RecordingPainter cliPainter;
+  RgbaCanvas cli(756, 468, cliPainter);
+  ViewSession cliSession;
+  static_cast<ScreenLayout&>(cliSession) = MakeScreenLayout(756, 468);
+  cliSession.loaded = true;
+  ViewSettings cliSettings = ViewSettingsFromFile(fileModel.network());
+  cliSettings.sourceFrequency = session.settings().sourceFrequency;
+  DrawScreen(cli, cliSession, ExploredModel(fileModel, cliSettings), cliSettings);
+  EXPECT_TRUE(cli.pixels().words == Pixels(session));
+  EXPECT_FALSE(Pixels(session) == screen);
+
+  // The logarithmic axis chosen now: swept again there, the moved source kept, as `render
+  // --frequency-axis log --source-frequency F` draws it.
+  WebViewChoice log;
+  log.frequencyAxis = 1;
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, log));
+  EXPECT_EQ(session.settings().sourceFrequency, cliSettings.sourceFrequency);
+  EXPECT_EQ(session.shown().sweptAxis(), FrequencyAxis::Logarithmic);
+  cliSettings.frequencyAxis = FrequencyAxis::Logarithmic;
+  AnalysisModel onLog = fileModel;
+  onLog.SweepOn(FrequencyAxis::Logarithmic);
+  RgbaCanvas cliLog(756, 468, cliPainter);
+  DrawScreen(cliLog, cliSession, ExploredModel(onLog, cliSettings), cliSettings);
+  EXPECT_TRUE(cliLog.pixels().words == Pixels(session));
+}
+
+TEST(WebSession, DraggedRangeAndWheelZoomAndResetZoomReturns) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  const std::vector<std::uint32_t> screen = Pixels(session);
+  const std::size_t points = session.model().results().frequencies.size();
+
+  // The band follows the pointer while the range is dragged; the screen stays the file's.
+  EXPECT_EQ(session.PressRight(100, 120), WebRedraw::Overlay);
+  const WebRedraw dragged = session.PointerMoved(200, 120);
+  EXPECT_EQ(dragged, WebRedraw::Overlay);
+  Draw(session, dragged);
+  EXPECT_TRUE(session.HasOverlay());
+  EXPECT_FALSE(Pixels(session) == screen) << "the band is drawn";
+  EXPECT_FALSE(session.settings().frequencyRange.has_value());
+
+  const WebRedraw released = session.Release(200, 120);
+  EXPECT_EQ(released, WebRedraw::Screen);
+  Draw(session, released);
+  ASSERT_TRUE(session.settings().frequencyRange.has_value());
+  const ViewSettings::FrequencyRange range = *session.settings().frequencyRange;
+  EXPECT_LT(range.lo, range.hi);
+  // The range swept anew with the file's point count.
+  EXPECT_EQ(session.shown().results().frequencies.front(), range.lo);
+  EXPECT_EQ(session.shown().results().frequencies.size(), points);
+  EXPECT_EQ(session.model().results().frequencies.size(), points);
+  const std::vector<std::uint32_t> zoomed = Pixels(session);
+  EXPECT_FALSE(zoomed == screen);
+
+  const WebRedraw reset = session.ResetZoom();
+  EXPECT_EQ(reset, WebRedraw::Screen);
+  Draw(session, reset);
+  EXPECT_FALSE(session.settings().frequencyRange.has_value());
+  Draw(session, session.PointerLeft());
+  EXPECT_TRUE(Pixels(session) == screen);
+
+  // A wheel notch towards the screen halves the range around the mouse.
+  const WebRedraw wheeled = session.Wheel(200, 120, 1);
+  EXPECT_EQ(wheeled, WebRedraw::Screen);
+  ASSERT_TRUE(session.settings().frequencyRange.has_value());
+  const NetworkDescription& network = session.model().network();
+  EXPECT_NEAR(session.settings().frequencyRange->hi - session.settings().frequencyRange->lo,
+              (network.endFrequency - network.startFrequency) / 2, 1e-9 * network.endFrequency);
+  // Opening the file again returns to its range.
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_FALSE(session.settings().frequencyRange.has_value());
+  EXPECT_TRUE(Pixels(session) == screen);
+}
+
+TEST(WebSession, GesturesWaitForTheFirstCompletedRun) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string bad = file.Write("1 2 1k", "1 2");
+  EXPECT_FALSE(session.Render(&bad, 756, 468, -1));
+  EXPECT_EQ(session.PointerMoved(200, 120), WebRedraw::None);
+  EXPECT_EQ(session.PressLeft(200, 120), WebRedraw::None);
+  EXPECT_FALSE(session.Key(ChartKey::Right, false).has_value());
+  EXPECT_FALSE(session.HasOverlay());
+  EXPECT_FALSE(session.settings().sourceFrequency.has_value());
 }
 
 }  // namespace

@@ -4,7 +4,13 @@
 //    text boxes, and the same texts;
 //  - an edit changes the screen, a bad edit shows the error with its line and keeps the last
 //    good screen greyed, fixing it shows results again;
-//  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte.
+//  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte;
+//  - the log and dB boxes (and axis=log&magnitude=db in the address) give the screens of
+//    `vizerad-cli render --frequency-axis log --magnitude-scale db`; the mouse over a chart
+//    draws the readout cursor over the screen and its text in the status line, leaving takes
+//    both away; a click moves the source frequency and Escape gives the file's screen back;
+//    ArrowRight gives the screen of `render --source-frequency` at the next sweep point, a
+//    range dragged with the right button that of `render --range`.
 //
 //   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
 "use strict";
@@ -46,8 +52,9 @@ function check(condition, label) {
   }
 }
 
-async function openPage(browser, base, query) {
+async function openPage(browser, base, query, viewport) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.on("pageerror", (error) => console.log("  page error: " + error.message));
   await page.goto(base + "/index.html?" + query);
   await page.waitForFunction("window.vizerad && (window.vizerad.ready || window.vizerad.failed)",
@@ -113,6 +120,53 @@ async function edit(page, from, to) {
   }, from, to);
   if (!found) throw new Error("the editor holds no '" + from + "'");
   await page.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, before);
+}
+
+// The desktop's picture and text boxes of a file with vizerad-cli's options, for compareWithPng.
+function desktopScreen(opts, work, source, mode, options, tag) {
+  const png = path.join(work, tag + ".png");
+  const rendered = run(opts.cli, ["render", source, "-o", png, "--size", WIDTH + "x" + HEIGHT, "--mode", String(mode), ...options]);
+  const listed = run(opts.texts, [source, String(mode), String(WIDTH), String(HEIGHT), ...options]);
+  const boxes = listed.stdout.toString().split("\n").filter((l) => l).map((l) => JSON.parse(l));
+  return { ok: rendered.status === 0 && listed.status === 0, stderr: rendered.stderr + listed.stderr,
+           png: rendered.status === 0 ? fs.readFileSync(png).toString("base64") : "", boxes };
+}
+
+// The desktop's texts of a screen the page drew without a run: the run count, which only a
+// run writes (first, at the top left, where the screen then covers it), left out.
+function textsWithoutRunCount(boxes) {
+  const texts = boxes.map((t) => t.text);
+  return boxes.length > 0 && boxes[0].x === 0 && boxes[0].y === 0 && /^\d+$/.test(boxes[0].text) ? texts.slice(1) : texts;
+}
+
+// Compares the page's canvas with `vizerad-cli render` and the given options, outside the text
+// boxes, allowing `allowed` pixels to differ; the texts must be the same.
+async function checkAgainstCli(page, opts, work, source, options, allowed, label) {
+  const desktop = desktopScreen(opts, work, source, 0, options, label.replace(/[^a-z0-9]+/gi, "-"));
+  check(desktop.ok, label + ": vizerad-cli render and the text listing exit 0 (" + desktop.stderr + ")");
+  if (!desktop.ok) return;
+  const result = await compareWithPng(page, desktop.png, desktop.boxes);
+  check(!result.sizeMismatch, label + ": same size " + JSON.stringify(result.sizeMismatch));
+  check(result.differing <= allowed, label + ": " + result.differing + " pixels differ outside the text boxes (at most " + allowed + "), first " + JSON.stringify(result.first));
+  check(result.maskedShare < 0.25, label + ": the text boxes cover " + (100 * result.maskedShare).toFixed(1) + "% (at most 25%)");
+  const expected = textsWithoutRunCount(desktop.boxes);
+  check(JSON.stringify(result.texts) === JSON.stringify(expected),
+        label + ": same texts\n    page:    " + JSON.stringify(result.texts) + "\n    desktop: " + JSON.stringify(expected));
+}
+
+async function canvasOrigin(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return { x: r.left, y: r.top };
+  });
+}
+
+async function canvasPixel(page, x, y) {
+  return page.evaluate((px, py) => Array.from(document.getElementById("screen").getContext("2d").getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+}
+
+async function statusText(page) {
+  return page.$eval("#status", (e) => e.textContent.trim());
 }
 
 async function pageState(page) {
@@ -292,6 +346,128 @@ async function main() {
     const amplifierCsv = await download(browser, amplifier, "#csv", work, "amplifier.csv");
     checkNumbers("amplifier.csv (with a model file)", amplifierCsv,
                  run(opts.cli, ["analyse", path.join(opts.examples, "amplifier.txt")]), compareCsv);
+
+    console.log("scales");
+    // A page with its controls, large enough for the whole canvas beside the editor.
+    const viewport = { width: 2400, height: 1200 };
+    const lowpass = path.join(opts.examples, "rc-lowpass.txt");
+    // On a logarithmic axis (and on a dB axis, whose values come from log10 as well) a point
+    // may land one pixel over, as for the examples with those keywords above.
+    const LOG_ALLOWED = 16;
+    const scaled = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const fileScreen = await screenPixels(scaled);
+    const boxes = async () => scaled.evaluate(() => [document.getElementById("logAxis").checked, document.getElementById("dbScale").checked]);
+    check(JSON.stringify(await boxes()) === "[false,false]", "the scale boxes start from the file's linear axes: " + JSON.stringify(await boxes()));
+    await scaled.click("#logAxis");
+    const logScreen = await screenPixels(scaled);
+    check(logScreen.digest !== fileScreen.digest, "the logarithmic frequency axis changes the screen");
+    await checkAgainstCli(scaled, opts, work, lowpass, ["--frequency-axis", "log"], LOG_ALLOWED, "rc-lowpass with the log box");
+    await scaled.click("#logAxis");
+    check((await screenPixels(scaled)).digest === fileScreen.digest, "the log box off again gives the file's screen back");
+    await scaled.click("#dbScale");
+    await checkAgainstCli(scaled, opts, work, lowpass, ["--magnitude-scale", "db"], LOG_ALLOWED, "rc-lowpass with the dB box");
+    // An edit keeps the scales chosen.
+    await edit(scaled, "2 0 1u", "2 0 2u");
+    check(JSON.stringify(await boxes()) === "[false,true]", "an edit keeps the dB box: " + JSON.stringify(await boxes()));
+    await scaled.close();
+    const addressed = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT + "&axis=log&magnitude=db", viewport);
+    check(JSON.stringify(await addressed.evaluate(() => [document.getElementById("logAxis").checked, document.getElementById("dbScale").checked])) === "[true,true]",
+          "axis=log&magnitude=db tick both boxes");
+    // The example is analysed with a run here, so its run count is on the page too.
+    const both = desktopScreen(opts, work, lowpass, 0, ["--frequency-axis", "log", "--magnitude-scale", "db"], "log-db");
+    check(both.ok, "rc-lowpass log and dB: vizerad-cli render exits 0");
+    if (both.ok) {
+      const result = await compareWithPng(addressed, both.png, both.boxes);
+      check(result.differing <= LOG_ALLOWED, "rc-lowpass with axis=log&magnitude=db: " + result.differing + " pixels differ outside the text boxes (at most " + LOG_ALLOWED + "), first " + JSON.stringify(result.first));
+      check(JSON.stringify(result.texts) === JSON.stringify(both.boxes.map((t) => t.text)), "rc-lowpass with axis=log&magnitude=db: same texts");
+    }
+    await addressed.close();
+
+    console.log("readout and source frequency");
+    const explored = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const origin = await canvasOrigin(explored);
+    // The middle of the magnitude chart of mode 0, and a point beside the canvas.
+    const px = 400, py = 240;
+    const plain = await screenPixels(explored);
+    await explored.mouse.move(origin.x + px, origin.y + py);
+    const hovered = await screenPixels(explored);
+    check(hovered.digest !== plain.digest, "a mouse move over the magnitude chart draws over the screen");
+    const cursor = await canvasPixel(explored, px, py);
+    check(JSON.stringify(cursor) === "[0,0,200]", "the cursor line runs through the pointer: " + JSON.stringify(cursor));
+    const readout = await statusText(explored);
+    check(/^f = [0-9.]+ k?Hz {4}\|H\| = \S+ {4}phi = -?[0-9.]+ °$/.test(readout), "the status line holds the readout: " + JSON.stringify(readout));
+    const labelled = await explored.evaluate(() => window.vizerad.textLog.map((t) => t.text));
+    check(labelled.includes(readout.split("    ")[0]), "the label beside the cursor shows the frequency of the status line");
+    check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === null, "moving the mouse moves no source frequency");
+    await explored.mouse.move(origin.x - 40, origin.y + py);
+    check((await screenPixels(explored)).digest === plain.digest, "leaving the canvas takes the cursor away");
+    check(await statusText(explored) === "", "leaving the canvas empties the status line: " + JSON.stringify(await statusText(explored)));
+
+    await explored.mouse.move(origin.x + px, origin.y + py);
+    await explored.mouse.click(origin.x + px, origin.y + py);
+    const clicked = await screenPixels(explored);
+    const clickedAt = await explored.evaluate(() => window.vizerad.sourceFrequency());
+    check(clickedAt !== null && Math.abs(clickedAt - Number(readout.match(/^f = ([0-9.]+)/)[1]) * (/kHz/.test(readout) ? 1000 : 1)) < 0.001 * clickedAt,
+          "a click moves the source to the frequency under the mouse: " + clickedAt + " for " + JSON.stringify(readout));
+    check(clicked.digest !== hovered.digest, "the click changes the screen");
+    await explored.keyboard.press("Escape");
+    check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === null, "Escape returns to the file's frequency");
+    check((await screenPixels(explored)).digest === hovered.digest, "after Escape the screen is the file's again, the cursor over it");
+
+    await explored.mouse.move(origin.x - 40, origin.y + py);
+    await explored.keyboard.press("ArrowRight");
+    const stepped = await explored.evaluate(() => window.vizerad.sourceFrequency());
+    const rows = run(opts.cli, ["analyse", lowpass]).stdout.toString().trim().split("\n").slice(1).map((l) => Number(l.split(",")[1]));
+    const next = rows.slice(0, -1).find((f) => f > rows[rows.length - 1]);
+    check(stepped !== null && stepped === next, "ArrowRight moves the source to the sweep point above the file's frequency: " + stepped + " and " + next);
+    check((await screenPixels(explored)).digest !== plain.digest, "ArrowRight changes the screen");
+    if (stepped !== null) {
+      await checkAgainstCli(explored, opts, work, lowpass, ["--source-frequency", String(stepped)], 0, "rc-lowpass after ArrowRight");
+      // The downloads hold the numbers shown, as the window's exports do.
+      const steppedCsv = await download(browser, explored, "#csv", work, "rc-lowpass.csv");
+      checkNumbers("rc-lowpass.csv after ArrowRight", steppedCsv, run(opts.cli, ["analyse", lowpass, "--source-frequency", String(stepped)]), compareCsv);
+      // The button took the focus; a click on the information panel gives it back to the canvas
+      // and moves nothing.
+      await explored.mouse.click(origin.x + 1100, origin.y + 700);
+      check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === stepped, "a click off the Bode charts leaves the source where it is");
+      await explored.mouse.move(origin.x - 40, origin.y + py);
+    }
+    await explored.keyboard.press("Escape");
+    check((await screenPixels(explored)).digest === plain.digest, "Escape after ArrowRight gives the file's screen back");
+
+    // The wheel zooms around the mouse; "Reset zoom" returns to the file's range.
+    await explored.mouse.move(origin.x + px, origin.y + py);
+    await explored.mouse.wheel({ deltaY: -100 });
+    check(await explored.evaluate(() => !document.getElementById("resetZoom").disabled), "a wheel notch zooms in");
+    await explored.mouse.move(origin.x - 40, origin.y + py);
+    check((await screenPixels(explored)).digest !== plain.digest, "the zoomed range changes the screen");
+    await explored.click("#resetZoom");
+    check((await screenPixels(explored)).digest === plain.digest, "Reset zoom gives the file's screen back");
+    // A range dragged with the right button: the screen of `render --range LO:HI`.
+    await explored.mouse.move(origin.x + 300, origin.y + py);
+    await explored.mouse.down({ button: "right" });
+    await explored.mouse.move(origin.x + 600, origin.y + py, { steps: 4 });
+    const banded = await screenPixels(explored);
+    check(banded.digest !== plain.digest && await explored.evaluate(() => window.vizerad.zoomRange()) === null,
+          "dragging a range draws its band and zooms nothing yet");
+    await explored.mouse.up({ button: "right" });
+    const range = await explored.evaluate(() => window.vizerad.zoomRange());
+    check(range !== null && range[0] < range[1], "releasing the right button zooms to the dragged range: " + JSON.stringify(range));
+    await explored.mouse.move(origin.x - 40, origin.y + py);
+    if (range !== null) {
+      await checkAgainstCli(explored, opts, work, lowpass, ["--range", range[0] + ":" + range[1]], 0, "rc-lowpass zoomed by a dragged range");
+    }
+    await explored.click("#resetZoom");
+    check((await screenPixels(explored)).digest === plain.digest, "Reset zoom after the dragged range gives the file's screen back");
+    // Loading an example returns to the file's frequency.
+    await explored.mouse.click(origin.x + px, origin.y + py);
+    await explored.mouse.move(origin.x - 40, origin.y + py);
+    const renders = await explored.evaluate(() => window.vizerad.renders);
+    await explored.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await explored.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, renders);
+    check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === null, "loading an example returns to the file's frequency");
+    check((await screenPixels(explored)).digest === plain.digest, "the loaded example shows the file's screen");
+    await explored.close();
 
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.

@@ -2,15 +2,24 @@
 // object a line: {"x", "y", "width", "height", "text"} with the width the desktop's canvas
 // measured and the text as UTF-8. The browser tests mask these boxes and compare the texts.
 //
-//   vizerad-screen-texts FILE MODE WIDTH HEIGHT
+//   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
+//                        [--magnitude-scale linear|db] [--source-frequency F]
+//                        [--range F1:F2]
+//
+// The options stand in for the file's keywords and the moved source frequency as
+// `vizerad-cli render` takes them.
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/analysis_run.h"
+#include "app/explore.h"
 #include "app/redraw.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "draw/text_encoding.h"
@@ -60,9 +69,43 @@ class TextListingCanvas final : public Canvas {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fputs("usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT\n", stderr);
+  auto usage = [] {
+    std::fputs(
+        "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
+        "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n",
+        stderr);
     return 2;
+  };
+  if (argc < 5 || (argc - 5) % 2 != 0) return usage();
+  std::optional<FrequencyAxis> axis;
+  std::optional<MagnitudeScale> scale;
+  std::optional<double> source;
+  std::optional<ViewSettings::FrequencyRange> range;
+  auto frequency = [](std::string_view text) -> std::optional<double> {
+    double f = 0.0;
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, f);
+    if (parsed.ec != std::errc() || parsed.ptr != end || !(f > 0)) return std::nullopt;
+    return f;
+  };
+  for (int i = 5; i < argc; i += 2) {
+    const std::string option = argv[i];
+    const std::string value = argv[i + 1];
+    if (option == "--frequency-axis" && (value == "lin" || value == "log")) {
+      axis = value == "log" ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
+    } else if (option == "--magnitude-scale" && (value == "linear" || value == "db")) {
+      scale = value == "db" ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
+    } else if (option == "--source-frequency" && frequency(value)) {
+      source = frequency(value);
+    } else if (option == "--range" && value.find(':') != std::string::npos) {
+      const std::string_view text = value;
+      const std::optional<double> lo = frequency(text.substr(0, text.find(':')));
+      const std::optional<double> hi = frequency(text.substr(text.find(':') + 1));
+      if (!lo || !hi || !(*hi > *lo)) return usage();
+      range = ViewSettings::FrequencyRange{*lo, *hi};
+    } else {
+      return usage();
+    }
   }
   const int mode = std::atoi(argv[2]);
   const int width = std::atoi(argv[3]);
@@ -81,7 +124,16 @@ int main(int argc, char** argv) {
     session.pendingPath = std::string(argv[1]);
     RunAnalysis(canvas, session, model, settings);
     if (mode >= 0) settings.displayMode = mode;
-    RedrawView(draw, canvas, session, model, settings);
+    if (axis) settings.frequencyAxis = *axis;
+    if (scale) settings.magnitudeScale = *scale;
+    settings.sourceFrequency = source;
+    settings.frequencyRange = range;
+    if (settings.sourceFrequency || settings.frequencyRange) {
+      model.SweepOn(settings.frequencyAxis);
+      DrawScreen(canvas, session, ExploredModel(model, settings), settings);
+    } else {
+      RedrawView(draw, canvas, session, model, settings);
+    }
   } catch (const FatalErrorException&) {
     return 1;
   }

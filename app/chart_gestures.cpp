@@ -1,0 +1,199 @@
+#include "app/chart_gestures.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "errors/errors.h"
+
+namespace {
+constexpr int kMinimumZoomPixels = 3;
+
+bool SameSettings(const ViewSettings& a, const ViewSettings& b) {
+  auto sameRange = [](const auto& x, const auto& y) {
+    return x.has_value() == y.has_value() && (!x || (x->lo == y->lo && x->hi == y->hi));
+  };
+  return a.sourceFrequency == b.sourceFrequency && sameRange(a.frequencyRange, b.frequencyRange);
+}
+}  // namespace
+
+const AnalysisModel& ChartGestures::Shown(const GestureView& view) {
+  if (!Explored(view.settings)) return view.model;
+  if (!explored_ || exploredRun_ != view.session.runCount ||
+      exploredAxis_ != view.model.sweptAxis()) {
+    explored_ = ExploredModel(view.model, view.settings);
+    exploredRun_ = view.session.runCount;
+    exploredAxis_ = view.model.sweptAxis();
+  }
+  return *explored_;
+}
+
+GestureEffect ChartGestures::Apply(const GestureView& view, const ViewSettings& next) {
+  if (SameSettings(next, view.settings)) return {};
+  GestureEffect effect;
+  effect.screen = true;
+  try {
+    std::optional<AnalysisModel> shown;
+    if (Explored(next)) shown = ExploredModel(view.model, next);
+    explored_ = std::move(shown);
+    exploredRun_ = view.session.runCount;
+    exploredAxis_ = view.model.sweptAxis();
+    view.settings.sourceFrequency = next.sourceFrequency;
+    view.settings.frequencyRange = next.frequencyRange;
+  } catch (const FatalErrorException& error) {
+    effect |= SetStatus(ErrorMessage(error.code()));
+  }
+  return effect;
+}
+
+GestureEffect ChartGestures::SetStatus(const std::string& windows1252) {
+  status_ = windows1252;
+  GestureEffect effect;
+  effect.status = true;
+  return effect;
+}
+
+void ChartGestures::DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const {
+  if (zoomStart_) {
+    DrawZoomSelection(canvas, *zoomStart_, zoomEnd_, zoomTop_, zoomBottom_);
+  } else if (readout_) {
+    DrawReadoutOverlay(canvas, layout, *readout_);
+  }
+}
+
+GestureEffect ChartGestures::PointerMoved(const GestureView& view, int x, int y) {
+  if (!view.session.loaded) return {};
+  GestureEffect effect;
+  if (draggingSource_) {
+    if (const std::optional<double> f =
+            FrequencyAt(view.session, Shown(view), view.settings, x, y)) {
+      ViewSettings next = view.settings;
+      next.sourceFrequency = *f;
+      effect |= Apply(view, next);
+    }
+  }
+  effect.overlay = true;
+  if (zoomStart_) {
+    zoomEnd_ = x;
+    return effect;
+  }
+  readout_ = ReadoutAt(view.session, Shown(view), view.settings, x, y);
+  effect |= SetStatus(readout_ ? ReadoutStatusText(*readout_) : idleText_);
+  return effect;
+}
+
+GestureEffect ChartGestures::PointerLeft() {
+  GestureEffect effect;
+  effect.overlay = readout_.has_value();
+  readout_.reset();
+  effect |= SetStatus(idleText_);
+  return effect;
+}
+
+GestureEffect ChartGestures::PressLeft(const GestureView& view, int x, int y, bool control) {
+  if (control) return PressRight(view, x, y);
+  if (!view.session.loaded) return {};
+  const std::optional<double> f = FrequencyAt(view.session, Shown(view), view.settings, x, y);
+  if (!f) return {};
+  draggingSource_ = true;
+  ViewSettings next = view.settings;
+  next.sourceFrequency = *f;
+  GestureEffect effect = Apply(view, next);
+  effect |= PointerMoved(view, x, y);
+  return effect;
+}
+
+GestureEffect ChartGestures::PressRight(const GestureView& view, int x, int y) {
+  if (!view.session.loaded) return {};
+  const std::optional<Readout> at = ReadoutAt(view.session, Shown(view), view.settings, x, y);
+  if (!at || at->kind == ChartKind::Oscilloscope) return {};
+  zoomStart_ = x;
+  zoomEnd_ = x;
+  zoomTop_ = at->plotTop;
+  zoomBottom_ = at->plotBottom;
+  readout_.reset();
+  GestureEffect effect;
+  effect.overlay = true;
+  return effect;
+}
+
+GestureEffect ChartGestures::Release(const GestureView& view, int x, int y) {
+  (void)y;
+  draggingSource_ = false;
+  if (!zoomStart_) return {};
+  const int start = *zoomStart_;
+  zoomStart_.reset();
+  GestureEffect effect;
+  effect.overlay = true;
+  // Both ends are read on the chart's middle row, wherever the pointer was let go.
+  const int probeY = (zoomTop_ + zoomBottom_) / 2;
+  const AnalysisModel& shown = Shown(view);
+  const std::optional<double> a = FrequencyAt(view.session, shown, view.settings, start, probeY);
+  const std::optional<double> b = FrequencyAt(view.session, shown, view.settings, x, probeY);
+  if (std::abs(x - start) >= kMinimumZoomPixels && a && b && *a != *b) {
+    ViewSettings next = view.settings;
+    next.frequencyRange = ViewSettings::FrequencyRange{std::min(*a, *b), std::max(*a, *b)};
+    effect |= Apply(view, next);
+  }
+  return effect;
+}
+
+GestureEffect ChartGestures::Wheel(const GestureView& view, int x, int y, int rotation) {
+  if (!view.session.loaded || rotation == 0) return {};
+  const std::optional<double> f = FrequencyAt(view.session, Shown(view), view.settings, x, y);
+  if (!f) return {};
+  const ViewSettings::FrequencyRange fileRange = FileRange(view.model.network());
+  const ViewSettings::FrequencyRange shown = view.settings.frequencyRange.value_or(fileRange);
+  const ViewSettings::FrequencyRange range =
+      ZoomAround(shown, *f, rotation > 0, fileRange, view.settings.frequencyAxis);
+  ViewSettings next = view.settings;
+  // The whole file range again is no zoom: the screen is the file's own.
+  if (range.lo == fileRange.lo && range.hi == fileRange.hi) {
+    next.frequencyRange.reset();
+  } else {
+    next.frequencyRange = range;
+  }
+  GestureEffect effect = Apply(view, next);
+  effect |= PointerMoved(view, x, y);
+  return effect;
+}
+
+std::optional<GestureEffect> ChartGestures::Key(const GestureView& view, ChartKey key, bool shift) {
+  if (!view.session.loaded) return std::nullopt;
+  const SweepResults& results = Shown(view).results();
+  std::optional<double> f;
+  switch (key) {
+    case ChartKey::Left: f = SteppedSourceFrequency(results, shift ? -10 : -1); break;
+    case ChartKey::Right: f = SteppedSourceFrequency(results, shift ? 10 : 1); break;
+    case ChartKey::Home: f = EndSourceFrequency(results, false); break;
+    case ChartKey::End: f = EndSourceFrequency(results, true); break;
+    case ChartKey::Escape: {
+      ViewSettings next = view.settings;
+      next.sourceFrequency.reset();
+      return Apply(view, next);
+    }
+  }
+  if (!f) return GestureEffect{};
+  ViewSettings next = view.settings;
+  next.sourceFrequency = *f;
+  return Apply(view, next);
+}
+
+GestureEffect ChartGestures::ResetZoom(const GestureView& view) {
+  ViewSettings next = view.settings;
+  next.frequencyRange.reset();
+  return Apply(view, next);
+}
+
+GestureEffect ChartGestures::CancelDrag() {
+  draggingSource_ = false;
+  zoomStart_.reset();
+  GestureEffect effect;
+  effect.overlay = true;
+  return effect;
+}
+
+void ChartGestures::ModelChanged() {
+  explored_.reset();
+  exploredRun_ = -1;
+  readout_.reset();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/analysis_model.h"
+#include "app/explore.h"
+#include "app/view_session.h"
+#include "app/view_settings.h"
+#include "draw/canvas.h"
+#include "draw/layout.h"
+
+// The keys the charts take.
+enum class ChartKey { Left, Right, Home, End, Escape };
+
+// What a gesture changed, for its owner to show.
+struct GestureEffect {
+  bool screen = false;   // the source or the range was tried: the screen is drawn anew
+  bool overlay = false;  // the cursor, its label or the zoom band changed
+  bool status = false;   // the status text was set (perhaps to the same text again)
+  GestureEffect& operator|=(const GestureEffect& other) {
+    screen = screen || other.screen;
+    overlay = overlay || other.overlay;
+    status = status || other.status;
+    return *this;
+  }
+};
+
+// The parts of a view the gestures work on; the view owns them and hands them to each call.
+struct GestureView {
+  const ViewSession& session;
+  const AnalysisModel& model;  // the file's model, as the last run (or sweep) left it
+  ViewSettings& settings;
+};
+
+// The mouse and the keys on the charts, free of any window toolkit: the readout under the
+// pointer, the source frequency moved by a click, a drag or the keys, the zoom by a dragged
+// range or the wheel. Positions are the canvas' pixels. It keeps the model the screens show
+// while the settings hold a moved source or a zoom, computed once when they change (or when
+// the file's model was analysed or swept anew), so that moving the pointer computes nothing.
+class ChartGestures {
+ public:
+  // `idleText`: the status text when the pointer is over no chart (Windows-1252).
+  explicit ChartGestures(std::string idleText) : idleText_(std::move(idleText)) {}
+
+  static bool Explored(const ViewSettings& settings) {
+    return settings.sourceFrequency.has_value() || settings.frequencyRange.has_value();
+  }
+  // The model the screens draw: the file's, or the explored one. Throws FatalErrorException
+  // when the explored model has to be made anew and cannot be.
+  const AnalysisModel& Shown(const GestureView& view);
+
+  GestureEffect PointerMoved(const GestureView& view, int x, int y);
+  GestureEffect PointerLeft();
+  // A left press (with Ctrl: a zoom range, as the right button) and a right press.
+  GestureEffect PressLeft(const GestureView& view, int x, int y, bool control);
+  GestureEffect PressRight(const GestureView& view, int x, int y);
+  GestureEffect Release(const GestureView& view, int x, int y);
+  // One wheel notch: towards the user (positive) zooms in.
+  GestureEffect Wheel(const GestureView& view, int x, int y, int rotation);
+  // Left and Right step one sweep point (shift: ten), Home and End go to the ends, Escape
+  // back to the file's frequency. Nothing before the first completed run.
+  std::optional<GestureEffect> Key(const GestureView& view, ChartKey key, bool shift);
+  // The file's range again; the source frequency stays.
+  GestureEffect ResetZoom(const GestureView& view);
+  // A drag that ends without a release (the pointer was taken away).
+  GestureEffect CancelDrag();
+  // The file's model was replaced: the explored model is made anew when next shown and the
+  // readout waits for the next move.
+  void ModelChanged();
+
+  bool Dragging() const { return draggingSource_ || zoomStart_.has_value(); }
+  // The cursor and label, or the band of a zoom being dragged; nothing without either.
+  void DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const;
+  const std::optional<Readout>& CurrentReadout() const { return readout_; }
+  // The status text as last set (Windows-1252); empty before any gesture.
+  const std::string& StatusText() const { return status_; }
+
+ private:
+  // Takes the settings' source and range when the model for them can be computed; otherwise
+  // keeps the old ones and puts the reason into the status text.
+  GestureEffect Apply(const GestureView& view, const ViewSettings& next);
+  GestureEffect SetStatus(const std::string& windows1252);
+
+  std::string idleText_;
+  std::optional<AnalysisModel> explored_;
+  int exploredRun_ = -1;
+  FrequencyAxis exploredAxis_ = FrequencyAxis::Linear;
+  std::optional<Readout> readout_;
+  bool draggingSource_ = false;
+  std::optional<int> zoomStart_;
+  int zoomEnd_ = 0;
+  int zoomTop_ = 0;
+  int zoomBottom_ = 0;
+  std::string status_;
+};

@@ -1,0 +1,252 @@
+// The toolkit-free gestures on the charts: the example low-pass analysed from its file and
+// shown at 1512 x 936, the gestures called with the screen's pixels.
+#include "app/chart_gestures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/recording_canvas.h"
+
+namespace {
+
+class ChartGesturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model.Analyse(std::string(VIZERAD_SOURCE_DIR) + "/examples/rc-lowpass.txt");
+    settings = ViewSettingsFromFile(model.network());
+    static_cast<ScreenLayout&>(session) = MakeScreenLayout(1512, 936);
+    session.loaded = true;
+    session.runCount = 1;
+  }
+  GestureView View() { return GestureView{session, model, settings}; }
+  // A point of the mode-0 screen in reference units (756 x 468), in pixels.
+  int X(double reference) const { return ScaleX(session, reference); }
+  int Y(double reference) const { return ScaleY(session, reference); }
+  const std::vector<double>& Grid() const { return model.results().frequencies; }
+
+  AnalysisModel model;
+  ViewSettings settings;
+  ViewSession session;
+  ChartGestures gestures{"Ready"};
+};
+
+TEST_F(ChartGesturesTest, ReadoutFollowsThePointerAndLeavingClearsIt) {
+  const int x = X(200);
+  const int y = Y(120);  // the magnitude chart's plot area
+  const GestureEffect moved = gestures.PointerMoved(View(), x, y);
+  EXPECT_TRUE(moved.overlay);
+  EXPECT_TRUE(moved.status);
+  EXPECT_FALSE(moved.screen) << "moving the pointer changes no settings";
+  ASSERT_TRUE(gestures.CurrentReadout().has_value());
+  const Readout readout = *gestures.CurrentReadout();
+  EXPECT_EQ(readout.kind, ChartKind::Magnitude);
+  EXPECT_EQ(readout.cursorX, x);
+  // The same readout as the function the gestures stand on, and its status text.
+  const std::optional<Readout> direct = ReadoutAt(session, model, settings, x, y);
+  ASSERT_TRUE(direct.has_value());
+  EXPECT_EQ(readout.x, direct->x);
+  EXPECT_EQ(readout.magnitude, direct->magnitude);
+  EXPECT_EQ(gestures.StatusText(), ReadoutStatusText(*direct));
+  EXPECT_EQ(gestures.StatusText().rfind("f = ", 0), 0u);
+  EXPECT_FALSE(settings.sourceFrequency.has_value());
+
+  RecordingCanvas canvas;
+  gestures.DrawOverlay(canvas, session);
+  EXPECT_NE(canvas.FindText(ReadoutLines(readout)[0]), nullptr);
+  const std::vector<DrawCall> lines = canvas.CallsOf(DrawCall::Kind::Line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0].x1, x);
+  EXPECT_EQ(lines[0].x2, x);
+
+  // Over the phase chart the readout is the phase chart's; off the charts there is none.
+  gestures.PointerMoved(View(), x, Y(350));
+  ASSERT_TRUE(gestures.CurrentReadout().has_value());
+  EXPECT_EQ(gestures.CurrentReadout()->kind, ChartKind::Phase);
+  gestures.PointerMoved(View(), X(5), Y(5));
+  EXPECT_FALSE(gestures.CurrentReadout().has_value());
+  EXPECT_EQ(gestures.StatusText(), "Ready");
+
+  gestures.PointerMoved(View(), x, y);
+  const GestureEffect left = gestures.PointerLeft();
+  EXPECT_TRUE(left.overlay);
+  EXPECT_FALSE(gestures.CurrentReadout().has_value());
+  EXPECT_EQ(gestures.StatusText(), "Ready");
+  RecordingCanvas after;
+  gestures.DrawOverlay(after, session);
+  EXPECT_TRUE(after.calls().empty());
+  // Leaving again has nothing left to take away.
+  EXPECT_FALSE(gestures.PointerLeft().overlay);
+}
+
+TEST_F(ChartGesturesTest, NothingBeforeTheFirstRun) {
+  session.loaded = false;
+  EXPECT_EQ(gestures.PointerMoved(View(), X(200), Y(120)).overlay, false);
+  EXPECT_FALSE(gestures.CurrentReadout().has_value());
+  EXPECT_FALSE(gestures.PressLeft(View(), X(200), Y(120), false).screen);
+  EXPECT_FALSE(gestures.Key(View(), ChartKey::Right, false).has_value());
+  EXPECT_FALSE(gestures.Wheel(View(), X(200), Y(120), 1).screen);
+  EXPECT_FALSE(settings.sourceFrequency.has_value());
+  EXPECT_FALSE(settings.frequencyRange.has_value());
+}
+
+TEST_F(ChartGesturesTest, ClickAndDragMoveTheSourceComputingOnlyThatPoint) {
+  const SweepResults file = model.results();
+  const int y = Y(120);
+  const std::optional<double> under = FrequencyAt(session, model, settings, X(150), y);
+  ASSERT_TRUE(under.has_value());
+  const GestureEffect pressed = gestures.PressLeft(View(), X(150), y, false);
+  EXPECT_TRUE(pressed.screen);
+  ASSERT_TRUE(settings.sourceFrequency.has_value());
+  EXPECT_EQ(*settings.sourceFrequency, *under);
+  EXPECT_TRUE(gestures.Dragging());
+
+  const AnalysisModel& shown = gestures.Shown(View());
+  ASSERT_EQ(shown.results().frequencies.size(), file.frequencies.size());
+  EXPECT_EQ(shown.results().frequencies.back(), *under);
+  EXPECT_EQ(shown.network().specialFrequency, *under);
+  // The sweep points are the file's, and the file's model is left as it was.
+  for (std::size_t k = 0; k + 1 < file.frequencies.size(); ++k) {
+    ASSERT_EQ(shown.results().magnitude[k], file.magnitude[k]) << k;
+  }
+  EXPECT_EQ(model.results().frequencies.back(), file.frequencies.back());
+  const AnalysisModel expected = ExploredModel(model, settings);
+  EXPECT_EQ(shown.results().outputAmplitude, expected.results().outputAmplitude);
+
+  // Dragging follows the pointer; after the release a move only reads.
+  const std::optional<double> dragged = FrequencyAt(session, model, settings, X(250), y);
+  ASSERT_TRUE(dragged.has_value());
+  EXPECT_TRUE(gestures.PointerMoved(View(), X(250), y).screen);
+  EXPECT_EQ(*settings.sourceFrequency, *dragged);
+  EXPECT_EQ(gestures.Shown(View()).results().frequencies.back(), *dragged);
+  gestures.Release(View(), X(250), y);
+  EXPECT_FALSE(gestures.Dragging());
+  EXPECT_FALSE(gestures.PointerMoved(View(), X(300), y).screen);
+  EXPECT_EQ(*settings.sourceFrequency, *dragged);
+
+  // A press on the oscilloscope moves nothing.
+  EXPECT_FALSE(gestures.PressLeft(View(), X(560), Y(120), false).screen);
+  EXPECT_FALSE(gestures.Dragging());
+  EXPECT_EQ(*settings.sourceFrequency, *dragged);
+
+  // Escape returns to the file's frequency and the file's own model.
+  const std::optional<GestureEffect> escaped = gestures.Key(View(), ChartKey::Escape, false);
+  ASSERT_TRUE(escaped.has_value());
+  EXPECT_TRUE(escaped->screen);
+  EXPECT_FALSE(settings.sourceFrequency.has_value());
+  EXPECT_EQ(&gestures.Shown(View()), &model);
+  // A second Escape has nothing to change.
+  EXPECT_FALSE(gestures.Key(View(), ChartKey::Escape, false)->screen);
+}
+
+TEST_F(ChartGesturesTest, KeysStepAlongTheSweepPoints) {
+  const std::vector<double> grid = Grid();
+  const std::size_t last = grid.size() - 2;  // the last sweep point; the source follows it
+  struct Case {
+    ChartKey key;
+    bool shift;
+    double expected;
+  };
+  const Case cases[] = {
+      {ChartKey::Home, false, grid[0]},        {ChartKey::Right, false, grid[1]},
+      {ChartKey::Right, true, grid[11]},       {ChartKey::Left, false, grid[10]},
+      {ChartKey::Left, true, grid[0]},         {ChartKey::Left, false, grid[0]},
+      {ChartKey::End, false, grid[last]},      {ChartKey::Right, false, grid[last]},
+      {ChartKey::Left, true, grid[last - 10]},
+  };
+  for (const Case& c : cases) {
+    const std::optional<GestureEffect> effect = gestures.Key(View(), c.key, c.shift);
+    ASSERT_TRUE(effect.has_value());
+    ASSERT_TRUE(settings.sourceFrequency.has_value());
+    EXPECT_EQ(*settings.sourceFrequency, c.expected);
+    EXPECT_EQ(gestures.Shown(View()).results().frequencies.back(), c.expected);
+  }
+  // The first step from the file's frequency, which lies between two points, lands on its
+  // neighbour above.
+  gestures.Key(View(), ChartKey::Escape, false);
+  const double source = model.network().specialFrequency;
+  gestures.Key(View(), ChartKey::Right, false);
+  ASSERT_TRUE(settings.sourceFrequency.has_value());
+  EXPECT_GT(*settings.sourceFrequency, source);
+  EXPECT_EQ(*settings.sourceFrequency, *SteppedSourceFrequency(model.results(), 1));
+}
+
+TEST_F(ChartGesturesTest, WheelAndDraggedRangeZoomWithinTheFileRange) {
+  const ViewSettings::FrequencyRange file = FileRange(model.network());
+  const int y = Y(120);
+  EXPECT_TRUE(gestures.Wheel(View(), X(200), y, 1).screen);
+  ASSERT_TRUE(settings.frequencyRange.has_value());
+  EXPECT_NEAR(settings.frequencyRange->hi - settings.frequencyRange->lo, (file.hi - file.lo) / 2,
+              1e-9 * file.hi);
+  const AnalysisModel& zoomed = gestures.Shown(View());
+  EXPECT_EQ(zoomed.results().frequencies.front(), settings.frequencyRange->lo);
+  EXPECT_EQ(zoomed.results().frequencies.size(), model.results().frequencies.size());
+  // Out again twice: the file's range, which is no zoom at all.
+  gestures.Wheel(View(), X(200), y, -1);
+  gestures.Wheel(View(), X(200), y, -1);
+  EXPECT_FALSE(settings.frequencyRange.has_value());
+  EXPECT_EQ(&gestures.Shown(View()), &model);
+
+  // A range dragged with the right button; the band is drawn while it is dragged.
+  EXPECT_TRUE(gestures.PressRight(View(), X(100), y).overlay);
+  gestures.PointerMoved(View(), X(200), y);
+  EXPECT_FALSE(gestures.CurrentReadout().has_value());
+  RecordingCanvas band;
+  gestures.DrawOverlay(band, session);
+  EXPECT_EQ(band.CallsOf(DrawCall::Kind::Line).size(), 4u);
+  const std::optional<double> a = FrequencyAt(session, model, settings, X(100), y);
+  const std::optional<double> b = FrequencyAt(session, model, settings, X(200), y);
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(gestures.Release(View(), X(200), y).screen);
+  ASSERT_TRUE(settings.frequencyRange.has_value());
+  EXPECT_EQ(settings.frequencyRange->lo, *a);
+  EXPECT_EQ(settings.frequencyRange->hi, *b);
+  EXPECT_TRUE(gestures.ResetZoom(View()).screen);
+  EXPECT_FALSE(settings.frequencyRange.has_value());
+
+  // Fewer than three pixels are a slip of the hand, not a range; Ctrl with the left button
+  // drags a range too.
+  gestures.PressLeft(View(), X(100), y, true);
+  gestures.Release(View(), X(100) + 2, y);
+  EXPECT_FALSE(settings.frequencyRange.has_value());
+  EXPECT_FALSE(settings.sourceFrequency.has_value());
+  gestures.PressLeft(View(), X(100), y, true);
+  gestures.Release(View(), X(150), y);
+  EXPECT_TRUE(settings.frequencyRange.has_value());
+  EXPECT_FALSE(settings.sourceFrequency.has_value());
+}
+
+TEST_F(ChartGesturesTest, ShownModelIsMadeAnewWhenTheFileModelIsSweptOnAnotherAxis) {
+  gestures.Key(View(), ChartKey::Right, false);
+  ASSERT_TRUE(settings.sourceFrequency.has_value());
+  const std::vector<double> linear = gestures.Shown(View()).results().frequencies;
+  // The view's frequency axis changed and its repaint swept the file's model again.
+  settings.frequencyAxis = FrequencyAxis::Logarithmic;
+  model.SweepOn(settings.frequencyAxis);
+  const AnalysisModel& shown = gestures.Shown(View());
+  EXPECT_EQ(shown.sweptAxis(), FrequencyAxis::Logarithmic);
+  EXPECT_NE(shown.results().frequencies, linear);
+  EXPECT_EQ(shown.results().frequencies, ExploredModel(model, settings).results().frequencies);
+  EXPECT_EQ(shown.results().frequencies.back(), *settings.sourceFrequency);
+}
+
+TEST_F(ChartGesturesTest, ModelChangedDropsTheReadoutAndTheCachedModel) {
+  gestures.Key(View(), ChartKey::Home, false);
+  gestures.PointerMoved(View(), X(200), Y(120));
+  ASSERT_TRUE(gestures.CurrentReadout().has_value());
+  const double before = gestures.Shown(View()).results().magnitude[0];
+  // The file's model replaced by one that starts at 2 Hz (a reload of the saved file).
+  NetworkDescription network = model.network();
+  ElementMatrices matrices = model.matrices();
+  network.startFrequency = 2;
+  SweepResults results;
+  RunSweep(network, matrices, results);
+  model = AnalysisModel(network, matrices, std::move(results));
+  gestures.ModelChanged();
+  EXPECT_FALSE(gestures.CurrentReadout().has_value());
+  EXPECT_NE(gestures.Shown(View()).results().magnitude[0], before);
+  EXPECT_EQ(gestures.Shown(View()).results().frequencies[0], 2.0);
+}
+
+}  // namespace
