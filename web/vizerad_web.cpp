@@ -17,7 +17,7 @@
 namespace {
 
 // Face kinds as the page's font table numbers them.
-enum class WebFace { Sans = 0, Serif = 1, Heavy = 2, Symbol = 3 };
+enum class WebFace { Sans = 0, Serif = 1, Heavy = 2, Symbol = 3, Default = 4 };
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -26,11 +26,13 @@ bool SameName(std::string_view a, std::string_view b) {
          });
 }
 
+// As the desktop chooses its faces: "font" and every unknown name draw in the narrow default.
 WebFace FaceOf(std::string_view name) {
+  if (SameName(name, "Arial")) return WebFace::Sans;
   if (SameName(name, "Times New Roman")) return WebFace::Serif;
   if (SameName(name, "Arial Black")) return WebFace::Heavy;
   if (SameName(name, "Symbol")) return WebFace::Symbol;
-  return WebFace::Sans;  // "Arial", "font" and every other name
+  return WebFace::Default;
 }
 
 // The cell height a font asks for, as the desktop's backend forms it: a positive height is

@@ -93,7 +93,8 @@ async function compareWithPng(page, pngBase64, desktopBoxes) {
         if (differing++ === 0) first = { x: i % w, y: Math.floor(i / w), mine: [mine[o], mine[o + 1], mine[o + 2]], theirs: [theirs[o], theirs[o + 1], theirs[o + 2]] };
       }
     }
-    return { differing, first, maskedShare: masked / (w * h), texts: window.vizerad.textLog.map((t) => t.text) };
+    return { differing, first, maskedShare: masked / (w * h), texts: window.vizerad.textLog.map((t) => t.text),
+             widths: window.vizerad.textLog.map((t) => t.width) };
   }, pngBase64, desktopBoxes, TEXT_BOX_MARGIN);
 }
 
@@ -299,6 +300,11 @@ async function main() {
         check(result.maskedShare < 0.25, label + ": the text boxes cover " + (100 * result.maskedShare).toFixed(1) + "% (at most 25%)");
         check(JSON.stringify(result.texts) === JSON.stringify(desktop.map((t) => t.text)),
               label + ": same texts\n    page:    " + JSON.stringify(result.texts) + "\n    desktop: " + JSON.stringify(desktop.map((t) => t.text)));
+        // The same faces at the same sizes: each text as wide as the desktop's within the
+        // glyphs' rounding, so that no label runs into its neighbour on one side only.
+        const wider = desktop.map((t, i) => ({ text: t.text, page: result.widths[i], desktop: t.width }))
+            .filter((t) => t.text.length > 0 && Math.abs(t.page - t.desktop) > Math.max(3, 0.06 * t.desktop));
+        check(wider.length === 0, label + ": texts as wide as the desktop's: " + JSON.stringify(wider.slice(0, 5)));
         await page.close();
       }
     }
