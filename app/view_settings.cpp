@@ -8,6 +8,18 @@ ViewSettings ViewSettingsFromFile(const NetworkDescription& network) {
   return settings;
 }
 
+ViewSettings ChoicesAfterReread(ViewSettings view, const NetworkDescription& before,
+                                const NetworkDescription& after) {
+  if (after.displayMode != before.displayMode) view.displayMode = after.displayMode;
+  if (after.frequencyAxis != before.frequencyAxis) view.frequencyAxis = after.frequencyAxis;
+  if (after.magnitudeScale != before.magnitudeScale) view.magnitudeScale = after.magnitudeScale;
+  if (after.specialFrequency != before.specialFrequency) view.sourceFrequency.reset();
+  if (after.startFrequency != before.startFrequency || after.endFrequency != before.endFrequency) {
+    view.frequencyRange.reset();
+  }
+  return view;
+}
+
 // compat: W5 above 2 becomes 0, negative counts up
 void SwitchDisplayMode(ViewSettings& settings) {
   settings.displayMode += 1;

@@ -30,6 +30,13 @@ struct ViewSettings {
 // axis scales.
 ViewSettings ViewSettingsFromFile(const NetworkDescription& network);
 
+// The view's choices after the shown file was read again (saved on disk, edited in the page):
+// each stays unless the new text changed the file's own value of it. The display mode and the
+// axis scales then take the file's new value, a moved source frequency returns to the file's
+// when "Frequenz" changed, a zoom to the file's range when the start or end frequency did.
+ViewSettings ChoicesAfterReread(ViewSettings view, const NetworkDescription& before,
+                                const NetworkDescription& after);
+
 // The display-mode command: 0 -> 1 -> 2 -> 0. A value above 2 goes to 0, a negative one counts
 // up towards 0.
 void SwitchDisplayMode(ViewSettings& settings);

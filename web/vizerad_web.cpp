@@ -147,12 +147,13 @@ EMSCRIPTEN_KEEPALIVE void vz_destroy(WebApp* app) {
 // taken after the run; -1 leaves each as the file or the last choice gave it. Returns 1 when
 // the run (if any) and the sweep completed.
 EMSCRIPTEN_KEEPALIVE int vz_render(WebApp* app, const char* path, int width, int height, int mode,
-                                   int frequencyAxis, int magnitudeScale) {
+                                   int frequencyAxis, int magnitudeScale, int reread) {
   const std::string file = path != nullptr ? path : "";
   WebViewChoice choice;
   choice.mode = mode;
   choice.frequencyAxis = frequencyAxis;
   choice.magnitudeScale = magnitudeScale;
+  choice.reread = reread != 0;
   const bool completed = app->session.Render(file.empty() ? nullptr : &file, width, height, choice);
   Present(app);
   return completed ? 1 : 0;

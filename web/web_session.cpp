@@ -1,6 +1,7 @@
 #include "web/web_session.h"
 
 #include "app/analysis_run.h"
+#include "app/explore.h"
 #include "app/redraw.h"
 #include "errors/errors.h"
 
@@ -19,6 +20,18 @@ void WebSession::KeepError(const FatalErrorException& failure) {
   error_.consoleLine = Trimmed(ConsoleLine(failure.code()));
   error_.detail = failure.hasDetail() ? FormatDiagnostic(failure.detail(), "error") : "";
   error_.line = failure.hasDetail() ? failure.detail().line : 0;
+}
+
+void WebSession::KeepChoices(const ViewSettings& kept, const NetworkDescription& before) {
+  settings_ = ChoicesAfterReread(kept, before, model_.network());
+  if (!ChartGestures::Explored(settings_)) return;
+  try {
+    (void)ExploredModel(model_, settings_);
+  } catch (const FatalErrorException&) {
+    // The edited circuit cannot be shown at the moved source or in the zoom: the file's.
+    settings_.sourceFrequency.reset();
+    settings_.frequencyRange.reset();
+  }
 }
 
 bool WebSession::Render(const std::string* path, int width, int height, int mode) {
@@ -41,11 +54,15 @@ bool WebSession::Render(const std::string* path, int width, int height,
   bool completed = true;
   if (path != nullptr) {
     session_.pendingPath = *path;
+    const bool reread = choice.reread && session_.loaded;
+    const ViewSettings kept = settings_;
+    const NetworkDescription before = reread ? model_.network() : NetworkDescription{};
     try {
       RunAnalysis(*canvas_, session_, model_, settings_);
       warnings_ = model_.warnings();
       error_ = WebError{};
       gestures_.ModelChanged();
+      if (reread) KeepChoices(kept, before);
     } catch (const FatalErrorException& failure) {
       completed = false;
       session_.pendingPath.reset();

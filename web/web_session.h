@@ -32,6 +32,10 @@ struct WebViewChoice {
   int mode = -1;            // 0..2 select the screen
   int frequencyAxis = -1;   // 0 linear, 1 logarithmic
   int magnitudeScale = -1;  // 0 linear, 1 in dB
+  // The file is the one shown, read again after an edit (or new model files): the view's
+  // choices stay unless the edit changed the file's own value of them, as a live reload in
+  // the window keeps them. Otherwise the file starts from its own values.
+  bool reread = false;
 };
 
 // What a gesture asks the page to draw.
@@ -95,6 +99,8 @@ class WebSession {
  private:
   GestureView View() { return GestureView{session_, model_, settings_}; }
   void KeepError(const FatalErrorException& failure);
+  // After a completed reread: the choices of `kept` that the edit left alone (ChoicesAfterReread).
+  void KeepChoices(const ViewSettings& kept, const NetworkDescription& before);
   // The screen of the model shown onto the cleared canvas; throws FatalErrorException.
   void DrawShownScreen();
   // The same, kept as the finished screen; false (and the error kept) when the model shown

@@ -107,18 +107,13 @@ void FileWatch::ReloadNow() {
   if (path_.empty()) return;
   ++reloads_;
   AnalysisModel next;
-  ViewSettings settings = view_.Settings();
+  ViewSettings settings;
   try {
     next.Analyse(path_);
     // The view's own choices stay, except where the save changed the file's value of them.
-    const NetworkDescription& before = view_.Document().Model().network();
-    const NetworkDescription& after = next.network();
-    if (after.displayMode != before.displayMode) settings.displayMode = after.displayMode;
-    if (after.specialFrequency != before.specialFrequency) settings.sourceFrequency.reset();
-    if (after.startFrequency != before.startFrequency ||
-        after.endFrequency != before.endFrequency) {
-      settings.frequencyRange.reset();
-    }
+    settings =
+        ChoicesAfterReread(view_.Settings(), view_.Document().Model().network(), next.network());
+    next.SweepOn(settings.frequencyAxis);
     (void)ExploredModel(next, settings);
   } catch (const FatalErrorException& error) {
     // compat: an error found by a live reload is not fatal; Open, Refresh keep the fatal path

@@ -169,6 +169,55 @@ TEST(ViewSettings, AxisScalesStartFromTheFileAndToggle) {
   EXPECT_EQ(settings.magnitudeScale, MagnitudeScale::Decibel);
 }
 
+// A reread keeps each of the view's choices unless the file's own value of it changed.
+TEST(ViewSettings, ChoicesAfterRereadKeepWhatTheFileLeftAlone) {
+  NetworkDescription before;
+  before.displayMode = 0;
+  before.specialFrequency = 1000;
+  before.startFrequency = 10;
+  before.endFrequency = 100000;
+  before.frequencyAxis = FrequencyAxis::Logarithmic;
+  before.magnitudeScale = MagnitudeScale::Decibel;
+  ViewSettings view;
+  view.displayMode = 2;
+  view.frequencyAxis = FrequencyAxis::Logarithmic;
+  view.magnitudeScale = MagnitudeScale::Decibel;
+  view.sourceFrequency = 1234.5;
+  view.frequencyRange = ViewSettings::FrequencyRange{100, 1000};
+
+  struct Case {
+    const char* name;
+    void (*edit)(NetworkDescription&);
+    bool mode, axis, scale, source, range;  // the view's own value stays
+  } cases[] = {
+      {"nothing the view shows", [](NetworkDescription& n) { n.amplitude = 2; }, true, true, true,
+       true, true},
+      {"display mode", [](NetworkDescription& n) { n.displayMode = 1; }, false, true, true, true,
+       true},
+      {"frequency axis", [](NetworkDescription& n) { n.frequencyAxis = FrequencyAxis::Linear; },
+       true, false, true, true, true},
+      {"magnitude scale", [](NetworkDescription& n) { n.magnitudeScale = MagnitudeScale::Linear; },
+       true, true, false, true, true},
+      {"source frequency", [](NetworkDescription& n) { n.specialFrequency = 50; }, true, true, true,
+       false, true},
+      {"start frequency", [](NetworkDescription& n) { n.startFrequency = 20; }, true, true, true,
+       true, false},
+      {"end frequency", [](NetworkDescription& n) { n.endFrequency = 50000; }, true, true, true,
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NetworkDescription after = before;
+    c.edit(after);
+    const ViewSettings next = ChoicesAfterReread(view, before, after);
+    EXPECT_EQ(next.displayMode, c.mode ? 2 : after.displayMode);
+    EXPECT_EQ(next.frequencyAxis, c.axis ? view.frequencyAxis : after.frequencyAxis);
+    EXPECT_EQ(next.magnitudeScale, c.scale ? view.magnitudeScale : after.magnitudeScale);
+    EXPECT_EQ(next.sourceFrequency.has_value(), c.source);
+    EXPECT_EQ(next.frequencyRange.has_value(), c.range);
+  }
+}
+
 TEST(AnalysisModel, SweepOnANewAxisKeepsTheFileAndChangesOnlyTheGrid) {
   AnalysisModel model;
   model.Analyse("data/rc_mode2.txt");  // 10 Hz to 1 kHz, N = 10, special 159 Hz

@@ -233,6 +233,48 @@ TEST(WebSession, PointerDrawsTheCursorOverTheFinishedScreenAndLeavingRemovesIt) 
   EXPECT_TRUE(Pixels(session) == screen);
 }
 
+// An edit in the editor reads the shown file again: the moved source and the zoom stay, and
+// the screen is the edited circuit at that source; an edit of "Frequenz" (or of the range)
+// returns to the file's; another file opened starts from its own values.
+TEST(WebSession, EditKeepsTheMovedSourceAndZoomUnlessItChangesTheFilesOwn) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  const std::optional<WebRedraw> right = session.Key(ChartKey::Right, false);
+  ASSERT_EQ(right, WebRedraw::Screen);
+  Draw(session, *right);
+  ASSERT_TRUE(session.settings().sourceFrequency.has_value());
+  const double moved = *session.settings().sourceFrequency;
+  WebViewChoice reread;
+  reread.reread = true;
+
+  // Another capacitor: the source stays where the user moved it, on the edited circuit.
+  const std::string edited = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, reread));
+  ASSERT_TRUE(session.settings().sourceFrequency.has_value());
+  EXPECT_EQ(*session.settings().sourceFrequency, moved);
+  EXPECT_EQ(session.shown().network().specialFrequency, moved);
+  AnalysisModel alone;
+  alone.Analyse(edited);
+  ViewSettings atMoved = ViewSettingsFromFile(alone.network());
+  atMoved.sourceFrequency = moved;
+  EXPECT_EQ(session.shown().results().magnitude, ExploredModel(alone, atMoved).results().magnitude);
+
+  // "Frequenz" edited: the file's new frequency.
+  const std::string newSource = file.Write("/Frequenz\n159.155", "/Frequenz\n200");
+  ASSERT_TRUE(session.Render(&newSource, 756, 468, reread));
+  EXPECT_FALSE(session.settings().sourceFrequency.has_value());
+  EXPECT_EQ(session.shown().network().specialFrequency, 200);
+
+  // Moved again, then the file opened anew (no reread): its own frequency.
+  Draw(session, *session.Key(ChartKey::Right, false));
+  ASSERT_TRUE(session.settings().sourceFrequency.has_value());
+  ASSERT_TRUE(session.Render(&newSource, 756, 468, -1));
+  EXPECT_FALSE(session.settings().sourceFrequency.has_value());
+}
+
 TEST(WebSession, ClickAndKeysMoveTheSourceAndEscapeReturnsTheFileScreen) {
   EditedFile file;
   RecordingPainter painter;

@@ -436,6 +436,12 @@ async function main() {
       // and moves nothing.
       await explored.mouse.click(origin.x + 1100, origin.y + 700);
       check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === stepped, "a click off the Bode charts leaves the source where it is");
+      // An edit reads the file again and keeps the source where the user moved it, as the
+      // window's live reload does; an edit of "Frequenz" returns to the file's.
+      await edit(explored, "1 2 1k", "1 2 1.2k");
+      check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === stepped, "an edit keeps the moved source frequency");
+      await edit(explored, "1 2 1.2k", "1 2 1k");
+      check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === stepped, "an edit back keeps it too");
       await explored.mouse.move(origin.x - 40, origin.y + py);
     }
     await explored.keyboard.press("Escape");
