@@ -52,14 +52,6 @@ std::vector<CurvePoint> DrawnCurve(std::vector<CurvePoint> curve, const ViewSett
   return curve;
 }
 
-ChartScales ScalesOf(const ViewSettings& settings, ChartKind kind) {
-  ChartScales scales;
-  scales.logarithmicX = settings.frequencyAxis == FrequencyAxis::Logarithmic;
-  scales.decibelY =
-      kind == ChartKind::Magnitude && settings.magnitudeScale == MagnitudeScale::Decibel;
-  return scales;
-}
-
 struct ChartHit {
   ScreenChart chart;
   ChartPointerMapping pointer;
@@ -93,7 +85,7 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
           DrawnCurve(magnitude ? curves.magnitudeCurve : curves.phaseCurve, settings, magnitude);
       mapping = ChartFrameMapping(layout, chart.rect, FiniteRange(curve, &CurvePoint::x),
                                   FiniteRange(curve, &CurvePoint::y), kFrameTexts,
-                                  ScalesOf(settings, chart.kind));
+                                  BodeChartScales(settings, magnitude));
       if (settings.frequencyAxis == FrequencyAxis::Logarithmic) axis = LogarithmicAxis();
     }
     ChartPointerMapping pointer(layout, chart.rect, mapping, axis);

@@ -20,12 +20,6 @@ constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 constexpr ChartTexts kMagnitudeDbTexts{"Magnitude", "f", "Hz", "|H(jw)|", "dB"};
 constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
 
-ChartScales FrequencyScale(const ViewSettings& settings) {
-  ChartScales scales;
-  scales.logarithmicX = settings.frequencyAxis == FrequencyAxis::Logarithmic;
-  return scales;
-}
-
 void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
                const std::vector<CurvePoint>& curve, const ChartTexts& texts, const RefRect& rect,
                ChartScales scales = {}) {
@@ -36,12 +30,11 @@ void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescript
 void DrawMagnitudeChart(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, std::vector<CurvePoint> curve,
                         const ViewSettings& settings, const RefRect& rect) {
-  ChartScales scales = FrequencyScale(settings);
-  if (settings.magnitudeScale != MagnitudeScale::Decibel) {
+  const ChartScales scales = BodeChartScales(settings, true);
+  if (!scales.decibelY) {
     DrawChart(canvas, layout, network, curve, kMagnitudeTexts, rect, scales);
     return;
   }
-  scales.decibelY = true;
   DrawChart(canvas, layout, network, InDecibels(std::move(curve)), kMagnitudeDbTexts, rect, scales);
 }
 
@@ -84,6 +77,13 @@ void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel&
 }
 
 // compat: C11 special point not plotted
+ChartScales BodeChartScales(const ViewSettings& settings, bool magnitude) {
+  ChartScales scales;
+  scales.logarithmicX = settings.frequencyAxis == FrequencyAxis::Logarithmic;
+  scales.decibelY = magnitude && settings.magnitudeScale == MagnitudeScale::Decibel;
+  return scales;
+}
+
 std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> curve) {
   std::vector<double> magnitude(curve.size());
   for (std::size_t j = 0; j < curve.size(); ++j) magnitude[j] = curve[j].y;
@@ -115,7 +115,7 @@ void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisM
   DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings,
                      {10, 10, Wr / 2 - 5, Hr / 2 - 5});
   DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
-            {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10}, FrequencyScale(settings));
+            {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10}, BodeChartScales(settings, false));
   DrawOscilloscope(canvas, layout, network, results, {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1);
   DrawInfoPanelMode0(canvas, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10,
                      PanelAxesText(settings));
@@ -131,7 +131,7 @@ void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisM
   DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings,
                      {10, 10, Wr - 257, Hr / 2 - 5});
   DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
-            {10, Hr / 2 + 5, Wr - 257, Hr - 10}, FrequencyScale(settings));
+            {10, Hr / 2 + 5, Wr - 257, Hr - 10}, BodeChartScales(settings, false));
   DrawInfoPanelMode1(canvas, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10,
                      PanelAxesText(settings));
 }

@@ -36,6 +36,9 @@ struct BodeCurves {
 BodeCurves BuildCurves(const SweepResults& results);
 // The magnitude curve as a decibel chart takes it: each y as 20 log10 |H|.
 std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> magnitudeCurve);
+// The scales a Bode chart is drawn on: the settings' frequency axis, and on the magnitude
+// chart the decibel axis where the settings ask for it.
+ChartScales BodeChartScales(const ViewSettings& settings, bool magnitude);
 
 // The Bode charts follow the settings' axis scales, the panel names them when they are not the
 // linear defaults.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/bode_values.h"
 #include "app/redraw.h"
 #include "charts/bode_chart.h"
 #include "charts/frequency_axis.h"
@@ -15,24 +14,29 @@
 
 namespace {
 
-// 1 kOhm from node 1 to 2, 1 uF from 2 to ground, N = 3 from 100 to 500 Hz, source 300 Hz.
-AnalysisModel LowPass(int interpolation = 0, int displayMode = 0) {
-  NetworkDescription network;
+// 1 kOhm from node 1 to 2, 1 uF from 2 to ground, swept as `network` says.
+AnalysisModel LowPassSwept(NetworkDescription network) {
   network.nodeCount = 2;
-  network.startFrequency = 100;
-  network.endFrequency = 500;
-  network.pointCount = 3;
-  network.specialFrequency = 300;
   network.amplitude = 1;
-  network.phaseAngle = 0;
-  network.interpolation = interpolation;
-  network.displayMode = displayMode;
   ElementMatrices matrices;
   StampResistor(matrices, 1, 2, 1000.0);
   StampCapacitor(matrices, 2, 0, 1e-6);
   SweepResults results;
   RunSweep(network, matrices, results);
   return AnalysisModel(network, matrices, std::move(results));
+}
+
+// The low-pass with N = 3 from 100 to 500 Hz, source 300 Hz.
+AnalysisModel LowPass(int interpolation = 0, int displayMode = 0) {
+  NetworkDescription network;
+  network.startFrequency = 100;
+  network.endFrequency = 500;
+  network.pointCount = 3;
+  network.specialFrequency = 300;
+  network.phaseAngle = 0;
+  network.interpolation = interpolation;
+  network.displayMode = displayMode;
+  return LowPassSwept(network);
 }
 
 TEST(ExploredModel, UntouchedSettingsShowTheFileModel) {
@@ -134,20 +138,14 @@ TEST(ZoomAround, ZoomsInDecadesOnALogarithmicAxis) {
 // log axis with the magnitude in dB. The pointer reads the frequency at the column where the
 // chart draws it (not the linear axis' frequency there) and the dB curve as it is drawn.
 TEST(ReadoutAt, ReadsTheLogarithmicAxisAndTheDecibelCurve) {
-  NetworkDescription network;
-  network.nodeCount = 2;
-  network.startFrequency = 10;
-  network.endFrequency = 100000;
-  network.pointCount = 7;
-  network.specialFrequency = 300;
-  network.amplitude = 1;
-  network.frequencyAxis = FrequencyAxis::Logarithmic;
-  ElementMatrices matrices;
-  StampResistor(matrices, 1, 2, 1000.0);
-  StampCapacitor(matrices, 2, 0, 1e-6);
-  SweepResults results;
-  RunSweep(network, matrices, results);
-  const AnalysisModel model(network, matrices, std::move(results));
+  NetworkDescription sweep;
+  sweep.startFrequency = 10;
+  sweep.endFrequency = 100000;
+  sweep.pointCount = 7;
+  sweep.specialFrequency = 300;
+  sweep.frequencyAxis = FrequencyAxis::Logarithmic;
+  const AnalysisModel model = LowPassSwept(sweep);
+  const NetworkDescription& network = model.network();
   ViewSettings settings;
   settings.frequencyAxis = FrequencyAxis::Logarithmic;
   settings.magnitudeScale = MagnitudeScale::Decibel;
@@ -155,11 +153,7 @@ TEST(ReadoutAt, ReadsTheLogarithmicAxisAndTheDecibelCurve) {
 
   // Where the magnitude chart of mode 0 draws its points.
   const BodeCurves curves = BuildCurves(model.results());
-  std::vector<CurvePoint> db = curves.magnitudeCurve;
-  std::vector<double> magnitude(db.size());
-  for (std::size_t j = 0; j < db.size(); ++j) magnitude[j] = db[j].y;
-  const std::vector<double> values = MagnitudeDb(magnitude);
-  for (std::size_t j = 0; j < db.size(); ++j) db[j].y = values[j];
+  const std::vector<CurvePoint> db = InDecibels(curves.magnitudeCurve);
   RecordingCanvas canvas;
   const RefRect rect{10, 10, 373, 229};
   const ChartMapping mapping =
@@ -179,7 +173,7 @@ TEST(ReadoutAt, ReadsTheLogarithmicAxisAndTheDecibelCurve) {
     // Within half a pixel of the point: a pixel is 1/80 of a decade or less here.
     EXPECT_NEAR(std::log10(readout->x), std::log10(f), 0.01);
     EXPECT_TRUE(readout->decibel);
-    EXPECT_NEAR(readout->magnitudeDb, values[k], 0.2);
+    EXPECT_NEAR(readout->magnitudeDb, db[k].y, 0.2);
     EXPECT_NEAR(readout->magnitude, std::pow(10.0, readout->magnitudeDb / 20), 1e-12);
     const std::optional<double> clicked = FrequencyAt(layout, model, settings, px, 100);
     ASSERT_TRUE(clicked.has_value());
