@@ -18,11 +18,13 @@ void AnalysisModel::Analyse(const std::string& path) {
   Analyse(path, warnings);
 }
 
-void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings) {
+void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings,
+                            SweepExecution execution) {
   AnalysisModel next;
+  next.execution_ = execution;
   ReadNetworkFile(path, next.network_, next.matrices_, warnings);
   try {
-    RunSweep(next.network_, next.matrices_, next.results_);
+    RunSweep(next.network_, next.matrices_, next.results_, execution);
   } catch (const FatalErrorException& error) {
     // Where that can be told, say which nodes make the matrix singular.
     std::optional<std::string> floating;
@@ -41,6 +43,6 @@ void AnalysisModel::SweepOn(FrequencyAxis axis) {
   if (axis == sweptAxis_ || results_.frequencies.empty()) return;
   NetworkDescription onAxis = network_;
   onAxis.frequencyAxis = axis;
-  RunSweep(onAxis, matrices_, results_);
+  RunSweep(onAxis, matrices_, results_, execution_);
   sweptAxis_ = axis;
 }

@@ -19,8 +19,9 @@ class AnalysisModel {
   // file, then ./database/ of the current directory. Throws FatalErrorException on any error.
   void Analyse(const std::string& path);
   // The same, handing the reader's warnings to the caller as well: they are filled also when
-  // the run stops with an error.
-  void Analyse(const std::string& path, ReadWarnings& warnings);
+  // the run stops with an error. `execution` says how this model's sweeps run (later ones
+  // included): a caller that runs many models side by side keeps each on its own thread.
+  void Analyse(const std::string& path, ReadWarnings& warnings, SweepExecution execution = {});
 
   // Sweeps the same circuit again on the grid of `axis` (the view's frequency axis), keeping
   // the file's scalars; nothing happens when the results are already on that grid or there
@@ -37,6 +38,8 @@ class AnalysisModel {
   const SweepResults& results() const { return results_; }
   // The reader's warnings about the file of this model.
   const ReadWarnings& warnings() const { return warnings_; }
+  // How the sweeps of this model run.
+  const SweepExecution& execution() const { return execution_; }
 
  private:
   NetworkDescription network_;
@@ -44,4 +47,5 @@ class AnalysisModel {
   SweepResults results_;
   ReadWarnings warnings_;
   FrequencyAxis sweptAxis_ = FrequencyAxis::Linear;
+  SweepExecution execution_;
 };

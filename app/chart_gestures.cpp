@@ -8,35 +8,20 @@
 namespace {
 constexpr int kMinimumZoomPixels = 3;
 
-bool SameSettings(const ViewSettings& a, const ViewSettings& b) {
-  auto sameRange = [](const auto& x, const auto& y) {
-    return x.has_value() == y.has_value() && (!x || (x->lo == y->lo && x->hi == y->hi));
-  };
-  return a.sourceFrequency == b.sourceFrequency && sameRange(a.frequencyRange, b.frequencyRange);
-}
 }  // namespace
 
 const AnalysisModel& ChartGestures::Shown(const GestureView& view) {
-  if (!Explored(view.settings)) return view.model;
-  if (!explored_ || exploredRun_ != view.session.runCount ||
-      exploredAxis_ != view.model.sweptAxis()) {
-    explored_ = ExploredModel(view.model, view.settings);
-    exploredRun_ = view.session.runCount;
-    exploredAxis_ = view.model.sweptAxis();
-  }
-  return *explored_;
+  return explored_.Shown(view.model, view.settings, view.session.runCount);
 }
 
 GestureEffect ChartGestures::Apply(const GestureView& view, const ViewSettings& next) {
-  if (SameSettings(next, view.settings)) return {};
+  if (SameExploration(next, view.settings)) return {};
   GestureEffect effect;
   effect.screen = true;
   try {
     std::optional<AnalysisModel> shown;
     if (Explored(next)) shown = ExploredModel(view.model, next);
-    explored_ = std::move(shown);
-    exploredRun_ = view.session.runCount;
-    exploredAxis_ = view.model.sweptAxis();
+    explored_.Keep(std::move(shown), view.model, next, view.session.runCount);
     view.settings.sourceFrequency = next.sourceFrequency;
     view.settings.frequencyRange = next.frequencyRange;
   } catch (const FatalErrorException& error) {
@@ -193,7 +178,6 @@ GestureEffect ChartGestures::CancelDrag() {
 }
 
 void ChartGestures::ModelChanged() {
-  explored_.reset();
-  exploredRun_ = -1;
+  explored_.Forget();
   readout_.reset();
 }

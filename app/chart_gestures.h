@@ -5,6 +5,7 @@
 
 #include "app/analysis_model.h"
 #include "app/explore.h"
+#include "app/shown_model.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/canvas.h"
@@ -43,12 +44,12 @@ class ChartGestures {
   // `idleText`: the status text when the pointer is over no chart (Windows-1252).
   explicit ChartGestures(std::string idleText) : idleText_(std::move(idleText)) {}
 
-  static bool Explored(const ViewSettings& settings) {
-    return settings.sourceFrequency.has_value() || settings.frequencyRange.has_value();
-  }
+  static bool Explored(const ViewSettings& settings) { return IsExplored(settings); }
   // The model the screens draw: the file's, or the explored one. Throws FatalErrorException
   // when the explored model has to be made anew and cannot be.
   const AnalysisModel& Shown(const GestureView& view);
+  // The explored model the gestures keep, for the repaint's ShowModel.
+  ExploredModelCache& ExploredModels() { return explored_; }
 
   GestureEffect PointerMoved(const GestureView& view, int x, int y);
   GestureEffect PointerLeft();
@@ -83,9 +84,7 @@ class ChartGestures {
   GestureEffect SetStatus(const std::string& windows1252);
 
   std::string idleText_;
-  std::optional<AnalysisModel> explored_;
-  int exploredRun_ = -1;
-  FrequencyAxis exploredAxis_ = FrequencyAxis::Linear;
+  ExploredModelCache explored_;
   std::optional<Readout> readout_;
   bool draggingSource_ = false;
   std::optional<int> zoomStart_;

@@ -137,7 +137,7 @@ AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& sett
     network.startFrequency = settings.frequencyRange->lo;
     network.endFrequency = settings.frequencyRange->hi;
     SweepResults results;
-    RunSweep(network, model.matrices(), results);
+    RunSweep(network, model.matrices(), results, model.execution());
     return AnalysisModel(network, model.matrices(), std::move(results));
   }
   SweepResults results = model.results();

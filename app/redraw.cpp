@@ -45,7 +45,7 @@ const char* PanelAxesText(const ViewSettings& settings) {
 
 // compat: W4 read in repaint
 void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, AnalysisModel& model,
-                ViewSettings& settings) {
+                ViewSettings& settings, ExploredModelCache& explored) {
   int width = 0;
   int height = 0;
   GetDrawAreaSize(draw, width, height);
@@ -55,9 +55,13 @@ void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, Ana
   if (session.pendingPath) RunAnalysis(canvas, session, model, settings);
   // The sweep follows the view's frequency axis: a changed axis is swept anew here, in the
   // repaint, as every computation is.
-  model.SweepOn(settings.frequencyAxis);
+  DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
+}
 
-  DrawScreen(canvas, session, model, settings);
+void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, AnalysisModel& model,
+                ViewSettings& settings) {
+  ExploredModelCache explored;
+  RedrawView(draw, canvas, session, model, settings, explored);
 }
 
 // compat: W5 modes other than 1, 2 draw 0

@@ -9,11 +9,12 @@
 #include <optional>
 #include <thread>
 
-#include "analysis/bode_values.h"
 #include "analysis/sweep.h"
-#include "cli/diagnostics.h"
-#include "cli/result_json.h"
-#include "netlist/reader.h"
+#include "app/analysis_model.h"
+#include "app/output/diagnostics.h"
+#include "app/output/result_formats.h"
+#include "app/output/result_json.h"
+#include "app/shown_model.h"
 
 #ifdef __linux__
 #include <sched.h>
@@ -73,23 +74,26 @@ std::string Dump(const nlohmann::ordered_json& object) {
 FileResult AnalyseOne(const std::string& file, OutputFormat format, const ScaleOverrides& overrides,
                       const ExploreOptions& explore) {
   FileResult result;
-  NetworkDescription network;
-  ElementMatrices matrices;
-  SweepResults sweep;
+  AnalysisModel model;
   ReadWarnings warnings;
+  std::string text;
   try {
-    ReadNetworkFile(file, network, matrices, warnings);
-    // The options in place of the file's settings: the sweep of one FILE with them (the
-    // source point alone gives the bits of a whole sweep with that frequency).
-    if (overrides.frequencyAxis) network.frequencyAxis = *overrides.frequencyAxis;
-    if (overrides.magnitudeScale) network.magnitudeScale = *overrides.magnitudeScale;
-    if (explore.sourceFrequency) network.specialFrequency = *explore.sourceFrequency;
-    if (explore.range) {
-      network.startFrequency = explore.range->lo;
-      network.endFrequency = explore.range->hi;
+    // The files are the parallel work: each file's sweeps stay on its own thread.
+    model.Analyse(file, warnings, SweepExecution{SweepLanes::Automatic, 1});
+    ExploredModelCache explored;
+    const ShownModel shown = ShowModel(
+        model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore), explored, 0);
+    if (format == OutputFormat::JsonLines) {
+      nlohmann::ordered_json object;
+      object["file"] = file;
+      nlohmann::ordered_json analysis = ResultsJson(shown);
+      for (auto it = analysis.begin(); it != analysis.end(); ++it) {
+        object[it.key()] = std::move(it.value());
+      }
+      text = Dump(object);
+    } else {
+      text = FormatResults(OutputFormat::Csv, shown);
     }
-    // The files are the parallel work: each sweep stays on its own thread.
-    RunSweep(network, matrices, sweep, SweepExecution{SweepLanes::Automatic, 1});
   } catch (const FatalErrorException& error) {
     result.failed = true;
     result.err = WarningsText(warnings) + ErrorText(file, error);
@@ -105,42 +109,24 @@ FileResult AnalyseOne(const std::string& file, OutputFormat format, const ScaleO
     return result;
   }
   result.err = WarningsText(warnings);
-  const BodeValues bode = ComputeBodeValues(network, matrices, sweep);
   if (format == OutputFormat::JsonLines) {
-    nlohmann::ordered_json object;
-    object["file"] = file;
-    nlohmann::ordered_json analysis = AnalysisJson(network, sweep, bode, warnings);
-    for (auto it = analysis.begin(); it != analysis.end(); ++it) {
-      object[it.key()] = std::move(it.value());
-    }
-    result.out = Dump(object);
+    result.out = std::move(text);
     return result;
   }
   // The single-file table without its header, each row behind the file's field.
-  const std::string table = FormatCsv(sweep, bode);
   const std::string field = CsvField(file) + ",";
-  result.out.reserve(table.size() + field.size() * (sweep.frequencies.size() + 1));
-  std::size_t at = table.find('\n') + 1;
-  while (at < table.size()) {
-    const std::size_t end = table.find('\n', at);
+  result.out.reserve(text.size() + field.size() * (model.results().frequencies.size() + 1));
+  std::size_t at = text.find('\n') + 1;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
     result.out += field;
-    result.out.append(table, at, end + 1 - at);
+    result.out.append(text, at, end + 1 - at);
     at = end + 1;
   }
   return result;
 }
 
 }  // namespace
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 int RunAnalyseFilesCommand(const std::vector<std::string>& files, OutputFormat format,
                            std::FILE* out, std::FILE* err, unsigned threads,

@@ -16,7 +16,3 @@ int RunAnalyseFilesCommand(const std::vector<std::string>& files, OutputFormat f
                            std::FILE* out, std::FILE* err, unsigned threads = 0,
                            const ScaleOverrides& overrides = {},
                            const ExploreOptions& explore = {});
-
-// A CSV field: as it is, or in double quotes with its quotes doubled when it holds a comma,
-// a quote or a line break.
-std::string CsvField(const std::string& text);

@@ -7,11 +7,12 @@
 #include "app/analysis_run.h"
 #include "app/error_report.h"
 #include "app/explore.h"
+#include "app/output/diagnostics.h"
+#include "app/output/output_file.h"
+#include "app/output/result_formats.h"
+#include "app/output/screen_export.h"
 #include "app/redraw.h"
 #include "cli/analyse_files.h"
-#include "cli/diagnostics.h"
-#include "cli/output_file.h"
-#include "cli/screen_export.h"
 #include "cli/spice_export.h"
 #include "draw/cairo/cairo_canvas.h"
 
@@ -55,29 +56,18 @@ const char* UsageText() {
          "Warnings about the network data go to standard error.\n";
 }
 
-namespace {
-ViewSettings ExploreSettings(const ExploreOptions& explore) {
-  ViewSettings settings;
-  settings.sourceFrequency = explore.sourceFrequency;
-  settings.frequencyRange = explore.range;
-  return settings;
-}
-}  // namespace
-
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out, std::FILE* err,
                       const ScaleOverrides& overrides, const ExploreOptions& explore) {
   AnalysisModel model;
   ReadWarnings warnings;
-  BodeValues bode;
-  NetworkDescription shown;
+  std::string text;
   try {
     model.Analyse(path, warnings);
-    if (overrides.frequencyAxis) model.SweepOn(*overrides.frequencyAxis);
-    model = ExploredModel(model, ExploreSettings(explore));
-    shown = model.network();
-    shown.frequencyAxis = model.sweptAxis();
-    if (overrides.magnitudeScale) shown.magnitudeScale = *overrides.magnitudeScale;
-    bode = ComputeBodeValues(shown, model.matrices(), model.results());
+    ExploredModelCache explored;
+    text = FormatResults(
+        format,
+        ShowModel(model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore),
+                  explored, 0));
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);
@@ -85,9 +75,6 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
     return kExitFatalError;
   }
   WriteWarnings(warnings, err);
-  const std::string text = format == OutputFormat::Csv
-                               ? FormatCsv(model.results(), bode)
-                               : FormatJson(shown, model.results(), bode, warnings);
   // compat: L3 a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
@@ -100,19 +87,6 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     std::fprintf(err, "vizerad-cli: OUT must end in .png, .svg or .pdf\n\n%s", UsageText());
     return kExitUsage;
   }
-  // compat: OUT appears whole or not at all, and is replaced only after FILE was read.
-  TemporaryOutput output(path);
-  if (output.path().empty()) {
-    std::fprintf(err, "vizerad-cli: cannot create %s: %s\n", path.c_str(), output.error().c_str());
-    return kExitOutputFailed;
-  }
-  std::unique_ptr<RenderSurface> surface =
-      RenderSurface::Create(*format, options.width, options.height, output.path());
-  if (!surface) {
-    std::fprintf(err, "vizerad-cli: cannot create %s\n", path.c_str());
-    return kExitOutputFailed;
-  }
-
   // The window's state for one repaint, owned by this run: the model, the view's settings and
   // session, the drawing state, and error reporting without a box.
   AnalysisModel model;
@@ -120,40 +94,31 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   ViewSession session;
   DrawState draw;
   ErrorReporting errors;
-  Canvas& canvas = surface->GetCanvas();
+  ExploredModelCache explored;
   SetDrawArea(draw, 0, 0, options.width, options.height);
   // The error screen may be needed before the first repaint has taken the size.
   static_cast<ScreenLayout&>(session) = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
-  try {
-    if (!options.inputPath.empty()) {
-      session.pendingPath = options.inputPath;
-      RunAnalysis(canvas, session, model, settings);
-      if (options.mode >= 0) settings.displayMode = options.mode;
-      if (options.scales.frequencyAxis) settings.frequencyAxis = *options.scales.frequencyAxis;
-      if (options.scales.magnitudeScale) settings.magnitudeScale = *options.scales.magnitudeScale;
-      settings.sourceFrequency = options.explore.sourceFrequency;
-      settings.frequencyRange = options.explore.range;
-    }
-    if (settings.sourceFrequency || settings.frequencyRange) {
-      model.SweepOn(settings.frequencyAxis);
-      DrawScreen(canvas, session, ExploredModel(model, settings), settings);
-    } else {
-      RedrawView(draw, canvas, session, model, settings);
-    }
-  } catch (const FatalErrorException& error) {
-    WriteConsoleLine(error.code(), out);
-    WriteErrorDetail(error, err);
-    ShowErrorScreen(canvas, session, errors, ErrorMessage(error.code()));
-    status = kExitFatalError;
-  }
-  if (!surface->Finish()) {
-    std::fprintf(err, "vizerad-cli: cannot write %s\n", path.c_str());
-    return kExitOutputFailed;
-  }
-  surface.reset();  // the file is closed before it takes OUT's place
-  if (!output.Commit()) {
-    std::fprintf(err, "vizerad-cli: cannot write %s: %s\n", path.c_str(), output.error().c_str());
+  // compat: OUT appears whole or not at all, and is replaced only after FILE was read.
+  const OutputWrite written =
+      WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
+        try {
+          if (!options.inputPath.empty()) {
+            session.pendingPath = options.inputPath;
+            RunAnalysis(canvas, session, model, settings);
+            if (options.mode >= 0) settings.displayMode = options.mode;
+            settings = WithOptions(settings, options.scales, options.explore);
+          }
+          RedrawView(draw, canvas, session, model, settings, explored);
+        } catch (const FatalErrorException& error) {
+          WriteConsoleLine(error.code(), out);
+          WriteErrorDetail(error, err);
+          ShowErrorScreen(canvas, session, errors, ErrorMessage(error.code()));
+          status = kExitFatalError;
+        }
+      });
+  if (!written.ok) {
+    std::fprintf(err, "vizerad-cli: %s\n", written.error.c_str());
     return kExitOutputFailed;
   }
   return status;

@@ -5,12 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/bode_values.h"
-#include "analysis/sweep.h"
-#include "app/view_settings.h"
-#include "cli/result_formats.h"
-#include "errors/errors.h"
-#include "netlist/network.h"
+#include "app/output/output_options.h"
 
 // Exit statuses of vizerad-cli.
 // compat: L3 exit status 0/1/2/3
@@ -24,18 +19,6 @@ const char* UsageText();
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
 // arguments. Output goes to `out` (the console line of an error included); warnings, the
 // detail of an error and failed writes are reported on `err`.
-enum class OutputFormat { Csv, Json, JsonLines };
-// What the window's explore gestures change, given on the command line: --source-frequency
-// and --range. Neither given: the file's own analysis.
-struct ExploreOptions {
-  std::optional<double> sourceFrequency;
-  std::optional<ViewSettings::FrequencyRange> range;
-};
-// The axis scales given on the command line; each replaces the file's when present.
-struct ScaleOverrides {
-  std::optional<FrequencyAxis> frequencyAxis;
-  std::optional<MagnitudeScale> magnitudeScale;
-};
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out, std::FILE* err,
                       const ScaleOverrides& overrides = {}, const ExploreOptions& explore = {});
 

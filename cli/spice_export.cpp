@@ -9,8 +9,8 @@
 
 #include "analysis/sweep.h"
 #include "app/error_report.h"
+#include "app/output/output_file.h"
 #include "cli/commands.h"
-#include "cli/output_file.h"
 #include "errors/errors.h"
 #include "netlist/reader.h"
 #include "spice/spice_deck.h"

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "cli/result_formats.h"
 #include "draw/text_encoding.h"
 #include "web/web_session.h"
 
@@ -99,26 +98,6 @@ struct WebApp {
 }  // namespace
 
 namespace {
-// The Bode values of the model's sweep; none (written as nan and null) when the two points
-// beside the source frequency cannot be analysed, as no exception may leave the page's calls.
-BodeValues ModelBodeValues(const AnalysisModel& model) {
-  try {
-    return ComputeBodeValues(model.network(), model.matrices(), model.results());
-  } catch (const FatalErrorException&) {
-    return BodeValues{};
-  }
-}
-
-// The numbers of the screens shown, as the window exports them: with the moved source or
-// range; the file's when the explored model cannot be made (no exception may leave).
-const AnalysisModel& ShownModel(WebApp* app) {
-  try {
-    return app->session.shown();
-  } catch (const FatalErrorException&) {
-    return app->session.model();
-  }
-}
-
 // Hands the pixels the canvas changed to the page's canvas.
 void Present(WebApp* app) {
   if (RgbaCanvas* canvas = app->session.canvas()) {
@@ -276,15 +255,12 @@ EMSCRIPTEN_KEEPALIVE const char* vz_error_text(WebApp* app) {
 // The page's atan is correctly rounded and glibc's is not for about one argument in two
 // thousand: there a phase is a few units in the last place away from the desktop's.
 EMSCRIPTEN_KEEPALIVE const char* vz_csv(WebApp* app) {
-  const AnalysisModel& model = ShownModel(app);
-  app->output = FormatCsv(model.results(), ModelBodeValues(model));
+  app->output = app->session.Results(OutputFormat::Csv);
   return app->output.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_json(WebApp* app) {
-  const AnalysisModel& model = ShownModel(app);
-  app->output =
-      FormatJson(model.network(), model.results(), ModelBodeValues(model), model.warnings());
+  app->output = app->session.Results(OutputFormat::Json);
   return app->output.c_str();
 }
 

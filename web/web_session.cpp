@@ -2,6 +2,7 @@
 
 #include "app/analysis_run.h"
 #include "app/explore.h"
+#include "app/output/result_formats.h"
 #include "app/redraw.h"
 #include "errors/errors.h"
 
@@ -87,14 +88,29 @@ bool WebSession::Render(const std::string* path, int width, int height,
   return DrawFinished() && completed;
 }
 
-void WebSession::DrawShownScreen() {
-  if (ChartGestures::Explored(settings_)) {
-    // A moved source or a zoom: the explored model's screen, as the window draws it.
-    model_.SweepOn(settings_.frequencyAxis);
-    DrawScreen(*canvas_, session_, gestures_.Shown(View()), settings_);
-  } else {
-    RedrawView(draw_, *canvas_, session_, model_, settings_);
+ShownModel WebSession::Shown() {
+  return ShowModel(model_, settings_, gestures_.ExploredModels(), session_.runCount);
+}
+
+std::string WebSession::Results(OutputFormat format) {
+  std::optional<ShownModel> shown;
+  try {
+    shown.emplace(Shown());
+  } catch (const FatalErrorException&) {
+    shown.emplace(ShownModel{model_, ShownDescription(model_, settings_), model_.warnings()});
   }
+  BodeValues bode;
+  try {
+    bode = ShownBodeValues(*shown);
+  } catch (const FatalErrorException&) {
+  }
+  const SweepResults& results = shown->model.results();
+  if (format == OutputFormat::Csv) return FormatCsv(results, bode);
+  return FormatJson(shown->description, results, bode, shown->warnings);
+}
+
+void WebSession::DrawShownScreen() {
+  RedrawView(draw_, *canvas_, session_, model_, settings_, gestures_.ExploredModels());
   canvas_->ResetClip();
 }
 

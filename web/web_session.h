@@ -13,6 +13,8 @@
 #include "app/analysis_model.h"
 #include "app/chart_gestures.h"
 #include "app/error_report.h"
+#include "app/output/output_options.h"
+#include "app/shown_model.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/draw_state.h"
@@ -94,6 +96,13 @@ class WebSession {
   const ViewSettings& settings() const { return settings_; }
   // The model the screens show: the file's, or the one with the moved source or range.
   const AnalysisModel& shown() { return gestures_.Shown(View()); }
+  // The same with its description, as the exports write it. Throws FatalErrorException when
+  // the explored model cannot be made.
+  ShownModel Shown();
+  // What is shown as vizerad-cli analyse writes it (CSV or JSON), with nothing thrown: the
+  // file's model when the explored one cannot be made, and no Bode values (written as nan and
+  // null) when the points beside the source frequency cannot be analysed.
+  std::string Results(OutputFormat format);
   const ReadWarnings& warnings() const { return warnings_; }
 
  private:

@@ -76,6 +76,11 @@ const AnalysisModel& ChartInteraction::Shown() {
   return gestures_.Shown(Target());
 }
 
+ShownModel ChartInteraction::ShownForOutput() {
+  return ShowModel(view_.Document().Model(), view_.Settings(), gestures_.ExploredModels(),
+                   view_.Session().runCount);
+}
+
 void ChartInteraction::DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const {
   gestures_.DrawOverlay(canvas, layout);
 }

@@ -9,6 +9,7 @@
 #include "app/analysis_model.h"
 #include "app/chart_gestures.h"
 #include "app/explore.h"
+#include "app/shown_model.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/canvas.h"
@@ -29,6 +30,10 @@ class ChartInteraction {
 
   // The model the screens draw: the document's, or the explored one.
   const AnalysisModel& Shown();
+  // The same with its description, as the exports write it (ShowModel).
+  ShownModel ShownForOutput();
+  // The explored model the gestures keep, for the repaint.
+  ExploredModelCache& ExploredModels() { return gestures_.ExploredModels(); }
   bool Explored() const;
   // The cursor and label, or the band of a zoom being dragged; nothing without either.
   void DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const;

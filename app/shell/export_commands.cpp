@@ -4,11 +4,12 @@
 
 #include <cstdio>
 
+#include "app/output/result_formats.h"
+#include "app/output/screen_export.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/pelu1_view.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
-#include "cli/screen_export.h"
 
 namespace {
 void SetStatus(CPelu1View& view, const std::string& windows1252) {
@@ -17,11 +18,9 @@ void SetStatus(CPelu1View& view, const std::string& windows1252) {
   }
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  return std::fclose(out) == 0 && written;
+// The status bar's text of a failed export: what failed, and why.
+std::string FailureText(const char* what, const ExportResult& result) {
+  return result.error.empty() ? std::string(what) : std::string(what) + " (" + result.error + ")";
 }
 }  // namespace
 
@@ -29,8 +28,8 @@ wxImage ScreenImage(CPelu1View& view) {
   const ViewSession& session = view.Session();
   wxImage image;
   if (session.width < 1 || session.height < 1) return image;
-  std::unique_ptr<RenderSurface> surface = RenderScreen(
-      RenderFormat::Png, std::string(), session, view.Interaction().Shown(), view.Settings());
+  std::unique_ptr<RenderSurface> surface =
+      RenderScreen(session, view.Interaction().ShownForOutput(), view.Settings());
   if (!surface) return image;
   surface->Finish();
   image.Create(session.width, session.height, false);
@@ -48,26 +47,25 @@ wxImage ScreenImage(CPelu1View& view) {
 
 std::string ScreenCsv(CPelu1View& view) {
   if (!view.Session().loaded) return std::string();
-  return ExportData(OutputFormat::Csv, view.Interaction().Shown());
+  return FormatResults(OutputFormat::Csv, view.Interaction().ShownForOutput());
 }
 
-std::optional<std::string> ExportScreenTo(CPelu1View& view, std::string path) {
+ExportResult ExportScreenTo(CPelu1View& view, std::string path) {
   if (!RenderFormatOf(path)) path += ".png";
-  if (!ExportScreen(path, view.Session(), view.Interaction().Shown(), view.Settings())) {
-    return std::nullopt;
-  }
-  return path;
+  const OutputWrite written =
+      ExportScreen(path, view.Session(), view.Interaction().ShownForOutput(), view.Settings());
+  return ExportResult{written.ok ? std::optional<std::string>(path) : std::nullopt, written.error};
 }
 
-std::optional<std::string> ExportDataTo(CPelu1View& view, std::string path) {
-  if (!view.Session().loaded) return std::nullopt;
+ExportResult ExportDataTo(CPelu1View& view, std::string path) {
+  if (!view.Session().loaded) return ExportResult{};
   std::optional<OutputFormat> format = DataFormatOf(path);
   if (!format) {
     path += ".csv";
     format = OutputFormat::Csv;
   }
-  if (!WriteText(path, ExportData(*format, view.Interaction().Shown()))) return std::nullopt;
-  return path;
+  const OutputWrite written = ExportData(path, *format, view.Interaction().ShownForOutput());
+  return ExportResult{written.ok ? std::optional<std::string>(path) : std::nullopt, written.error};
 }
 
 void ExportImageCommand(CPelu1View& view) {
@@ -75,9 +73,9 @@ void ExportImageCommand(CPelu1View& view) {
       view.Context().seams.chooseSaveFile(view.MainFrame(), FromWindows1252("Bild exportieren"),
                                           "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf");
   if (!chosen) return;
-  const std::optional<std::string> written = ExportScreenTo(view, std::string(chosen->utf8_str()));
-  SetStatus(view,
-            written ? "Bild gespeichert: " + *written : "Bild konnte nicht gespeichert werden");
+  const ExportResult written = ExportScreenTo(view, std::string(chosen->utf8_str()));
+  SetStatus(view, written.path ? "Bild gespeichert: " + *written.path
+                               : FailureText("Bild konnte nicht gespeichert werden", written));
 }
 
 void ExportDataCommand(CPelu1View& view) {
@@ -91,9 +89,9 @@ void ExportDataCommand(CPelu1View& view) {
       view.Context().seams.chooseSaveFile(view.MainFrame(), FromWindows1252("Daten exportieren"),
                                           "CSV (*.csv)|*.csv|JSON (*.json)|*.json");
   if (!chosen) return;
-  const std::optional<std::string> written = ExportDataTo(view, std::string(chosen->utf8_str()));
-  SetStatus(view,
-            written ? "Daten gespeichert: " + *written : "Daten konnten nicht gespeichert werden");
+  const ExportResult written = ExportDataTo(view, std::string(chosen->utf8_str()));
+  SetStatus(view, written.path ? "Daten gespeichert: " + *written.path
+                               : FailureText("Daten konnten nicht gespeichert werden", written));
 }
 
 bool CopyScreen(CPelu1View& view) {

@@ -16,11 +16,17 @@ wxImage ScreenImage(CPelu1View& view);
 // The CSV of the shown results; empty before a file has been analysed.
 std::string ScreenCsv(CPelu1View& view);
 
-// Writes the screen to `path` (.png, .svg or .pdf; another ending gets .png added); the path
-// written, or nothing when it could not be written.
-std::optional<std::string> ExportScreenTo(CPelu1View& view, std::string path);
-// Writes the data to `path` (.csv or .json; another ending gets .csv added).
-std::optional<std::string> ExportDataTo(CPelu1View& view, std::string path);
+// How an export ended: the path written, or nothing and why ("cannot write PATH: REASON";
+// empty when there was nothing to export).
+struct ExportResult {
+  std::optional<std::string> path;
+  std::string error;
+};
+// Writes the screen to `path` (.png, .svg or .pdf; another ending gets .png added).
+ExportResult ExportScreenTo(CPelu1View& view, std::string path);
+// Writes the data to `path` (.csv or .json; another ending gets .csv added), with the view's
+// axis scales in its description.
+ExportResult ExportDataTo(CPelu1View& view, std::string path);
 
 // The menu commands: the save dialog, then the export; the status bar tells the outcome.
 void ExportImageCommand(CPelu1View& view);

@@ -176,18 +176,12 @@ void CPelu1View::OnDraw(wxDC* dc) {
       static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
       DrawReloadErrorScreen(*canvas, session_, interaction_.Shown(), settings_,
                             *fileWatch_.Error());
-    } else if (!session_.pendingPath && interaction_.Explored()) {
-      // A moved source or a zoom: the screen of the explored model, which reads nothing. A
-      // frequency axis changed meanwhile sweeps the file's model again, as RedrawView does, and
-      // the explored model is made anew on that grid.
-      int width = 0;
-      int height = 0;
-      GetDrawAreaSize(draw_, width, height);
-      static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
-      Document().Model().SweepOn(settings_.frequencyAxis);
-      DrawScreen(*canvas, session_, interaction_.Shown(), settings_);
     } else {
-      RedrawView(draw_, *canvas, session_, Document().Model(), settings_);
+      // A moved source or a zoom draws the explored model, which reads nothing; a frequency
+      // axis changed meanwhile sweeps the file's model again and the explored one is made anew
+      // on that grid.
+      RedrawView(draw_, *canvas, session_, Document().Model(), settings_,
+                 interaction_.ExploredModels());
       // A completed Open or Refresh: that file is followed from now on.
       if (session_.runCount != runsBefore) fileWatch_.Follow(session_.lastLoadedPath);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/output/result_formats.h"
 #include "cli/commands.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +102,43 @@ TEST(AnalyseFiles, JsonLinesKeepTheOrderAndCarryErrorsInPlace) {
               std::string::npos)
         << run.err;
   }
+}
+
+// The batch read and swept each file by itself, so a singular matrix lost the detail that
+// the single-file run gives (which nodes reach no ground): "detail": "" in JSON lines and the
+// error line alone on standard error.
+TEST(AnalyseFiles, ErrorsCarryTheDetailOfTheSingleFileRun) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("vizerad-batch-island-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string island = (folder / "island.txt").string();
+  // Nodes 3 and 4 are joined to each other only.
+  std::ofstream(island) << "/Amplitude\n1\n/Frequenz\n100\n/Innenwiderstand\n50\n"
+                           "/Lastwiderstand\n1k\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
+                           "/Anzahl_Stuetzwerte\n10\n/unabhaengige_Knoten\n4\n"
+                           "/Widerstaende\n1 2 1k\n3 4 1k\nNULL\n";
+  const std::string why = "nodes 3 and 4 are not connected to ground or the rest of the network";
+  const std::string errorLine = island + ": error: " + why + "\n";
+  const Captured single = Single(island, OutputFormat::Csv);
+  EXPECT_EQ(single.status, kExitFatalError);
+  EXPECT_NE(single.err.find(errorLine), std::string::npos) << single.err;
+
+  const std::vector<std::string> files = {island, Example("rc-lowpass.txt")};
+  for (OutputFormat format : {OutputFormat::JsonLines, OutputFormat::Csv}) {
+    const Captured run = Capture([&](std::FILE* out, std::FILE* err) {
+      return RunAnalyseFilesCommand(files, format, out, err, 2);
+    });
+    EXPECT_EQ(run.status, kExitFatalError);
+    EXPECT_NE(run.err.find(errorLine), std::string::npos) << run.err;
+    if (format == OutputFormat::JsonLines) {
+      const std::vector<std::string> lines = Lines(run.out);
+      ASSERT_EQ(lines.size(), 2u);
+      const nlohmann::ordered_json object = nlohmann::ordered_json::parse(lines[0]);
+      EXPECT_EQ(object["error"]["code"], 20);
+      EXPECT_EQ(object["error"]["detail"], island + ": " + why);
+    }
+  }
+  fs::remove_all(folder);
 }
 
 TEST(AnalyseFiles, CsvIsOneTableWithALeadingFileColumn) {

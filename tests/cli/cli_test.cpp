@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/output/result_formats.h"
 #include "cli/commands.h"
 
 namespace fs = std::filesystem;

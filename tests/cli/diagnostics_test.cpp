@@ -1,7 +1,7 @@
 // What vizerad-cli says beside its results: warnings and an error's detail on standard error,
 // the warnings in the JSON output, and failed writes.
 
-#include "cli/diagnostics.h"
+#include "app/output/diagnostics.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/output/result_formats.h"
 #include "cli/commands.h"
 
 namespace fs = std::filesystem;

@@ -15,10 +15,11 @@ allowed=(
   "draw/raster|draw draw/cairo draw/raster"
   "charts|errors netlist analysis draw charts"
   "app|errors netlist analysis draw charts app"
-  "app/shell|errors netlist analysis draw draw/cairo charts app spice cli app/shell"
+  "app/output|errors netlist analysis draw draw/cairo charts app app/output"
+  "app/shell|errors netlist analysis draw draw/cairo charts app app/output app/shell"
   "spice|errors netlist analysis draw spice"
-  "cli|errors netlist analysis draw draw/cairo charts app spice cli"
-  "web|errors netlist analysis draw draw/raster charts app cli web"
+  "cli|errors netlist analysis draw draw/cairo charts app app/output spice cli"
+  "web|errors netlist analysis draw draw/raster charts app app/output web"
 )
 
 failures=0

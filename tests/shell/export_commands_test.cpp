@@ -1,10 +1,12 @@
 // Export and copy from the window: the same pictures and numbers as vizerad-cli.
 #include "app/shell/export_commands.h"
 
+#include <sys/resource.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/image.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -78,7 +80,7 @@ TEST_F(ExportCommandsTest, PictureIsWhatVizeradCliRendersAtTheClientSize) {
                          std::to_string(Session().height) + "px\""),
             std::string::npos);
   // Without a known ending the picture is a PNG.
-  const std::optional<std::string> plain = ExportScreenTo(View(), dir.path() + "/screen");
+  const std::optional<std::string> plain = ExportScreenTo(View(), dir.path() + "/screen").path;
   ASSERT_TRUE(plain.has_value());
   EXPECT_EQ(*plain, dir.path() + "/screen.png");
   EXPECT_EQ(ReadFile(*plain).substr(1, 3), "PNG");
@@ -99,6 +101,65 @@ TEST_F(ExportCommandsTest, DataIsTheCsvAndJsonOfVizeradCliAnalyse) {
     AnswerSaveDialog(exported);
     ASSERT_TRUE(SendCommand(kCommandExportData));
     EXPECT_TRUE(ReadFile(exported) == Cli("analyse '" + path + "' --format " + format));
+  }
+}
+
+// The export wrote the file's own scales: "magnitude_scale": "linear" while "Betrag in dB" was
+// checked, and "lin" after the log axis was switched on.
+TEST_F(ExportCommandsTest, DataNamesTheScalesTheViewShows) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  ASSERT_TRUE(SendCommand(kCommandMagnitudeInDb));
+  ASSERT_TRUE(SendCommand(kCommandLogFrequencyAxis));
+  const std::string exported = dir.path() + "/data.json";
+  AnswerSaveDialog(exported);
+  ASSERT_TRUE(SendCommand(kCommandExportData));
+  const std::string json = ReadFile(exported);
+  EXPECT_NE(json.find("\"frequency_axis\": \"log\""), std::string::npos);
+  EXPECT_NE(json.find("\"magnitude_scale\": \"dB\""), std::string::npos);
+  EXPECT_TRUE(json == Cli("analyse '" + path +
+                          "' --frequency-axis log --magnitude-scale db --format json"));
+}
+
+// The exports wrote with a plain fopen: a failed write left a truncated file in place of the
+// old one and said nothing of why.
+TEST_F(ExportCommandsTest, FailedExportLeavesTheOldFileAndSaysWhy) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  struct Case {
+    const char* name;
+    int command;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"data.csv", kCommandExportData, "Daten konnten nicht gespeichert werden"},
+      {"screen.png", kCommandExportImage, "Bild konnte nicht gespeichert werden"},
+      {"screen.pdf", kCommandExportImage, "Bild konnte nicht gespeichert werden"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = dir.Write(c.name, "the old file");
+    AnswerSaveDialog(target);
+    // No file may grow beyond 64 bytes while the export runs; the signal is ignored so that
+    // the write fails with EFBIG instead of ending the program.
+    struct sigaction ignore {};
+    struct sigaction before {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &before), 0);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool sent = SendCommand(c.command);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ASSERT_EQ(sigaction(SIGXFSZ, &before, nullptr), 0);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(ReadFile(target), "the old file");
+    EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).utf8_string(),
+              std::string(c.failure) + " (cannot write " + target + ": File too large)");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file was left";
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,7 @@
 
 #include "app/error_report.h"
 #include "app/redraw.h"
+#include "cli/commands.h"
 
 namespace {
 
@@ -410,3 +413,64 @@ TEST(WebSession, GesturesWaitForTheFirstCompletedRun) {
 }
 
 }  // namespace
+
+namespace {
+std::string CliAnalyse(const std::string& path, OutputFormat format, const ScaleOverrides& scales,
+                       const ExploreOptions& explore = {}) {
+  char* data = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&data, &size);
+  std::FILE* err = std::fopen("/dev/null", "w");
+  EXPECT_EQ(RunAnalyseCommand(path, format, out, err, scales, explore), kExitOk);
+  std::fclose(out);
+  std::fclose(err);
+  std::string text(data, size);
+  std::free(data);
+  return text;
+}
+}  // namespace
+
+// The page's downloads took the file's network as it stood: "frequency_axis": "lin" for a
+// log-spaced sweep and "magnitude_scale": "linear" with the magnitude in dB, and Bode values
+// computed on the file's axis.
+TEST(WebSession, DownloadsAreWhatVizeradCliAnalyseWritesWithTheViewsScales) {
+  const std::string file = (fs::path(VIZERAD_SOURCE_DIR) / "examples" / "amplifier.txt").string();
+  RecordingPainter painter;
+  WebSession session(painter);
+  WebViewChoice choice;
+  choice.frequencyAxis = 1;
+  choice.magnitudeScale = 1;
+  ASSERT_TRUE(session.Render(&file, 756, 468, choice));
+  ScaleOverrides scales;
+  scales.frequencyAxis = FrequencyAxis::Logarithmic;
+  scales.magnitudeScale = MagnitudeScale::Decibel;
+  const std::string json = session.Results(OutputFormat::Json);
+  EXPECT_NE(json.find("\"frequency_axis\": \"log\""), std::string::npos);
+  EXPECT_NE(json.find("\"magnitude_scale\": \"dB\""), std::string::npos);
+  EXPECT_TRUE(json == CliAnalyse(file, OutputFormat::Json, scales)) << json.substr(0, 600);
+  EXPECT_TRUE(session.Results(OutputFormat::Csv) == CliAnalyse(file, OutputFormat::Csv, scales));
+
+  // With the source moved, as `analyse --source-frequency F` gives it.
+  ASSERT_EQ(session.Key(ChartKey::Right, false), WebRedraw::Screen);
+  ExploreOptions explore;
+  explore.sourceFrequency = session.settings().sourceFrequency;
+  EXPECT_TRUE(session.Results(OutputFormat::Json) ==
+              CliAnalyse(file, OutputFormat::Json, scales, explore));
+}
+
+// The explored model carries no warnings of its own: with the source moved, the downloads
+// (and the window's exports) dropped the "warnings" member the file's JSON has.
+TEST(WebSession, DownloadsOfAnExploredViewKeepTheFilesWarnings) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string guessed = file.Write("1 2 1k", "1 2 1K");
+  ASSERT_TRUE(session.Render(&guessed, 756, 468, -1));
+  ASSERT_FALSE(session.warnings().empty());
+  ASSERT_EQ(session.Key(ChartKey::Right, false), WebRedraw::Screen);
+  ExploreOptions explore;
+  explore.sourceFrequency = session.settings().sourceFrequency;
+  const std::string json = session.Results(OutputFormat::Json);
+  EXPECT_NE(json.find("\"warnings\""), std::string::npos);
+  EXPECT_TRUE(json == CliAnalyse(guessed, OutputFormat::Json, {}, explore));
+}

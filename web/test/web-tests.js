@@ -352,6 +352,12 @@ async function main() {
     const amplifierCsv = await download(browser, amplifier, "#csv", work, "amplifier.csv");
     checkNumbers("amplifier.csv (with a model file)", amplifierCsv,
                  run(opts.cli, ["analyse", path.join(opts.examples, "amplifier.txt")]), compareCsv);
+    // The JSON of a page on the log axis with the magnitude in dB names those scales, as the
+    // CLI's with the same options does (it named the file's "lin" and "linear").
+    const scaledAmplifier = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT + "&axis=log&magnitude=db");
+    const scaledJson = await download(browser, scaledAmplifier, "#json", work, "amplifier.json");
+    checkNumbers("amplifier.json with axis=log&magnitude=db", scaledJson,
+                 run(opts.cli, ["analyse", path.join(opts.examples, "amplifier.txt"), "--frequency-axis", "log", "--magnitude-scale", "db", "--format", "json"]), compareJson);
 
     console.log("scales");
     // A page with its controls, large enough for the whole canvas beside the editor.

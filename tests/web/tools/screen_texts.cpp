@@ -19,8 +19,8 @@
 #include <string_view>
 
 #include "app/analysis_run.h"
-#include "app/explore.h"
 #include "app/redraw.h"
+#include "app/shown_model.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "draw/text_encoding.h"
 
@@ -128,12 +128,8 @@ int main(int argc, char** argv) {
     if (scale) settings.magnitudeScale = *scale;
     settings.sourceFrequency = source;
     settings.frequencyRange = range;
-    if (settings.sourceFrequency || settings.frequencyRange) {
-      model.SweepOn(settings.frequencyAxis);
-      DrawScreen(canvas, session, ExploredModel(model, settings), settings);
-    } else {
-      RedrawView(draw, canvas, session, model, settings);
-    }
+    ExploredModelCache explored;
+    DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
     return 1;
   }

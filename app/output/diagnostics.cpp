@@ -1,4 +1,4 @@
-#include "cli/diagnostics.h"
+#include "app/output/diagnostics.h"
 
 #include <cerrno>
 #include <cstring>

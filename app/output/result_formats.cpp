@@ -1,11 +1,11 @@
-#include "cli/result_formats.h"
+#include "app/output/result_formats.h"
 
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "cli/diagnostics.h"
-#include "cli/result_json.h"
+#include "app/output/diagnostics.h"
+#include "app/output/result_json.h"
 #include "errors/shortest_double.h"
 
 // compat: L2 shortest form, nan
@@ -92,4 +92,33 @@ nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const Swe
 std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
                        const BodeValues& bode, const ReadWarnings& warnings) {
   return AnalysisJson(network, results, bode, warnings).dump(2) + "\n";
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+BodeValues ShownBodeValues(const ShownModel& shown) {
+  return ComputeBodeValues(shown.description, shown.model.matrices(), shown.model.results());
+}
+
+nlohmann::ordered_json ResultsJson(const ShownModel& shown) {
+  return AnalysisJson(shown.description, shown.model.results(), ShownBodeValues(shown),
+                      shown.warnings);
+}
+
+std::string FormatResults(OutputFormat format, const ShownModel& shown) {
+  switch (format) {
+    case OutputFormat::Csv: return FormatCsv(shown.model.results(), ShownBodeValues(shown));
+    case OutputFormat::Json: return ResultsJson(shown).dump(2) + "\n";
+    case OutputFormat::JsonLines: break;
+  }
+  // A file name need not be UTF-8: bytes that are not become U+FFFD.
+  return ResultsJson(shown).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -1,4 +1,4 @@
-#include "cli/output_file.h"
+#include "app/output/output_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

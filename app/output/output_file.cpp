@@ -1,4 +1,4 @@
-#include "cli/output_file.h"
+#include "app/output/output_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

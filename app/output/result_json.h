@@ -6,6 +6,7 @@
 
 #include "analysis/bode_values.h"
 #include "analysis/sweep.h"
+#include "app/shown_model.h"
 #include "errors/errors.h"
 #include "netlist/network.h"
 
@@ -13,3 +14,5 @@
 nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const SweepResults& results,
                                     const BodeValues& bode,
                                     const ReadWarnings& warnings = ReadWarnings{});
+// The same for what is shown, with the warnings about its file. Throws as ShownBodeValues.
+nlohmann::ordered_json ResultsJson(const ShownModel& shown);

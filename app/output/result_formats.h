@@ -1,12 +1,14 @@
 #pragma once
 
-// The numbers of a run as text, shared by vizerad-cli and the browser page. Free of any
-// drawing backend.
+// The numbers of a run as text, shared by vizerad-cli, the window's exports and the browser
+// page. Free of any drawing backend.
 
 #include <string>
 
 #include "analysis/bode_values.h"
 #include "analysis/sweep.h"
+#include "app/output/output_options.h"
+#include "app/shown_model.h"
 #include "errors/errors.h"
 #include "netlist/network.h"
 
@@ -22,3 +24,14 @@ std::string FormatCsv(const SweepResults& results, const BodeValues& bode);
 // member "warnings".
 std::string FormatJson(const NetworkDescription& network, const SweepResults& results,
                        const BodeValues& bode, const ReadWarnings& warnings = ReadWarnings{});
+
+// A CSV field: the text as it is, or quoted (inner quotes doubled) when it holds a comma, a
+// quote or a line break.
+std::string CsvField(const std::string& text);
+
+// The Bode values of what is shown, computed on its description. Throws FatalErrorException
+// when the points beside the source frequency cannot be analysed.
+BodeValues ShownBodeValues(const ShownModel& shown);
+// What is shown as vizerad-cli analyse writes it: the CSV table or the JSON object (one
+// object on one line for JsonLines, without the line break). Throws as ShownBodeValues.
+std::string FormatResults(OutputFormat format, const ShownModel& shown);

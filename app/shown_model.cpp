@@ -1,0 +1,65 @@
+#include "app/shown_model.h"
+
+#include <utility>
+
+#include "app/explore.h"
+#include "app/redraw.h"
+
+bool IsExplored(const ViewSettings& settings) {
+  return settings.sourceFrequency.has_value() || settings.frequencyRange.has_value();
+}
+
+bool SameExploration(const ViewSettings& a, const ViewSettings& b) {
+  const auto& x = a.frequencyRange;
+  const auto& y = b.frequencyRange;
+  return a.sourceFrequency == b.sourceFrequency && x.has_value() == y.has_value() &&
+         (!x || (x->lo == y->lo && x->hi == y->hi));
+}
+
+bool ExploredModelCache::Holds(const AnalysisModel& fileModel, const ViewSettings& settings,
+                               int run) const {
+  return explored_ && run_ == run && axis_ == fileModel.sweptAxis() &&
+         SameExploration(explorations_, settings);
+}
+
+const AnalysisModel& ExploredModelCache::Shown(const AnalysisModel& fileModel,
+                                               const ViewSettings& settings, int run) {
+  if (!IsExplored(settings)) return fileModel;
+  if (!Holds(fileModel, settings, run)) {
+    Keep(ExploredModel(fileModel, settings), fileModel, settings, run);
+  }
+  return *explored_;
+}
+
+void ExploredModelCache::Keep(std::optional<AnalysisModel> explored, const AnalysisModel& fileModel,
+                              const ViewSettings& settings, int run) {
+  explored_ = std::move(explored);
+  run_ = run;
+  axis_ = fileModel.sweptAxis();
+  explorations_.sourceFrequency = settings.sourceFrequency;
+  explorations_.frequencyRange = settings.frequencyRange;
+}
+
+void ExploredModelCache::Forget() {
+  explored_.reset();
+  run_ = -1;
+}
+
+NetworkDescription ShownDescription(const AnalysisModel& model, const ViewSettings& settings) {
+  NetworkDescription description = model.network();
+  description.frequencyAxis = model.sweptAxis();
+  description.magnitudeScale = settings.magnitudeScale;
+  return description;
+}
+
+ShownModel ShowModel(AnalysisModel& fileModel, const ViewSettings& settings,
+                     ExploredModelCache& cache, int run) {
+  fileModel.SweepOn(settings.frequencyAxis);
+  const AnalysisModel& shown = cache.Shown(fileModel, settings, run);
+  return ShownModel{shown, ShownDescription(shown, settings), fileModel.warnings()};
+}
+
+void DrawShown(Canvas& canvas, const ViewSession& session, const ShownModel& shown,
+               const ViewSettings& settings) {
+  DrawScreen(canvas, session, shown.model, settings);
+}
