@@ -18,7 +18,7 @@
 
 #include "draw/cairo/cairo_fonts.h"
 #include "draw/cairo/cairo_png.h"
-#include "draw/cairo/cairo_raster.h"
+#include "draw/raster/pixel_geometry.h"
 
 namespace {
 

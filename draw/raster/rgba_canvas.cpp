@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "draw/cairo/cairo_raster.h"
+#include "draw/raster/pixel_geometry.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Pixel geometry of the cairo canvas, free of cairo itself: every shape is reduced to
-// rectangles of whole pixels that a sink then paints, so all outputs get the same pixels.
+// Pixel geometry shared by the cairo canvas and the RGBA canvas, with no drawing library
+// behind it: every shape is reduced to rectangles of whole pixels that a sink then paints, so
+// all outputs get the same pixels.
 
 #include <cstdint>
 #include <vector>

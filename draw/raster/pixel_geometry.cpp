@@ -1,4 +1,4 @@
-#include "draw/cairo/cairo_raster.h"
+#include "draw/raster/pixel_geometry.h"
 
 #include <algorithm>
 #include <cmath>
