@@ -6,11 +6,11 @@
 #include <cstdlib>
 
 #include "app/shell/main_frame.h"
-#include "app/shell/pelu1_doc.h"
-#include "app/shell/pelu1_view.h"
+#include "app/shell/network_document.h"
+#include "app/shell/network_view.h"
 #include "app/shell/shell_resources.h"
 
-ChartInteraction::ChartInteraction(CPelu1View& view) : view_(view), gestures_(kIdleText) {}
+ChartInteraction::ChartInteraction(NetworkView& view) : view_(view), gestures_(kIdleText) {}
 
 void ChartInteraction::Attach(wxWindow* canvas) {
   canvas_ = canvas;
@@ -59,7 +59,7 @@ GestureView ChartInteraction::Target() {
 
 void ChartInteraction::Show(const GestureEffect& effect) {
   if (effect.status) {
-    if (CMainFrame* frame = view_.MainFrame()) {
+    if (MainFrame* frame = view_.MainWindow()) {
       if (wxStatusBar* bar = frame->StatusBar()) {
         bar->SetStatusText(FromWindows1252(gestures_.StatusText()), 0);
       }

@@ -7,13 +7,13 @@
 #include "app/output/result_formats.h"
 #include "app/output/screen_export.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/pelu1_view.h"
+#include "app/shell/network_view.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
 
 namespace {
-void SetStatus(CPelu1View& view, const std::string& windows1252) {
-  if (CMainFrame* frame = view.MainFrame()) {
+void SetStatus(NetworkView& view, const std::string& windows1252) {
+  if (MainFrame* frame = view.MainWindow()) {
     frame->StatusBar()->SetStatusText(FromWindows1252(windows1252), 0);
   }
 }
@@ -24,7 +24,7 @@ std::string FailureText(const char* what, const ExportResult& result) {
 }
 }  // namespace
 
-wxImage ScreenImage(CPelu1View& view) {
+wxImage ScreenImage(NetworkView& view) {
   const ViewSession& session = view.Session();
   wxImage image;
   if (session.width < 1 || session.height < 1) return image;
@@ -45,19 +45,19 @@ wxImage ScreenImage(CPelu1View& view) {
   return image;
 }
 
-std::string ScreenCsv(CPelu1View& view) {
+std::string ScreenCsv(NetworkView& view) {
   if (!view.Session().loaded) return std::string();
   return FormatResults(OutputFormat::Csv, view.Interaction().ShownForOutput());
 }
 
-ExportResult ExportScreenTo(CPelu1View& view, std::string path) {
+ExportResult ExportScreenTo(NetworkView& view, std::string path) {
   if (!RenderFormatOf(path)) path += ".png";
   const OutputWrite written =
       ExportScreen(path, view.Session(), view.Interaction().ShownForOutput(), view.Settings());
   return ExportResult{written.ok ? std::optional<std::string>(path) : std::nullopt, written.error};
 }
 
-ExportResult ExportDataTo(CPelu1View& view, std::string path) {
+ExportResult ExportDataTo(NetworkView& view, std::string path) {
   if (!view.Session().loaded) return ExportResult{};
   std::optional<OutputFormat> format = DataFormatOf(path);
   if (!format) {
@@ -68,9 +68,9 @@ ExportResult ExportDataTo(CPelu1View& view, std::string path) {
   return ExportResult{written.ok ? std::optional<std::string>(path) : std::nullopt, written.error};
 }
 
-void ExportImageCommand(CPelu1View& view) {
+void ExportImageCommand(NetworkView& view) {
   const std::optional<wxString> chosen =
-      view.Context().seams.chooseSaveFile(view.MainFrame(), FromWindows1252("Bild exportieren"),
+      view.Context().seams.chooseSaveFile(view.MainWindow(), FromWindows1252("Bild exportieren"),
                                           "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf");
   if (!chosen) return;
   const ExportResult written = ExportScreenTo(view, std::string(chosen->utf8_str()));
@@ -78,7 +78,7 @@ void ExportImageCommand(CPelu1View& view) {
                                : FailureText("Bild konnte nicht gespeichert werden", written));
 }
 
-void ExportDataCommand(CPelu1View& view) {
+void ExportDataCommand(NetworkView& view) {
   if (!view.Session().loaded) {
     SetStatus(view,
               "Keine Ergebnisse: zuerst eine Datei \xF6"
@@ -86,7 +86,7 @@ void ExportDataCommand(CPelu1View& view) {
     return;
   }
   const std::optional<wxString> chosen =
-      view.Context().seams.chooseSaveFile(view.MainFrame(), FromWindows1252("Daten exportieren"),
+      view.Context().seams.chooseSaveFile(view.MainWindow(), FromWindows1252("Daten exportieren"),
                                           "CSV (*.csv)|*.csv|JSON (*.json)|*.json");
   if (!chosen) return;
   const ExportResult written = ExportDataTo(view, std::string(chosen->utf8_str()));
@@ -94,7 +94,7 @@ void ExportDataCommand(CPelu1View& view) {
                                : FailureText("Daten konnten nicht gespeichert werden", written));
 }
 
-bool CopyScreen(CPelu1View& view) {
+bool CopyScreen(NetworkView& view) {
   const wxImage image = ScreenImage(view);
   if (!image.IsOk()) return false;
   const std::string csv = ScreenCsv(view);

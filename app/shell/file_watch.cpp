@@ -7,17 +7,17 @@
 
 #include "app/explore.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/pelu1_app.h"
-#include "app/shell/pelu1_doc.h"
-#include "app/shell/pelu1_view.h"
+#include "app/shell/network_document.h"
+#include "app/shell/network_view.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/vizerad_app.h"
 
 namespace {
 constexpr const char* kReloadFailedText =
     "Fehler beim Neuladen; die letzten g\xFCltigen Ergebnisse werden grau gezeigt";
 
 wxConfigBase* Profile() {
-  auto* app = dynamic_cast<CPelu1App*>(wxTheApp);
+  auto* app = dynamic_cast<VizeradApp*>(wxTheApp);
   return app != nullptr ? app->Profile() : nullptr;
 }
 }  // namespace
@@ -34,7 +34,7 @@ void WriteWatchFileSetting(bool enabled) {
   }
 }
 
-FileWatch::FileWatch(CPelu1View& view) : view_(view), quiet_(this) {
+FileWatch::FileWatch(NetworkView& view) : view_(view), quiet_(this) {
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReloadNow(); });
   Bind(wxEVT_FSWATCHER, &FileWatch::OnFileSystemEvent, this);
 }
@@ -118,7 +118,7 @@ void FileWatch::ReloadNow() {
   } catch (const FatalErrorException& error) {
     // compat: an error found by a live reload is not fatal; Open, Refresh keep the fatal path
     error_ = ReloadErrorOf(error);
-    if (CMainFrame* frame = view_.MainFrame()) {
+    if (MainFrame* frame = view_.MainWindow()) {
       frame->StatusBar()->SetStatusText(FromWindows1252(kReloadFailedText), 0);
       frame->Canvas()->Refresh(false);
     }
@@ -128,7 +128,7 @@ void FileWatch::ReloadNow() {
   view_.Document().Model() = std::move(next);
   view_.Settings() = settings;
   view_.Interaction().ModelChanged();
-  if (CMainFrame* frame = view_.MainFrame()) {
+  if (MainFrame* frame = view_.MainWindow()) {
     frame->StatusBar()->SetStatusText(FromWindows1252(kIdleText), 0);
     frame->Canvas()->Refresh(false);
   }

@@ -10,7 +10,7 @@
 
 #include "app/reload.h"
 
-class CPelu1View;
+class NetworkView;
 
 // Live reload: while on, the open network file and the model folders it may read from
 // (database/ beside it and ./database/) are watched; a change, a new file or a rename onto
@@ -22,7 +22,7 @@ class FileWatch : public wxEvtHandler {
   // several events.
   static constexpr int kQuietMs = 120;
 
-  explicit FileWatch(CPelu1View& view);
+  explicit FileWatch(NetworkView& view);
   ~FileWatch() override;
 
   // "Datei beobachten".
@@ -51,7 +51,7 @@ class FileWatch : public wxEvtHandler {
   void OnFileSystemEvent(wxFileSystemWatcherEvent& event);
   bool Concerns(const wxFileName& changed) const;
 
-  CPelu1View& view_;
+  NetworkView& view_;
   bool enabled_ = true;
   std::string path_;
   std::unique_ptr<wxFileSystemWatcher> watcher_;

@@ -13,9 +13,9 @@ class ViewCanvas;
 // three lock indicators and the count of the reader's warnings, and the view's window as the
 // client area. It serves Open, Refresh, the display-mode switch and the list of warnings
 // itself, ahead of the document manager.
-class CMainFrame : public wxDocParentFrame {
+class MainFrame : public wxDocParentFrame {
  public:
-  CMainFrame(wxDocManager* manager, ShellContext& context);
+  MainFrame(wxDocManager* manager, ShellContext& context);
 
   // False when the creation hook failed; the program then ends.
   bool IsCreated() const { return created_; }

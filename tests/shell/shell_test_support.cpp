@@ -154,7 +154,7 @@ void ShellFixture::TearDown() {
 
 void ShellFixture::StopApp() {
   if (started) {
-    if (CMainFrame* frame = App().MainFrame()) {
+    if (MainFrame* frame = App().MainWindow()) {
       if (!frame->IsBeingDeleted()) frame->Close(true);
     }
   }
@@ -167,13 +167,13 @@ void ShellFixture::StopApp() {
   started = false;
 }
 
-CPelu1App& ShellFixture::App() {
-  return *static_cast<CPelu1App*>(wxTheApp);
+VizeradApp& ShellFixture::App() {
+  return *static_cast<VizeradApp*>(wxTheApp);
 }
-CPelu1View& ShellFixture::View() {
+NetworkView& ShellFixture::View() {
   return *Frame().Canvas()->View();
 }
-CPelu1Doc& ShellFixture::Document() {
+NetworkDocument& ShellFixture::Document() {
   return View().Document();
 }
 ViewSession& ShellFixture::Session() {
@@ -188,12 +188,12 @@ const AnalysisModel& ShellFixture::Model() {
 ErrorReporting& ShellFixture::Errors() {
   return App().Context().errors;
 }
-CMainFrame& ShellFixture::Frame() {
-  return *App().MainFrame();
+MainFrame& ShellFixture::Frame() {
+  return *App().MainWindow();
 }
 
 bool ShellFixture::StartApp(std::optional<wxString> commandLineFile) {
-  CPelu1App& app = App();
+  VizeradApp& app = App();
   app.Context() = ShellContext{};
   fake.Install(app.Context().seams);
   ShellOptions options;
@@ -215,7 +215,7 @@ int ShellFixture::PaintCount() {
 }
 
 bool ShellFixture::WaitForPaint(int paintsBefore, int timeoutMs) {
-  return PumpUntil([&] { return App().MainFrame() != nullptr && PaintCount() > paintsBefore; },
+  return PumpUntil([&] { return App().MainWindow() != nullptr && PaintCount() > paintsBefore; },
                    timeoutMs);
 }
 

@@ -12,9 +12,9 @@
 
 #include "app/analysis_model.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/pelu1_app.h"
-#include "app/shell/pelu1_doc.h"
-#include "app/shell/pelu1_view.h"
+#include "app/shell/network_document.h"
+#include "app/shell/network_view.h"
+#include "app/shell/vizerad_app.h"
 #include "tests/support/recording_canvas.h"
 
 namespace shell_test {
@@ -102,16 +102,16 @@ class ShellFixture : public ::testing::Test {
   bool StartApp(std::optional<wxString> commandLineFile = std::nullopt);
   // Closes the main window as Exit does and runs the application's end (ExitInstance).
   void StopApp();
-  CPelu1App& App();
+  VizeradApp& App();
   // The program's state where the window keeps it: the view's session and settings, the
   // document's model, the application's error reporting.
-  CPelu1View& View();
-  CPelu1Doc& Document();
+  NetworkView& View();
+  NetworkDocument& Document();
   ViewSession& Session();
   ViewSettings& Settings();
   const AnalysisModel& Model();
   ErrorReporting& Errors();
-  CMainFrame& Frame();
+  MainFrame& Frame();
   // A menu command of the given command number through the frame's event routing; true when
   // someone handled it.
   bool SendCommand(int commandNumber);
