@@ -54,10 +54,10 @@ wxAcceleratorTable CreateMainAccelerators() {
 
 MainFrame::MainFrame(wxDocManager* manager, ShellContext& context)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, FromWindows1252(kAppName)), context_(context) {
-  created_ = OnCreate();
+  created_ = CreateContents();
 }
 
-bool MainFrame::OnCreate() {
+bool MainFrame::CreateContents() {
   SetIcons(ProgramIconBundle());
   SetMenuBar(CreateMainMenuBar());
   SetAcceleratorTable(CreateMainAccelerators());

@@ -17,7 +17,7 @@ class MainFrame : public wxDocParentFrame {
  public:
   MainFrame(wxDocManager* manager, ShellContext& context);
 
-  // False when the creation hook failed; the program then ends.
+  // False when the window's contents could not be made; the program then ends.
   bool IsCreated() const { return created_; }
 
   ShellContext& Context() const { return context_; }
@@ -41,8 +41,9 @@ class MainFrame : public wxDocParentFrame {
   bool TryBefore(wxEvent& event) override;
 
  private:
-  // The creation hook: the status bar along the bottom with its four panes.
-  bool OnCreate();
+  // The icons, the menu bar and the accelerators, the status bar along the bottom with its
+  // panes, and the view's window as the client area. False without a status bar.
+  bool CreateContents();
   void OnFileOpen();
   void OnRefresh();
   void OnSwitchDisplayMode();

@@ -38,7 +38,7 @@ void ViewCanvas::OnPaint(wxPaintEvent&) {
   const int runsBefore = view_ != nullptr ? view_->Session().runCount : 0;
   TraceLine(context_, "paint-begin n=%d", paintCount_);
   if (view_ != nullptr) {
-    view_->OnPrepareDC();
+    view_->RecordDrawArea();
     view_->OnDraw(&dc);
   }
   const wxPoint origin = ClientToScreen(wxPoint(0, 0));
@@ -143,7 +143,7 @@ bool NetworkView::OpenFile(const FileRequest& request) {
   return true;
 }
 
-void NetworkView::OnPrepareDC() {
+void NetworkView::RecordDrawArea() {
   const wxSize client = frame_->Canvas()->GetClientSize();
   SetDrawArea(draw_, 0, 0, client.x, client.y);
 }
@@ -237,7 +237,7 @@ bool ViewPrintout::OnPrintPage(int page) {
                               static_cast<double>(pageHeight) / screen.y);
   dc->SetUserScale(fit * device, fit * device);
   dc->SetDeviceOrigin(0, 0);
-  view_.OnPrepareDC();
+  view_.RecordDrawArea();
   view_.OnDraw(dc);
   return true;
 }

@@ -77,8 +77,9 @@ class NetworkView : public wxView {
 
   bool OnCreate(wxDocument* doc, long flags) override;
   bool OnClose(bool deleteWindow) override;
-  // The prepare hook: records the view's client rectangle as the draw area.
-  void OnPrepareDC();
+  // Before each draw, on the screen and on a printed page: records the view's client rectangle
+  // as the draw area.
+  void RecordDrawArea();
   // The draw hook: draws the current screen onto the device context's cairo context, after
   // reading the pending file if there is one.
   void OnDraw(wxDC* dc) override;

@@ -42,18 +42,17 @@ wxDocument* NetworkDocManager::CreateDocument(const wxString& path, long flags) 
 
 VizeradApp::VizeradApp() {
   SetAppName(FromWindows1252(kAppName));
-  Bind(wxEVT_MENU, &VizeradApp::OnAppAbout, this, wxID_ABOUT);
+  Bind(wxEVT_MENU, &VizeradApp::OnAbout, this, wxID_ABOUT);
 }
 
 bool VizeradApp::OnInit() {
   std::vector<wxString> arguments;
   for (int i = 0; i < argc; ++i) arguments.push_back(argv[i]);
-  return InitInstance(
-      ParseShellOptions(arguments, [](const char* name) { return std::getenv(name); }));
+  return StartUp(ParseShellOptions(arguments, [](const char* name) { return std::getenv(name); }));
 }
 
 int VizeradApp::OnExit() {
-  ExitInstance();
+  ShutDown();
   return wxApp::OnExit();
 }
 
@@ -63,7 +62,7 @@ wxString VizeradApp::ProfilePath() {
   return wxFileName(paths.GetUserConfigDir() + "/vizerad", "vizerad.conf").GetFullPath();
 }
 
-void VizeradApp::LoadStdProfileSettings() {
+void VizeradApp::LoadProfile() {
   const wxString path = ProfilePath();
   wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   profile_ = std::make_unique<wxFileConfig>(GetAppName(), wxEmptyString, path, wxEmptyString,
@@ -71,7 +70,7 @@ void VizeradApp::LoadStdProfileSettings() {
   docManager_->FileHistoryLoad(*profile_);
 }
 
-bool VizeradApp::InitInstance(const ShellOptions& options) {
+bool VizeradApp::StartUp(const ShellOptions& options) {
   context_.options = options;
   TraceLine(context_, "init");
   // The toolkit's dialogs are themed three-dimensional already; nothing to enable.
@@ -88,7 +87,7 @@ bool VizeradApp::InitInstance(const ShellOptions& options) {
       return dialog(owner);
     };
   }
-  LoadStdProfileSettings();
+  LoadProfile();
 
   docTemplate_ = new wxDocTemplate(
       docManager_.get(), FromWindows1252(kNewDocumentName), wxEmptyString, wxEmptyString,
@@ -103,7 +102,7 @@ bool VizeradApp::InitInstance(const ShellOptions& options) {
   }
   SetTopWindow(frame_.get());
 
-  if (!ProcessShellCommand()) {
+  if (!CreateStartDocument()) {
     frame_->Destroy();
     frame_ = nullptr;
     return false;
@@ -118,7 +117,7 @@ bool VizeradApp::InitInstance(const ShellOptions& options) {
   return true;
 }
 
-bool VizeradApp::ProcessShellCommand() {
+bool VizeradApp::CreateStartDocument() {
   wxDocument* document = docManager_->CreateNewDocument();
   if (document == nullptr) return false;
   const std::optional<wxString>& file = context_.options.file;
@@ -129,7 +128,7 @@ bool VizeradApp::ProcessShellCommand() {
   return false;
 }
 
-int VizeradApp::ExitInstance() {
+void VizeradApp::ShutDown() {
   if (docManager_ && profile_) {
     docManager_->FileHistorySave(*profile_);
     profile_->Flush();
@@ -138,10 +137,9 @@ int VizeradApp::ExitInstance() {
   profile_.reset();
   docTemplate_ = nullptr;
   frame_ = nullptr;
-  return 0;
 }
 
-void VizeradApp::OnAppAbout(wxCommandEvent&) {
+void VizeradApp::OnAbout(wxCommandEvent&) {
   AboutDialog dialog(frame_);
   context_.seams.showModal(dialog);
 }

@@ -25,22 +25,22 @@ class NetworkDocManager : public wxDocManager {
 };
 
 // The application object. It owns what the program has once per process (`Context()`), the
-// document manager and the profile; `InitInstance` is its start-up.
+// document manager and the profile, from `StartUp` to `ShutDown`.
 class VizeradApp : public wxApp {
  public:
   VizeradApp();
 
-  // Reads the command line and the test switches of the environment, then InitInstance.
+  // Reads the command line and the test switches of the environment, then starts up.
   bool OnInit() override;
   int OnExit() override;
 
   // Start-up with the given options: profile, template, main window, the document with the
   // command line's file pending, the window shown maximised and painted (the paint analyses
   // that file). False ends the program.
-  bool InitInstance(const ShellOptions& options);
+  bool StartUp(const ShellOptions& options);
   // Saves the recent-file list and releases the document manager; the main window must be
   // gone already.
-  int ExitInstance();
+  void ShutDown();
 
   ShellContext& Context() { return context_; }
   // The main window; nullptr before start-up and once the toolkit has deleted it.
@@ -53,11 +53,13 @@ class VizeradApp : public wxApp {
   static wxString ProfilePath();
 
  private:
-  // The standard profile settings: the recent-file list (four entries, see NetworkDocManager).
-  void LoadStdProfileSettings();
-  // The one document and its view; the command line's file is opened in it.
-  bool ProcessShellCommand();
-  void OnAppAbout(wxCommandEvent& event);
+  // Opens the profile, making its folder if need be, and loads the recent-file list from it
+  // (four entries, see NetworkDocManager).
+  void LoadProfile();
+  // The one document and its view, with the command line's file opened in it if one was
+  // named. False when the document cannot be made or that file not taken.
+  bool CreateStartDocument();
+  void OnAbout(wxCommandEvent& event);
 
   ShellContext context_;
   std::unique_ptr<NetworkDocManager> docManager_;

@@ -163,7 +163,7 @@ void ShellFixture::StopApp() {
     if (!window->IsBeingDeleted()) window->Destroy();
   }
   PumpUntil([] { return wxTopLevelWindows.empty(); }, 5000);
-  if (started) App().ExitInstance();
+  if (started) App().ShutDown();
   started = false;
 }
 
@@ -199,7 +199,7 @@ bool ShellFixture::StartApp(std::optional<wxString> commandLineFile) {
   ShellOptions options;
   options.file = std::move(commandLineFile);
   started = true;
-  if (!app.InitInstance(options)) return false;
+  if (!app.StartUp(options)) return false;
   // The start-up shows the window and paints it.
   return WaitForPaint(0);
 }

@@ -98,9 +98,9 @@ class ShellFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // InitInstance with the fake seams; false when the start-up failed.
+  // The application's StartUp with the fake seams; false when the start-up failed.
   bool StartApp(std::optional<wxString> commandLineFile = std::nullopt);
-  // Closes the main window as Exit does and runs the application's end (ExitInstance).
+  // Closes the main window as Exit does and runs the application's end (ShutDown).
   void StopApp();
   VizeradApp& App();
   // The program's state where the window keeps it: the view's session and settings, the
