@@ -16,6 +16,7 @@
 #include "app/shell/program_icon.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/vizerad_app.h"
 #include "app/shell/warnings_dialog.h"
 
 wxMenuBar* CreateMainMenuBar() {
@@ -157,7 +158,7 @@ bool MainFrame::TryBefore(wxEvent& event) {
         if (NetworkView* view = canvas_->View()) {
           const bool enabled = !view->Watch().Enabled();
           view->Watch().SetEnabled(enabled);
-          WriteWatchFileSetting(enabled);
+          WriteWatchFileSetting(ProgramProfile(), enabled);
           GetMenuBar()->Check(kIdWatchFile, enabled);
         }
         return true;

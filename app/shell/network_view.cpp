@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "app/shell/network_document.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/vizerad_app.h"
 
 void* NativeCairoContext(wxDC& dc) {
   if (wxGraphicsContext* graphics = dc.GetGraphicsContext()) {
@@ -67,7 +69,7 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   SetFrame(frame_);
   frame_->Canvas()->SetView(this);
   interaction_.Attach(frame_->Canvas());
-  fileWatch_.SetEnabled(ReadWatchFileSetting());
+  fileWatch_.SetEnabled(ReadWatchFileSetting(ProgramProfile()));
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
   }
@@ -89,6 +91,33 @@ ShellContext& NetworkView::Context() const {
 
 NetworkDocument& NetworkView::Document() const {
   return *wxStaticCast(GetDocument(), NetworkDocument);
+}
+
+AnalysisModel& NetworkView::Model() {
+  return Document().Model();
+}
+
+void NetworkView::ReplaceModel(AnalysisModel model, const ViewSettings& settings) {
+  Document().Model() = std::move(model);
+  settings_ = settings;
+  interaction_.ModelChanged();
+}
+
+void NetworkView::ShowStatus(std::string_view windows1252) {
+  if (frame_ == nullptr) return;
+  if (wxStatusBar* bar = frame_->StatusBar()) bar->SetStatusText(FromWindows1252(windows1252), 0);
+}
+
+void NetworkView::Repaint() {
+  if (frame_ != nullptr) frame_->Canvas()->Refresh(false);
+}
+
+ShellSeams& NetworkView::Seams() {
+  return Context().seams;
+}
+
+wxWindow* NetworkView::DialogOwner() {
+  return frame_;
 }
 
 FileRequest FileRequest::Open(const wxString& path) {

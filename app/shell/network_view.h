@@ -9,6 +9,7 @@
 
 #include "app/shell/chart_interaction.h"
 #include "app/shell/file_watch.h"
+#include "app/shell/view_access.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/draw_state.h"
@@ -71,7 +72,7 @@ struct FileRequest {
 // The one view. It owns how the document's model is shown: the session kept between repaints,
 // the view settings and the drawing state. Its hooks record the client rectangle and draw the
 // current screen through the redraw driver, for the window and for printed pages alike.
-class NetworkView : public wxView {
+class NetworkView : public wxView, public ViewAccess {
  public:
   NetworkView() = default;
 
@@ -96,12 +97,21 @@ class NetworkView : public wxView {
   MainFrame* MainWindow() const { return frame_; }
   ShellContext& Context() const;
   NetworkDocument& Document() const;
-  ViewSession& Session() { return session_; }
   const ViewSession& Session() const { return session_; }
-  ViewSettings& Settings() { return settings_; }
   const ViewSettings& Settings() const { return settings_; }
   ChartInteraction& Interaction() { return interaction_; }
   FileWatch& Watch() { return fileWatch_; }
+
+  // What the chart gestures, the live reload and the exports use of the view.
+  AnalysisModel& Model() override;
+  ViewSession& Session() override { return session_; }
+  ViewSettings& Settings() override { return settings_; }
+  ShownModel ShownForOutput() override { return interaction_.ShownForOutput(); }
+  void ReplaceModel(AnalysisModel model, const ViewSettings& settings) override;
+  void ShowStatus(std::string_view windows1252) override;
+  void Repaint() override;
+  ShellSeams& Seams() override;
+  wxWindow* DialogOwner() override;
 
  private:
   MainFrame* frame_ = nullptr;

@@ -56,6 +56,11 @@ int VizeradApp::OnExit() {
   return wxApp::OnExit();
 }
 
+wxConfigBase* ProgramProfile() {
+  auto* app = dynamic_cast<VizeradApp*>(wxTheApp);
+  return app != nullptr ? app->Profile() : nullptr;
+}
+
 wxString VizeradApp::ProfilePath() {
   wxStandardPaths& paths = wxStandardPaths::Get();
   paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);

@@ -69,3 +69,7 @@ class VizeradApp : public wxApp {
   // becomes null then.
   wxWeakRef<MainFrame> frame_;
 };
+
+// The running VizeradApp's profile; nullptr when the running application is another one or has
+// no profile open.
+wxConfigBase* ProgramProfile();
