@@ -14,7 +14,9 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/network_document.h"
 #include "app/shell/network_view.h"
+#include "app/shell/view_access.h"
 #include "app/shell/vizerad_app.h"
+#include "app/shown_model.h"
 #include "tests/support/recording_canvas.h"
 
 namespace shell_test {
@@ -89,6 +91,38 @@ struct FakeShell {
   bool realCanvas = false;
 
   void Install(ShellSeams& seams);
+};
+
+// A view of the test's own for the view's helpers, without a window: its state is plain
+// members, and what the helpers ask of the window is recorded. Its seams are empty, so a
+// helper that reaches for one the test did not set throws.
+struct FakeView : ViewAccess {
+  AnalysisModel model;
+  ViewSession session;
+  ViewSettings settings;
+  ShellSeams seams;
+  ExploredModelCache explored;
+  // The message pane's texts in order, in Windows-1252.
+  std::vector<std::string> statusTexts;
+  int repaints = 0;
+  int replacedModels = 0;
+
+  AnalysisModel& Model() override { return model; }
+  ViewSession& Session() override { return session; }
+  ViewSettings& Settings() override { return settings; }
+  ShownModel ShownForOutput() override {
+    return ShowModel(model, settings, explored, session.runCount);
+  }
+  void ReplaceModel(AnalysisModel next, const ViewSettings& nextSettings) override {
+    model = std::move(next);
+    settings = nextSettings;
+    explored.Forget();
+    ++replacedModels;
+  }
+  void ShowStatus(std::string_view windows1252) override { statusTexts.emplace_back(windows1252); }
+  void Repaint() override { ++repaints; }
+  ShellSeams& Seams() override { return seams; }
+  wxWindow* DialogOwner() override { return nullptr; }
 };
 
 // Each test gets the application's start-up anew on a fresh state, with the fake seams, and
