@@ -70,7 +70,7 @@ struct FileRequest {
 };
 
 // The one view. It owns how the document's model is shown: the session kept between repaints,
-// the view settings and the drawing state. Its hooks record the client rectangle and draw the
+// the view settings and the drawing state. It records the client rectangle and draws the
 // current screen through the redraw driver, for the window and for printed pages alike.
 class NetworkView : public wxView, public ViewAccess {
  public:
