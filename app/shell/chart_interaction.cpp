@@ -1,16 +1,12 @@
 #include "app/shell/chart_interaction.h"
 
-#include <wx/statusbr.h>
-
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/shell/main_frame.h"
-#include "app/shell/pelu1_doc.h"
-#include "app/shell/pelu1_view.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/view_access.h"
 
-ChartInteraction::ChartInteraction(CPelu1View& view) : view_(view), gestures_(kIdleText) {}
+ChartInteraction::ChartInteraction(ViewAccess& view) : view_(view), gestures_(kIdleText) {}
 
 void ChartInteraction::Attach(wxWindow* canvas) {
   canvas_ = canvas;
@@ -54,18 +50,12 @@ void ChartInteraction::Attach(wxWindow* canvas) {
 }
 
 GestureView ChartInteraction::Target() {
-  return GestureView{view_.Session(), view_.Document().Model(), view_.Settings()};
+  return GestureView{view_.Session(), view_.Model(), view_.Settings()};
 }
 
 void ChartInteraction::Show(const GestureEffect& effect) {
-  if (effect.status) {
-    if (CMainFrame* frame = view_.MainFrame()) {
-      if (wxStatusBar* bar = frame->StatusBar()) {
-        bar->SetStatusText(FromWindows1252(gestures_.StatusText()), 0);
-      }
-    }
-  }
-  if ((effect.screen || effect.overlay) && canvas_ != nullptr) canvas_->Refresh(false);
+  if (effect.status) view_.ShowStatus(gestures_.StatusText());
+  if (effect.screen || effect.overlay) view_.Repaint();
 }
 
 bool ChartInteraction::Explored() const {
@@ -77,7 +67,7 @@ const AnalysisModel& ChartInteraction::Shown() {
 }
 
 ShownModel ChartInteraction::ShownForOutput() {
-  return ShowModel(view_.Document().Model(), view_.Settings(), gestures_.ExploredModels(),
+  return ShowModel(view_.Model(), view_.Settings(), gestures_.ExploredModels(),
                    view_.Session().runCount);
 }
 

@@ -14,7 +14,7 @@
 #include "app/view_settings.h"
 #include "draw/canvas.h"
 
-class CPelu1View;
+class ViewAccess;
 
 // The mouse and the keys on the charts of the window: the window's events handed to the
 // toolkit-free ChartGestures (the readout under the mouse, drawn over the finished screen
@@ -23,7 +23,7 @@ class CPelu1View;
 // status bar and the canvas.
 class ChartInteraction {
  public:
-  explicit ChartInteraction(CPelu1View& view);
+  explicit ChartInteraction(ViewAccess& view);
 
   // Binds the pointer events of the view's window and the keys of its frame.
   void Attach(wxWindow* canvas);
@@ -64,7 +64,7 @@ class ChartInteraction {
   // The status bar and the canvas as the gesture changed them.
   void Show(const GestureEffect& effect);
 
-  CPelu1View& view_;
+  ViewAccess& view_;
   wxWindow* canvas_ = nullptr;
   ChartGestures gestures_;
 };

@@ -1,35 +1,26 @@
 #include "app/shell/export_commands.h"
 
-#include <wx/statusbr.h>
-
 #include <cstdio>
 
 #include "app/output/result_formats.h"
 #include "app/output/screen_export.h"
-#include "app/shell/main_frame.h"
-#include "app/shell/pelu1_view.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/view_access.h"
 
 namespace {
-void SetStatus(CPelu1View& view, const std::string& windows1252) {
-  if (CMainFrame* frame = view.MainFrame()) {
-    frame->StatusBar()->SetStatusText(FromWindows1252(windows1252), 0);
-  }
-}
-
 // The status bar's text of a failed export: what failed, and why.
 std::string FailureText(const char* what, const ExportResult& result) {
   return result.error.empty() ? std::string(what) : std::string(what) + " (" + result.error + ")";
 }
 }  // namespace
 
-wxImage ScreenImage(CPelu1View& view) {
+wxImage ScreenImage(ViewAccess& view) {
   const ViewSession& session = view.Session();
   wxImage image;
   if (session.width < 1 || session.height < 1) return image;
   std::unique_ptr<RenderSurface> surface =
-      RenderScreen(session, view.Interaction().ShownForOutput(), view.Settings());
+      RenderScreen(session, view.ShownForOutput(), view.Settings());
   if (!surface) return image;
   surface->Finish();
   image.Create(session.width, session.height, false);
@@ -45,58 +36,58 @@ wxImage ScreenImage(CPelu1View& view) {
   return image;
 }
 
-std::string ScreenCsv(CPelu1View& view) {
+std::string ScreenCsv(ViewAccess& view) {
   if (!view.Session().loaded) return std::string();
-  return FormatResults(OutputFormat::Csv, view.Interaction().ShownForOutput());
+  return FormatResults(OutputFormat::Csv, view.ShownForOutput());
 }
 
-ExportResult ExportScreenTo(CPelu1View& view, std::string path) {
+ExportResult ExportScreenTo(ViewAccess& view, std::string path) {
   if (!RenderFormatOf(path)) path += ".png";
   const OutputWrite written =
-      ExportScreen(path, view.Session(), view.Interaction().ShownForOutput(), view.Settings());
+      ExportScreen(path, view.Session(), view.ShownForOutput(), view.Settings());
   return ExportResult{written.ok ? std::optional<std::string>(path) : std::nullopt, written.error};
 }
 
-ExportResult ExportDataTo(CPelu1View& view, std::string path) {
+ExportResult ExportDataTo(ViewAccess& view, std::string path) {
   if (!view.Session().loaded) return ExportResult{};
   std::optional<OutputFormat> format = DataFormatOf(path);
   if (!format) {
     path += ".csv";
     format = OutputFormat::Csv;
   }
-  const OutputWrite written = ExportData(path, *format, view.Interaction().ShownForOutput());
+  const OutputWrite written = ExportData(path, *format, view.ShownForOutput());
   return ExportResult{written.ok ? std::optional<std::string>(path) : std::nullopt, written.error};
 }
 
-void ExportImageCommand(CPelu1View& view) {
+void ExportImageCommand(ViewAccess& view) {
   const std::optional<wxString> chosen =
-      view.Context().seams.chooseSaveFile(view.MainFrame(), FromWindows1252("Bild exportieren"),
-                                          "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf");
+      view.Seams().chooseSaveFile(view.DialogOwner(), FromWindows1252("Bild exportieren"),
+                                  "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf");
   if (!chosen) return;
   const ExportResult written = ExportScreenTo(view, std::string(chosen->utf8_str()));
-  SetStatus(view, written.path ? "Bild gespeichert: " + *written.path
+  view.ShowStatus(written.path ? "Bild gespeichert: " + *written.path
                                : FailureText("Bild konnte nicht gespeichert werden", written));
 }
 
-void ExportDataCommand(CPelu1View& view) {
+void ExportDataCommand(ViewAccess& view) {
   if (!view.Session().loaded) {
-    SetStatus(view,
-              "Keine Ergebnisse: zuerst eine Datei \xF6"
-              "ffnen");
+    view.ShowStatus(
+        "Keine Ergebnisse: zuerst eine Datei \xF6"
+        "ffnen");
     return;
   }
   const std::optional<wxString> chosen =
-      view.Context().seams.chooseSaveFile(view.MainFrame(), FromWindows1252("Daten exportieren"),
-                                          "CSV (*.csv)|*.csv|JSON (*.json)|*.json");
+      view.Seams().chooseSaveFile(view.DialogOwner(), FromWindows1252("Daten exportieren"),
+                                  "CSV (*.csv)|*.csv|JSON (*.json)|*.json");
   if (!chosen) return;
   const ExportResult written = ExportDataTo(view, std::string(chosen->utf8_str()));
-  SetStatus(view, written.path ? "Daten gespeichert: " + *written.path
+  view.ShowStatus(written.path ? "Daten gespeichert: " + *written.path
                                : FailureText("Daten konnten nicht gespeichert werden", written));
 }
 
-bool CopyScreen(CPelu1View& view) {
+bool CopyScreen(ViewAccess& view) {
   const wxImage image = ScreenImage(view);
   if (!image.IsOk()) return false;
   const std::string csv = ScreenCsv(view);
-  return view.Context().seams.putOnClipboard(image, wxString::FromUTF8(csv.data(), csv.size()));
+  return view.Seams().putOnClipboard(image, wxString::FromUTF8(csv.data(), csv.size()));
 }

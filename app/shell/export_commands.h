@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-class CPelu1View;
+class ViewAccess;
 
 // "Bild exportieren...", "Daten exportieren..." and copying: the current screen and its data
 // through the code of vizerad-cli render and analyse, at the window's client size.
 
 // The current screen as a picture of the client size.
-wxImage ScreenImage(CPelu1View& view);
+wxImage ScreenImage(ViewAccess& view);
 // The CSV of the shown results; empty before a file has been analysed.
-std::string ScreenCsv(CPelu1View& view);
+std::string ScreenCsv(ViewAccess& view);
 
 // How an export ended: the path written, or nothing and why ("cannot write PATH: REASON";
 // empty when there was nothing to export).
@@ -23,13 +23,13 @@ struct ExportResult {
   std::string error;
 };
 // Writes the screen to `path` (.png, .svg or .pdf; another ending gets .png added).
-ExportResult ExportScreenTo(CPelu1View& view, std::string path);
+ExportResult ExportScreenTo(ViewAccess& view, std::string path);
 // Writes the data to `path` (.csv or .json; another ending gets .csv added), with the view's
 // axis scales in its description.
-ExportResult ExportDataTo(CPelu1View& view, std::string path);
+ExportResult ExportDataTo(ViewAccess& view, std::string path);
 
 // The menu commands: the save dialog, then the export; the status bar tells the outcome.
-void ExportImageCommand(CPelu1View& view);
-void ExportDataCommand(CPelu1View& view);
+void ExportImageCommand(ViewAccess& view);
+void ExportDataCommand(ViewAccess& view);
 // Strg+C: the screen as a picture and the CSV as text on the clipboard.
-bool CopyScreen(CPelu1View& view);
+bool CopyScreen(ViewAccess& view);

@@ -3,38 +3,27 @@
 #include <wx/config.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
-#include <wx/statusbr.h>
 
 #include "app/explore.h"
-#include "app/shell/main_frame.h"
-#include "app/shell/pelu1_app.h"
-#include "app/shell/pelu1_doc.h"
-#include "app/shell/pelu1_view.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/view_access.h"
 
 namespace {
 constexpr const char* kReloadFailedText =
     "Fehler beim Neuladen; die letzten g\xFCltigen Ergebnisse werden grau gezeigt";
-
-wxConfigBase* Profile() {
-  auto* app = dynamic_cast<CPelu1App*>(wxTheApp);
-  return app != nullptr ? app->Profile() : nullptr;
-}
 }  // namespace
 
-bool ReadWatchFileSetting() {
-  wxConfigBase* profile = Profile();
+bool ReadWatchFileSetting(const wxConfigBase* profile) {
   return profile == nullptr || profile->ReadBool(kWatchFileSetting, true);
 }
 
-void WriteWatchFileSetting(bool enabled) {
-  if (wxConfigBase* profile = Profile()) {
-    profile->Write(kWatchFileSetting, enabled);
-    profile->Flush();
-  }
+void WriteWatchFileSetting(wxConfigBase* profile, bool enabled) {
+  if (profile == nullptr) return;
+  profile->Write(kWatchFileSetting, enabled);
+  profile->Flush();
 }
 
-FileWatch::FileWatch(CPelu1View& view) : view_(view), quiet_(this) {
+FileWatch::FileWatch(ViewAccess& view) : view_(view), quiet_(this) {
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReloadNow(); });
   Bind(wxEVT_FSWATCHER, &FileWatch::OnFileSystemEvent, this);
 }
@@ -111,25 +100,18 @@ void FileWatch::ReloadNow() {
   try {
     next.Analyse(path_);
     // The view's own choices stay, except where the save changed the file's value of them.
-    settings =
-        ChoicesAfterReread(view_.Settings(), view_.Document().Model().network(), next.network());
+    settings = ChoicesAfterReread(view_.Settings(), view_.Model().network(), next.network());
     next.SweepOn(settings.frequencyAxis);
     (void)ExploredModel(next, settings);
   } catch (const FatalErrorException& error) {
     // compat: an error found by a live reload is not fatal; Open, Refresh keep the fatal path
     error_ = ReloadErrorOf(error);
-    if (CMainFrame* frame = view_.MainFrame()) {
-      frame->StatusBar()->SetStatusText(FromWindows1252(kReloadFailedText), 0);
-      frame->Canvas()->Refresh(false);
-    }
+    view_.ShowStatus(kReloadFailedText);
+    view_.Repaint();
     return;
   }
   error_.reset();
-  view_.Document().Model() = std::move(next);
-  view_.Settings() = settings;
-  view_.Interaction().ModelChanged();
-  if (CMainFrame* frame = view_.MainFrame()) {
-    frame->StatusBar()->SetStatusText(FromWindows1252(kIdleText), 0);
-    frame->Canvas()->Refresh(false);
-  }
+  view_.ReplaceModel(std::move(next), settings);
+  view_.ShowStatus(kIdleText);
+  view_.Repaint();
 }

@@ -10,7 +10,8 @@
 
 #include "app/reload.h"
 
-class CPelu1View;
+class ViewAccess;
+class wxConfigBase;
 
 // Live reload: while on, the open network file and the model folders it may read from
 // (database/ beside it and ./database/) are watched; a change, a new file or a rename onto
@@ -22,7 +23,7 @@ class FileWatch : public wxEvtHandler {
   // several events.
   static constexpr int kQuietMs = 120;
 
-  explicit FileWatch(CPelu1View& view);
+  explicit FileWatch(ViewAccess& view);
   ~FileWatch() override;
 
   // "Datei beobachten".
@@ -51,7 +52,7 @@ class FileWatch : public wxEvtHandler {
   void OnFileSystemEvent(wxFileSystemWatcherEvent& event);
   bool Concerns(const wxFileName& changed) const;
 
-  CPelu1View& view_;
+  ViewAccess& view_;
   bool enabled_ = true;
   std::string path_;
   std::unique_ptr<wxFileSystemWatcher> watcher_;
@@ -61,7 +62,8 @@ class FileWatch : public wxEvtHandler {
   int rewatches_ = 0;
 };
 
-// Where "Datei beobachten" is kept in the profile, and its value there (on when absent).
+// Where "Datei beobachten" is kept in the profile, and its value there: on when absent, and
+// when there is no profile, to which nothing is written then.
 inline constexpr const char* kWatchFileSetting = "/Ansicht/DateiBeobachten";
-bool ReadWatchFileSetting();
-void WriteWatchFileSetting(bool enabled);
+bool ReadWatchFileSetting(const wxConfigBase* profile);
+void WriteWatchFileSetting(wxConfigBase* profile, bool enabled);

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/shell/pelu1_app.h"
 #include "app/shell/shell_options.h"
+#include "app/shell/vizerad_app.h"
 
-wxIMPLEMENT_APP_NO_MAIN(CPelu1App);
+wxIMPLEMENT_APP_NO_MAIN(VizeradApp);
 
 int main(int argc, char** argv) {
   // --help is answered before the toolkit starts, so it needs no display. Only the switches

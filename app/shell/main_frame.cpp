@@ -11,11 +11,12 @@
 
 #include "app/diagnostic_text.h"
 #include "app/shell/export_commands.h"
-#include "app/shell/pelu1_doc.h"
-#include "app/shell/pelu1_view.h"
+#include "app/shell/network_document.h"
+#include "app/shell/network_view.h"
 #include "app/shell/program_icon.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/vizerad_app.h"
 #include "app/shell/warnings_dialog.h"
 
 wxMenuBar* CreateMainMenuBar() {
@@ -52,12 +53,12 @@ wxAcceleratorTable CreateMainAccelerators() {
   return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 
-CMainFrame::CMainFrame(wxDocManager* manager, ShellContext& context)
+MainFrame::MainFrame(wxDocManager* manager, ShellContext& context)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, FromWindows1252(kAppName)), context_(context) {
-  created_ = OnCreate();
+  created_ = CreateContents();
 }
 
-bool CMainFrame::OnCreate() {
+bool MainFrame::CreateContents() {
   SetIcons(ProgramIconBundle());
   SetMenuBar(CreateMainMenuBar());
   SetAcceleratorTable(CreateMainAccelerators());
@@ -72,13 +73,13 @@ bool CMainFrame::OnCreate() {
   UpdateLockIndicators();
 
   canvas_ = new ViewCanvas(this, context_);
-  Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+  Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
   UpdateRecentFileMenu();
   // The check items show the view's scales, which a completed run starts from the file.
   Bind(
       wxEVT_UPDATE_UI,
       [this](wxUpdateUIEvent& event) {
-        const CPelu1View* view = canvas_->View();
+        const NetworkView* view = canvas_->View();
         event.Check(view != nullptr &&
                     view->Settings().frequencyAxis == FrequencyAxis::Logarithmic);
       },
@@ -86,14 +87,14 @@ bool CMainFrame::OnCreate() {
   Bind(
       wxEVT_UPDATE_UI,
       [this](wxUpdateUIEvent& event) {
-        const CPelu1View* view = canvas_->View();
+        const NetworkView* view = canvas_->View();
         event.Check(view != nullptr && view->Settings().magnitudeScale == MagnitudeScale::Decibel);
       },
       kIdMagnitudeInDb);
   return true;
 }
 
-void CMainFrame::UpdateRecentFileMenu() {
+void MainFrame::UpdateRecentFileMenu() {
   wxMenuBar* bar = GetMenuBar();
   wxDocManager* manager = GetDocumentManager();
   wxFileHistory* history = manager != nullptr ? manager->GetFileHistory() : nullptr;
@@ -130,12 +131,12 @@ void CMainFrame::UpdateRecentFileMenu() {
   }
 }
 
-void CMainFrame::DoGiveHelp(const wxString& text, bool show) {
+void MainFrame::DoGiveHelp(const wxString& text, bool show) {
   // compat: leaving the items of an open menu shows the idle text, not an empty pane.
   wxDocParentFrame::DoGiveHelp(show && text.empty() ? FromWindows1252(kIdleText) : text, show);
 }
 
-bool CMainFrame::TryBefore(wxEvent& event) {
+bool MainFrame::TryBefore(wxEvent& event) {
   if (event.GetEventType() == wxEVT_MENU) {
     switch (event.GetId()) {
       case wxID_OPEN: OnFileOpen(); return true;
@@ -145,24 +146,24 @@ bool CMainFrame::TryBefore(wxEvent& event) {
       case kIdMagnitudeInDb: OnToggleScale(ToggleMagnitudeScale); return true;
       case kIdShowWarnings: OnShowWarnings(); return true;
       case kIdExportImage:
-        if (CPelu1View* view = canvas_->View()) ExportImageCommand(*view);
+        if (NetworkView* view = canvas_->View()) ExportImageCommand(*view);
         return true;
       case kIdExportData:
-        if (CPelu1View* view = canvas_->View()) ExportDataCommand(*view);
+        if (NetworkView* view = canvas_->View()) ExportDataCommand(*view);
         return true;
       case wxID_COPY:  // compat: Ctrl+C copies the screen; it used to reach nobody
-        if (CPelu1View* view = canvas_->View()) CopyScreen(*view);
+        if (NetworkView* view = canvas_->View()) CopyScreen(*view);
         return true;
       case kIdWatchFile:
-        if (CPelu1View* view = canvas_->View()) {
+        if (NetworkView* view = canvas_->View()) {
           const bool enabled = !view->Watch().Enabled();
           view->Watch().SetEnabled(enabled);
-          WriteWatchFileSetting(enabled);
+          WriteWatchFileSetting(ProgramProfile(), enabled);
           GetMenuBar()->Check(kIdWatchFile, enabled);
         }
         return true;
       case kIdResetZoom:
-        if (CPelu1View* view = canvas_->View()) view->Interaction().ResetZoom();
+        if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;
       case wxID_PRINT:
       case wxID_PREVIEW:
@@ -186,16 +187,16 @@ bool CMainFrame::TryBefore(wxEvent& event) {
   return wxDocParentFrame::TryBefore(event);
 }
 
-void CMainFrame::OnRecentFile(int index) {
+void MainFrame::OnRecentFile(int index) {
   wxDocManager* manager = GetDocumentManager();
   wxFileHistory* history = manager != nullptr ? manager->GetFileHistory() : nullptr;
   if (history == nullptr || index >= static_cast<int>(history->GetCount())) return;
   const wxString path = history->GetHistoryFile(static_cast<std::size_t>(index));
   // compat: a recent file opens as Open opens it; a file gone since shows its error then.
-  if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Open(path));
+  if (NetworkView* view = canvas_->View()) view->OpenFile(FileRequest::Open(path));
 }
 
-void CMainFrame::PreparePageOrientation() {
+void MainFrame::PreparePageOrientation() {
   wxDocManager* manager = GetDocumentManager();
   if (manager == nullptr) return;
   const wxSize client = canvas_->GetClientSize();
@@ -204,47 +205,47 @@ void CMainFrame::PreparePageOrientation() {
 }
 
 // compat: W4 read in repaint
-void CMainFrame::OnFileOpen() {
+void MainFrame::OnFileOpen() {
   const std::optional<wxString> chosen = context_.seams.chooseFile(this);
   if (!chosen) return;
-  if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Open(*chosen));
+  if (NetworkView* view = canvas_->View()) view->OpenFile(FileRequest::Open(*chosen));
 }
 
 // compat: W3 Refresh reads empty path
-void CMainFrame::OnRefresh() {
-  if (CPelu1View* view = canvas_->View()) view->OpenFile(FileRequest::Refresh(view->Session()));
+void MainFrame::OnRefresh() {
+  if (NetworkView* view = canvas_->View()) view->OpenFile(FileRequest::Refresh(view->Session()));
 }
 
 // compat: W5 modes other than 1, 2 draw 0
-void CMainFrame::OnSwitchDisplayMode() {
-  if (CPelu1View* view = canvas_->View()) SwitchDisplayMode(view->Settings());
+void MainFrame::OnSwitchDisplayMode() {
+  if (NetworkView* view = canvas_->View()) SwitchDisplayMode(view->Settings());
   InvalidateView();
 }
 
-void CMainFrame::OnToggleScale(void (*toggle)(ViewSettings&)) {
+void MainFrame::OnToggleScale(void (*toggle)(ViewSettings&)) {
   // The next repaint sweeps again when the frequency axis changed; a magnitude scale only
   // redraws.
-  if (CPelu1View* view = canvas_->View()) toggle(view->Settings());
+  if (NetworkView* view = canvas_->View()) toggle(view->Settings());
   InvalidateView();
 }
 
-void CMainFrame::OnShowWarnings() {
+void MainFrame::OnShowWarnings() {
   std::vector<std::string> lines;
-  if (CPelu1View* view = canvas_->View()) {
+  if (NetworkView* view = canvas_->View()) {
     lines = WarningLinesUtf8(view->Document().Model().warnings());
   }
-  CWarningsDialog dialog(this, lines);
+  WarningsDialog dialog(this, lines);
   context_.seams.showModal(dialog);
 }
 
-void CMainFrame::ShowWarningCount(std::size_t count) {
+void MainFrame::ShowWarningCount(std::size_t count) {
   const wxString text = WarningCountText(count);
   if (statusBar_->GetStatusText(kWarningsPane) == text) return;
   statusBar_->SetStatusText(text, kWarningsPane);
   UpdatePaneWidths();
 }
 
-void CMainFrame::UpdatePaneWidths() {
+void MainFrame::UpdatePaneWidths() {
   // Each indicator pane is as wide as its text, the warnings pane as its count, and the
   // message pane takes the rest.
   const char* indicators[] = {kCapsLockText, kNumLockText, kScrollLockText};
@@ -259,16 +260,16 @@ void CMainFrame::UpdatePaneWidths() {
   statusBar_->SetStatusWidths(kWarningsPane + 1, widths);
 }
 
-void CMainFrame::InvalidateView() {
+void MainFrame::InvalidateView() {
   canvas_->Refresh();
 }
 
-void CMainFrame::OnIdle(wxIdleEvent& event) {
+void MainFrame::OnIdle(wxIdleEvent& event) {
   UpdateLockIndicators();
   event.Skip();
 }
 
-void CMainFrame::UpdateLockIndicators() {
+void MainFrame::UpdateLockIndicators() {
   const struct {
     wxKeyCode key;
     const char* text;

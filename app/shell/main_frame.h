@@ -13,11 +13,11 @@ class ViewCanvas;
 // three lock indicators and the count of the reader's warnings, and the view's window as the
 // client area. It serves Open, Refresh, the display-mode switch and the list of warnings
 // itself, ahead of the document manager.
-class CMainFrame : public wxDocParentFrame {
+class MainFrame : public wxDocParentFrame {
  public:
-  CMainFrame(wxDocManager* manager, ShellContext& context);
+  MainFrame(wxDocManager* manager, ShellContext& context);
 
-  // False when the creation hook failed; the program then ends.
+  // False when the window's contents could not be made; the program then ends.
   bool IsCreated() const { return created_; }
 
   ShellContext& Context() const { return context_; }
@@ -41,8 +41,9 @@ class CMainFrame : public wxDocParentFrame {
   bool TryBefore(wxEvent& event) override;
 
  private:
-  // The creation hook: the status bar along the bottom with its four panes.
-  bool OnCreate();
+  // The icons, the menu bar and the accelerators, the status bar along the bottom with its
+  // panes, and the view's window as the client area. False without a status bar.
+  bool CreateContents();
   void OnFileOpen();
   void OnRefresh();
   void OnSwitchDisplayMode();

@@ -48,7 +48,7 @@ ShellSeams DefaultShellSeams();
 struct ShellContext {
   ShellSeams seams = DefaultShellSeams();
   ErrorReporting errors;
-  // As the program was started; set by InitInstance.
+  // As the program was started; set by VizeradApp::StartUp.
   ShellOptions options;
 };
 

@@ -6,7 +6,7 @@
 
 #include "app/shell/shell_resources.h"
 
-CWarningsDialog::CWarningsDialog(wxWindow* parent, const std::vector<std::string>& linesUtf8)
+WarningsDialog::WarningsDialog(wxWindow* parent, const std::vector<std::string>& linesUtf8)
     : wxDialog(parent, wxID_ANY, FromWindows1252(kWarningsCaption), wxDefaultPosition,
                wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
   wxString text;

@@ -10,9 +10,9 @@ class wxTextCtrl;
 
 // The reader's warnings about the analysed file, one line each ("FILE:LINE: TEXT"), in a
 // read-only text that can be scrolled and copied; "Keine Warnungen." when there are none.
-class CWarningsDialog : public wxDialog {
+class WarningsDialog : public wxDialog {
  public:
-  CWarningsDialog(wxWindow* parent, const std::vector<std::string>& linesUtf8);
+  WarningsDialog(wxWindow* parent, const std::vector<std::string>& linesUtf8);
 
   wxTextCtrl* List() const { return list_; }
   wxButton* OkButton() const { return okButton_; }

@@ -15,8 +15,8 @@
 #include <filesystem>
 
 #include "app/error_report.h"
-#include "app/shell/info_dialog.h"
-#include "app/shell/pelu1_doc.h"
+#include "app/shell/about_dialog.h"
+#include "app/shell/network_document.h"
 #include "app/shell/shell_resources.h"
 #include "app/shell/warnings_dialog.h"
 #include "app/start_screen.h"
@@ -48,7 +48,7 @@ std::string WithDisplayMode(const std::string& path, int mode) {
   return text.substr(0, at) + key + std::to_string(mode) + "\n";
 }
 
-wxString Title(CMainFrame& frame) {
+wxString Title(MainFrame& frame) {
   return frame.GetTitle();
 }
 
@@ -90,9 +90,9 @@ TEST_F(ShellCommands, StatusBarHasTheMessagePaneAndThreeIndicators) {
   ASSERT_EQ(bar->GetFieldsCount(), 5);
   EXPECT_EQ(bar->GetStatusText(0), "Bereit");
   // The warnings pane after the indicators is empty and takes no room before any file.
-  EXPECT_EQ(bar->GetStatusText(CMainFrame::kWarningsPane), "");
+  EXPECT_EQ(bar->GetStatusText(MainFrame::kWarningsPane), "");
   wxRect warnings;
-  ASSERT_TRUE(bar->GetFieldRect(CMainFrame::kWarningsPane, warnings));
+  ASSERT_TRUE(bar->GetFieldRect(MainFrame::kWarningsPane, warnings));
   EXPECT_LE(warnings.width, 2);
   // Each indicator pane is wide enough for its text; the message pane takes the rest.
   const char* indicators[] = {"UF", "NUM", "RF"};
@@ -456,7 +456,7 @@ TEST_F(ShellCommands, RecentFileListIsKeptInTheUsersProfile) {
   const std::string path = dir.Write("filter.txt", ReadFile(ExampleFile("rc-lowpass.txt")));
   ASSERT_TRUE(StartApp(wxString(path)));
   StopApp();
-  const std::string profile = CPelu1App::ProfilePath().utf8_string();
+  const std::string profile = VizeradApp::ProfilePath().utf8_string();
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   ASSERT_NE(configHome, nullptr);
   EXPECT_EQ(profile, std::string(configHome) + "/vizerad/vizerad.conf");
@@ -474,7 +474,7 @@ TEST_F(ShellCommands, RecentFileListIsKeptInTheUsersProfile) {
 
 // The recent-file entries of the Datei menu, top to bottom, and whether they sit between a
 // separator and Beenden with a separator of their own.
-std::vector<wxString> RecentFileLabels(CMainFrame& frame, bool* placed) {
+std::vector<wxString> RecentFileLabels(MainFrame& frame, bool* placed) {
   wxMenu* file = frame.GetMenuBar()->GetMenu(0);
   std::vector<wxString> labels;
   std::size_t first = 0;
@@ -595,8 +595,8 @@ TEST_F(ShellCommands, NewDocumentKeepsTheSessionAndRedraws) {
   const ViewSession before = Session();
   const std::vector<double> magnitude = Model().results().magnitude;
   const int before_paints = PaintCount();
-  const CPelu1Doc* documentBefore = &Document();
-  const CPelu1View* viewBefore = &View();
+  const NetworkDocument* documentBefore = &Document();
+  const NetworkView* viewBefore = &View();
 
   ASSERT_TRUE(SendCommand(57600));
   EXPECT_EQ(Title(Frame()), "Unbenannt - pelu1");
@@ -711,7 +711,7 @@ TEST_F(ShellCommands, SaveAndSaveAsStoreNothingAndTouchNoFile) {
 
     EXPECT_EQ(ReadFile(path), content);
     EXPECT_EQ(files(), filesBefore);
-    ASSERT_NE(App().MainFrame(), nullptr);
+    ASSERT_NE(App().MainWindow(), nullptr);
     EXPECT_FALSE(Document().IsModified());
     EXPECT_EQ(Title(Frame()), title);
     EXPECT_EQ(Session().pendingPath, before.pendingPath);
@@ -761,7 +761,7 @@ TEST_F(ShellCommands, AboutShowsTheInfoDialog) {
   int okId = 0;
   bool okDefault = false;
   fake.inspectDialog = [&](wxDialog& dialog) {
-    auto& info = dynamic_cast<CInfoDialog&>(dialog);
+    auto& info = dynamic_cast<AboutDialog&>(dialog);
     version = info.VersionText()->GetLabel();
     iconOk = info.Icon()->GetBitmap().IsOk();
     okId = info.OkButton()->GetId();
@@ -782,7 +782,7 @@ TEST_F(ShellCommands, AboutShowsTheInfoDialog) {
 
 TEST_F(ShellCommands, ExitClosesTheMainWindow) {
   ASSERT_TRUE(StartApp());
-  CMainFrame* frame = App().MainFrame();
+  MainFrame* frame = App().MainWindow();
   EXPECT_TRUE(SendCommand(57665));
   EXPECT_TRUE(PumpUntil([&] {
     return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) ==
@@ -790,13 +790,13 @@ TEST_F(ShellCommands, ExitClosesTheMainWindow) {
   }));
   // The application forgets the window the toolkit deleted (it used to keep the pointer, and
   // the fixture's StopApp read the freed window through it).
-  EXPECT_EQ(App().MainFrame(), nullptr);
+  EXPECT_EQ(App().MainWindow(), nullptr);
   EXPECT_TRUE(App().DocManager()->GetDocumentsVector().empty());
 }
 
 TEST_F(ShellCommands, ExitMenuItemClosesTheMainWindowToo) {
   ASSERT_TRUE(StartApp());
-  CMainFrame* frame = App().MainFrame();
+  MainFrame* frame = App().MainWindow();
   wxCommandEvent command(wxEVT_MENU, kIdExitMenuItem);
   command.SetEventObject(frame);
   EXPECT_TRUE(frame->GetEventHandler()->ProcessEvent(command));
@@ -806,7 +806,7 @@ TEST_F(ShellCommands, ExitMenuItemClosesTheMainWindowToo) {
   }));
   // The application forgets the window the toolkit deleted (it used to keep the pointer, and
   // the fixture's StopApp read the freed window through it).
-  EXPECT_EQ(App().MainFrame(), nullptr);
+  EXPECT_EQ(App().MainWindow(), nullptr);
 }
 
 TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
@@ -984,9 +984,9 @@ TEST_F(ShellCommands, WarningsAreCountedInTheStatusBarAndListedFromTheViewMenu) 
     SCOPED_TRACE(c.name);
     const std::string path = dir.Write("w" + std::to_string(++file) + ".txt", c.content);
     OpenAndPaint(path);
-    EXPECT_EQ(bar->GetStatusText(CMainFrame::kWarningsPane), c.count);
+    EXPECT_EQ(bar->GetStatusText(MainFrame::kWarningsPane), c.count);
     wxRect pane;
-    ASSERT_TRUE(bar->GetFieldRect(CMainFrame::kWarningsPane, pane));
+    ASSERT_TRUE(bar->GetFieldRect(MainFrame::kWarningsPane, pane));
     if (*c.count == '\0') {
       EXPECT_LE(pane.width, 2);
     } else {
@@ -997,7 +997,7 @@ TEST_F(ShellCommands, WarningsAreCountedInTheStatusBarAndListedFromTheViewMenu) 
 
     wxString listed;
     fake.inspectDialog = [&](wxDialog& dialog) {
-      listed = dynamic_cast<CWarningsDialog&>(dialog).List()->GetValue();
+      listed = dynamic_cast<WarningsDialog&>(dialog).List()->GetValue();
     };
     const std::size_t dialogsBefore = fake.dialogTitles.size();
     EXPECT_TRUE(SendCommand(32773));

@@ -218,5 +218,25 @@ TEST_F(ExportCommandsTest, CopyReachesTheToolkitsClipboard) {
   EXPECT_EQ(bitmap.GetBitmap().GetHeight(), Session().height);
 }
 
+// Before a file was analysed there is nothing to export or copy: no save dialog, nothing on
+// the clipboard, and the data export says why in the message pane.
+TEST(ExportCommandsOnAView, NothingAnalysedAsksForNoFileAndCopiesNothing) {
+  FakeView view;
+  int dialogs = 0;
+  view.seams.chooseSaveFile = [&](wxWindow*, const wxString&, const wxString&) {
+    ++dialogs;
+    return std::optional<wxString>();
+  };
+  int clipboards = 0;
+  view.seams.putOnClipboard = [&](const wxImage&, const wxString&) { return ++clipboards > 0; };
+
+  ExportDataCommand(view);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(view.statusTexts, std::vector<std::string>{"Keine Ergebnisse: zuerst eine Datei \xF6"
+                                                       "ffnen"});
+  EXPECT_FALSE(CopyScreen(view));
+  EXPECT_EQ(clipboards, 0);
+}
+
 }  // namespace
 }  // namespace shell_test

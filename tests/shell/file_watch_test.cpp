@@ -142,5 +142,40 @@ TEST_F(FileWatchTest, SwitchedOffNothingIsReadAndTheSwitchIsRemembered) {
   EXPECT_TRUE(App().Profile()->ReadBool(kWatchFileSetting, false));
 }
 
+// The reload as the view sees it, without a window: the message pane's exact texts, and the
+// document's model replaced by a good read only.
+TEST(FileWatchOnAView, BadReadKeepsTheModelGoodReadReplacesItAndThePaneSaysWhich) {
+  REQUIRE_DISPLAY();
+  TempDir dir;
+  const std::string original = ReadFile(ExampleFile("rc-lowpass.txt"));
+  const std::string path = dir.Write("filter.txt", original);
+  FakeView view;
+  view.model.Analyse(path);
+  FileWatch watch(view);
+  // Reloads are asked for by hand here, not by the file system.
+  watch.SetEnabled(false);
+  watch.Follow(path);
+
+  std::string bad = original;
+  bad.replace(bad.find("2 0 1u"), 6, "2 0 -1u");
+  dir.Write("filter.txt", bad);
+  watch.ReloadNow();
+  ASSERT_TRUE(watch.Error().has_value());
+  EXPECT_EQ(view.replacedModels, 0);
+  // The corner of 1 kOhm and 1 uF is still shown: |H| = 1/sqrt(2) at the source frequency.
+  EXPECT_NEAR(view.model.results().magnitude.back(), 1 / std::sqrt(2.0), 1e-6);
+  EXPECT_EQ(view.statusTexts, std::vector<std::string>{"Fehler beim Neuladen; die letzten g\xFC"
+                                                       "ltigen Ergebnisse werden grau gezeigt"});
+  EXPECT_EQ(view.repaints, 1);
+
+  dir.Write("filter.txt", WithCapacitor(original, "100n"));
+  watch.ReloadNow();
+  EXPECT_FALSE(watch.Error().has_value());
+  EXPECT_EQ(view.replacedModels, 1);
+  EXPECT_NEAR(view.model.results().magnitude.back(), 1 / std::sqrt(1.01), 1e-6);
+  EXPECT_EQ(view.statusTexts.back(), "Bereit");
+  EXPECT_EQ(view.repaints, 2);
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shell/pelu1_app.h"
+#include "app/shell/vizerad_app.h"
 #include "shell_test_support.h"
 
 namespace shell_test {
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   display = std::getenv("DISPLAY");
   if (display != nullptr && *display != '\0') {
     wxSetAssertHandler(shell_test::FailOnAssert);
-    wxApp::SetInstance(new CPelu1App);
+    wxApp::SetInstance(new VizeradApp);
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     shell_test::toolkitReady = wxEntryStart(wxArgc, wxArgv) && wxTheApp->OnInitGui();

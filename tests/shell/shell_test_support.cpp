@@ -154,7 +154,7 @@ void ShellFixture::TearDown() {
 
 void ShellFixture::StopApp() {
   if (started) {
-    if (CMainFrame* frame = App().MainFrame()) {
+    if (MainFrame* frame = App().MainWindow()) {
       if (!frame->IsBeingDeleted()) frame->Close(true);
     }
   }
@@ -163,17 +163,17 @@ void ShellFixture::StopApp() {
     if (!window->IsBeingDeleted()) window->Destroy();
   }
   PumpUntil([] { return wxTopLevelWindows.empty(); }, 5000);
-  if (started) App().ExitInstance();
+  if (started) App().ShutDown();
   started = false;
 }
 
-CPelu1App& ShellFixture::App() {
-  return *static_cast<CPelu1App*>(wxTheApp);
+VizeradApp& ShellFixture::App() {
+  return *static_cast<VizeradApp*>(wxTheApp);
 }
-CPelu1View& ShellFixture::View() {
+NetworkView& ShellFixture::View() {
   return *Frame().Canvas()->View();
 }
-CPelu1Doc& ShellFixture::Document() {
+NetworkDocument& ShellFixture::Document() {
   return View().Document();
 }
 ViewSession& ShellFixture::Session() {
@@ -188,18 +188,18 @@ const AnalysisModel& ShellFixture::Model() {
 ErrorReporting& ShellFixture::Errors() {
   return App().Context().errors;
 }
-CMainFrame& ShellFixture::Frame() {
-  return *App().MainFrame();
+MainFrame& ShellFixture::Frame() {
+  return *App().MainWindow();
 }
 
 bool ShellFixture::StartApp(std::optional<wxString> commandLineFile) {
-  CPelu1App& app = App();
+  VizeradApp& app = App();
   app.Context() = ShellContext{};
   fake.Install(app.Context().seams);
   ShellOptions options;
   options.file = std::move(commandLineFile);
   started = true;
-  if (!app.InitInstance(options)) return false;
+  if (!app.StartUp(options)) return false;
   // The start-up shows the window and paints it.
   return WaitForPaint(0);
 }
@@ -215,7 +215,7 @@ int ShellFixture::PaintCount() {
 }
 
 bool ShellFixture::WaitForPaint(int paintsBefore, int timeoutMs) {
-  return PumpUntil([&] { return App().MainFrame() != nullptr && PaintCount() > paintsBefore; },
+  return PumpUntil([&] { return App().MainWindow() != nullptr && PaintCount() > paintsBefore; },
                    timeoutMs);
 }
 

@@ -12,9 +12,11 @@
 
 #include "app/analysis_model.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/pelu1_app.h"
-#include "app/shell/pelu1_doc.h"
-#include "app/shell/pelu1_view.h"
+#include "app/shell/network_document.h"
+#include "app/shell/network_view.h"
+#include "app/shell/view_access.h"
+#include "app/shell/vizerad_app.h"
+#include "app/shown_model.h"
 #include "tests/support/recording_canvas.h"
 
 namespace shell_test {
@@ -91,6 +93,38 @@ struct FakeShell {
   void Install(ShellSeams& seams);
 };
 
+// A view of the test's own for the view's helpers, without a window: its state is plain
+// members, and what the helpers ask of the window is recorded. Its seams are empty, so a
+// helper that reaches for one the test did not set throws.
+struct FakeView : ViewAccess {
+  AnalysisModel model;
+  ViewSession session;
+  ViewSettings settings;
+  ShellSeams seams;
+  ExploredModelCache explored;
+  // The message pane's texts in order, in Windows-1252.
+  std::vector<std::string> statusTexts;
+  int repaints = 0;
+  int replacedModels = 0;
+
+  AnalysisModel& Model() override { return model; }
+  ViewSession& Session() override { return session; }
+  ViewSettings& Settings() override { return settings; }
+  ShownModel ShownForOutput() override {
+    return ShowModel(model, settings, explored, session.runCount);
+  }
+  void ReplaceModel(AnalysisModel next, const ViewSettings& nextSettings) override {
+    model = std::move(next);
+    settings = nextSettings;
+    explored.Forget();
+    ++replacedModels;
+  }
+  void ShowStatus(std::string_view windows1252) override { statusTexts.emplace_back(windows1252); }
+  void Repaint() override { ++repaints; }
+  ShellSeams& Seams() override { return seams; }
+  wxWindow* DialogOwner() override { return nullptr; }
+};
+
 // Each test gets the application's start-up anew on a fresh state, with the fake seams, and
 // the main window is closed and the framework released after it.
 class ShellFixture : public ::testing::Test {
@@ -98,20 +132,20 @@ class ShellFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // InitInstance with the fake seams; false when the start-up failed.
+  // The application's StartUp with the fake seams; false when the start-up failed.
   bool StartApp(std::optional<wxString> commandLineFile = std::nullopt);
-  // Closes the main window as Exit does and runs the application's end (ExitInstance).
+  // Closes the main window as Exit does and runs the application's end (ShutDown).
   void StopApp();
-  CPelu1App& App();
+  VizeradApp& App();
   // The program's state where the window keeps it: the view's session and settings, the
   // document's model, the application's error reporting.
-  CPelu1View& View();
-  CPelu1Doc& Document();
+  NetworkView& View();
+  NetworkDocument& Document();
   ViewSession& Session();
   ViewSettings& Settings();
   const AnalysisModel& Model();
   ErrorReporting& Errors();
-  CMainFrame& Frame();
+  MainFrame& Frame();
   // A menu command of the given command number through the frame's event routing; true when
   // someone handled it.
   bool SendCommand(int commandNumber);

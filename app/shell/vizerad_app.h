@@ -14,9 +14,9 @@
 // The document manager of the one single-document template: a recent-file list of four
 // entries and the German untitled name. The program keeps one document and one view for its
 // whole life: the first request creates them, later ones renew the same document.
-class Pelu1DocManager : public wxDocManager {
+class NetworkDocManager : public wxDocManager {
  public:
-  Pelu1DocManager();
+  NetworkDocManager();
   wxFileHistory* OnCreateFileHistory() override;
   wxString MakeNewDocumentName() override;
   // New (wxDOC_NEW) renews the open document; a file (the recent-file list) is taken through
@@ -25,26 +25,26 @@ class Pelu1DocManager : public wxDocManager {
 };
 
 // The application object. It owns what the program has once per process (`Context()`), the
-// document manager and the profile; `InitInstance` is its start-up.
-class CPelu1App : public wxApp {
+// document manager and the profile, from `StartUp` to `ShutDown`.
+class VizeradApp : public wxApp {
  public:
-  CPelu1App();
+  VizeradApp();
 
-  // Reads the command line and the test switches of the environment, then InitInstance.
+  // Reads the command line and the test switches of the environment, then starts up.
   bool OnInit() override;
   int OnExit() override;
 
   // Start-up with the given options: profile, template, main window, the document with the
   // command line's file pending, the window shown maximised and painted (the paint analyses
   // that file). False ends the program.
-  bool InitInstance(const ShellOptions& options);
+  bool StartUp(const ShellOptions& options);
   // Saves the recent-file list and releases the document manager; the main window must be
   // gone already.
-  int ExitInstance();
+  void ShutDown();
 
   ShellContext& Context() { return context_; }
   // The main window; nullptr before start-up and once the toolkit has deleted it.
-  CMainFrame* MainFrame() const { return frame_.get(); }
+  MainFrame* MainWindow() const { return frame_.get(); }
   wxDocManager* DocManager() const { return docManager_.get(); }
   wxDocTemplate* DocTemplate() const { return docTemplate_; }
   // The profile: the recent-file list and the view's remembered switches.
@@ -53,17 +53,23 @@ class CPelu1App : public wxApp {
   static wxString ProfilePath();
 
  private:
-  // The standard profile settings: the recent-file list (four entries, see Pelu1DocManager).
-  void LoadStdProfileSettings();
-  // The one document and its view; the command line's file is opened in it.
-  bool ProcessShellCommand();
-  void OnAppAbout(wxCommandEvent& event);
+  // Opens the profile, making its folder if need be, and loads the recent-file list from it
+  // (four entries, see NetworkDocManager).
+  void LoadProfile();
+  // The one document and its view, with the command line's file opened in it if one was
+  // named. False when the document cannot be made or that file not taken.
+  bool CreateStartDocument();
+  void OnAbout(wxCommandEvent& event);
 
   ShellContext context_;
-  std::unique_ptr<Pelu1DocManager> docManager_;
+  std::unique_ptr<NetworkDocManager> docManager_;
   std::unique_ptr<wxFileConfig> profile_;
   wxDocTemplate* docTemplate_ = nullptr;  // owned by the document manager
   // Owned by the toolkit, which deletes it some time after it was closed; the reference
   // becomes null then.
-  wxWeakRef<CMainFrame> frame_;
+  wxWeakRef<MainFrame> frame_;
 };
+
+// The running VizeradApp's profile; nullptr when the running application is another one or has
+// no profile open.
+wxConfigBase* ProgramProfile();

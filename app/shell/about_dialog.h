@@ -8,9 +8,9 @@ class wxButton;
 
 // The About box (dialog template 100): caption, program icon, version text and an OK button,
 // placed in dialog units so it scales with the dialog font.
-class CInfoDialog : public wxDialog {
+class AboutDialog : public wxDialog {
  public:
-  explicit CInfoDialog(wxWindow* parent);
+  explicit AboutDialog(wxWindow* parent);
 
   wxStaticBitmap* Icon() const { return icon_; }
   wxStaticText* VersionText() const { return versionText_; }

@@ -1,4 +1,4 @@
-#include "app/shell/info_dialog.h"
+#include "app/shell/about_dialog.h"
 
 #include <wx/button.h>
 #include <wx/statbmp.h>
@@ -16,7 +16,7 @@ constexpr const char* kVersionText = "QELMO v 1.0";
 constexpr int kIconPixels = 32;
 }  // namespace
 
-CInfoDialog::CInfoDialog(wxWindow* parent)
+AboutDialog::AboutDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, FromWindows1252(kCaption), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
   // Template 100 in dialog units: 217 x 55; icon at (11, 17), text at (40, 10) 119 x 8,

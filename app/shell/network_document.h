@@ -7,9 +7,9 @@
 // The document owns the analysed model of the last completed run, which its view draws. The
 // model is produced by the repaint that finds a file pending, not by loading: loading reads
 // nothing, storing stores nothing, and the document is never modified.
-class CPelu1Doc : public wxDocument {
+class NetworkDocument : public wxDocument {
  public:
-  CPelu1Doc() = default;
+  NetworkDocument() = default;
 
   // The framework's default, then the untitled name the frame title shows; the view is drawn
   // anew. The model stays.
@@ -38,6 +38,6 @@ class CPelu1Doc : public wxDocument {
  private:
   AnalysisModel model_;
 
-  wxDECLARE_DYNAMIC_CLASS(CPelu1Doc);
-  wxDECLARE_NO_COPY_CLASS(CPelu1Doc);
+  wxDECLARE_DYNAMIC_CLASS(NetworkDocument);
+  wxDECLARE_NO_COPY_CLASS(NetworkDocument);
 };

@@ -1,10 +1,11 @@
-#include "app/shell/pelu1_view.h"
+#include "app/shell/network_view.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/graphics.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include <algorithm>
 #include <memory>
@@ -13,9 +14,10 @@
 #include "app/redraw.h"
 #include "app/reload.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/pelu1_doc.h"
+#include "app/shell/network_document.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/vizerad_app.h"
 
 void* NativeCairoContext(wxDC& dc) {
   if (wxGraphicsContext* graphics = dc.GetGraphicsContext()) {
@@ -38,7 +40,7 @@ void ViewCanvas::OnPaint(wxPaintEvent&) {
   const int runsBefore = view_ != nullptr ? view_->Session().runCount : 0;
   TraceLine(context_, "paint-begin n=%d", paintCount_);
   if (view_ != nullptr) {
-    view_->OnPrepareDC();
+    view_->RecordDrawArea();
     view_->OnDraw(&dc);
   }
   const wxPoint origin = ClientToScreen(wxPoint(0, 0));
@@ -58,16 +60,16 @@ void ViewCanvas::OnPaint(wxPaintEvent&) {
   }
 }
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPelu1View, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(NetworkView, wxView);
 
-bool CPelu1View::OnCreate(wxDocument* doc, long flags) {
+bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   if (!wxView::OnCreate(doc, flags)) return false;
-  frame_ = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+  frame_ = dynamic_cast<MainFrame*>(wxTheApp->GetTopWindow());
   if (frame_ == nullptr) return false;
   SetFrame(frame_);
   frame_->Canvas()->SetView(this);
   interaction_.Attach(frame_->Canvas());
-  fileWatch_.SetEnabled(ReadWatchFileSetting());
+  fileWatch_.SetEnabled(ReadWatchFileSetting(ProgramProfile()));
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
   }
@@ -76,19 +78,46 @@ bool CPelu1View::OnCreate(wxDocument* doc, long flags) {
   return true;
 }
 
-bool CPelu1View::OnClose(bool deleteWindow) {
+bool NetworkView::OnClose(bool deleteWindow) {
   if (!wxView::OnClose(deleteWindow)) return false;
   Activate(false);
   if (frame_ != nullptr && frame_->Canvas()->View() == this) frame_->Canvas()->SetView(nullptr);
   return true;
 }
 
-ShellContext& CPelu1View::Context() const {
+ShellContext& NetworkView::Context() const {
   return frame_->Context();
 }
 
-CPelu1Doc& CPelu1View::Document() const {
-  return *wxStaticCast(GetDocument(), CPelu1Doc);
+NetworkDocument& NetworkView::Document() const {
+  return *wxStaticCast(GetDocument(), NetworkDocument);
+}
+
+AnalysisModel& NetworkView::Model() {
+  return Document().Model();
+}
+
+void NetworkView::ReplaceModel(AnalysisModel model, const ViewSettings& settings) {
+  Document().Model() = std::move(model);
+  settings_ = settings;
+  interaction_.ModelChanged();
+}
+
+void NetworkView::ShowStatus(std::string_view windows1252) {
+  if (frame_ == nullptr) return;
+  if (wxStatusBar* bar = frame_->StatusBar()) bar->SetStatusText(FromWindows1252(windows1252), 0);
+}
+
+void NetworkView::Repaint() {
+  if (frame_ != nullptr) frame_->Canvas()->Refresh(false);
+}
+
+ShellSeams& NetworkView::Seams() {
+  return Context().seams;
+}
+
+wxWindow* NetworkView::DialogOwner() {
+  return frame_;
 }
 
 FileRequest FileRequest::Open(const wxString& path) {
@@ -126,7 +155,7 @@ FileRequest FileRequest::DocumentName(const wxString& path) {
   return request;
 }
 
-bool CPelu1View::OpenFile(const FileRequest& request) {
+bool NetworkView::OpenFile(const FileRequest& request) {
   if (request.documentPath) {
     if (!Document().TakeFileName(*request.documentPath)) return false;
   }
@@ -143,12 +172,12 @@ bool CPelu1View::OpenFile(const FileRequest& request) {
   return true;
 }
 
-void CPelu1View::OnPrepareDC() {
+void NetworkView::RecordDrawArea() {
   const wxSize client = frame_->Canvas()->GetClientSize();
   SetDrawArea(draw_, 0, 0, client.x, client.y);
 }
 
-void CPelu1View::OnDraw(wxDC* dc) {
+void NetworkView::OnDraw(wxDC* dc) {
   ShellContext& context = Context();
   void* cairoContext = NativeCairoContext(*dc);
   if (cairoContext == nullptr) return;
@@ -193,20 +222,21 @@ void CPelu1View::OnDraw(wxDC* dc) {
   }
 }
 
-void CPelu1View::OnUpdate(wxView*, wxObject*) {
+void NetworkView::OnUpdate(wxView*, wxObject*) {
   if (frame_ != nullptr) frame_->Canvas()->Refresh();
 }
 
-void CPelu1View::OnChangeFilename() {
+void NetworkView::OnChangeFilename() {
   if (frame_ == nullptr || GetDocument() == nullptr) return;
   frame_->SetTitle(GetDocument()->GetUserReadableName() + " - " + FromWindows1252(kAppName));
 }
 
-wxPrintout* CPelu1View::OnCreatePrintout() {
+wxPrintout* NetworkView::OnCreatePrintout() {
   return new ViewPrintout(*this);
 }
 
-ViewPrintout::ViewPrintout(CPelu1View& view) : wxPrintout(FromWindows1252(kAppName)), view_(view) {}
+ViewPrintout::ViewPrintout(NetworkView& view)
+    : wxPrintout(FromWindows1252(kAppName)), view_(view) {}
 
 void ViewPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) {
   *minPage = 1;
@@ -224,8 +254,9 @@ bool ViewPrintout::OnPrintPage(int page) {
   int dcWidth = 0;
   int dcHeight = 0;
   dc->GetSize(&dcWidth, &dcHeight);
-  const wxSize screen = view_.MainFrame() != nullptr ? view_.MainFrame()->Canvas()->GetClientSize()
-                                                     : wxSize(pageWidth, pageHeight);
+  const wxSize screen = view_.MainWindow() != nullptr
+                            ? view_.MainWindow()->Canvas()->GetClientSize()
+                            : wxSize(pageWidth, pageHeight);
   if (pageWidth <= 0 || pageHeight <= 0 || screen.x <= 0 || screen.y <= 0) return false;
   // compat: the screen fills the printable area keeping its proportions; it printed at one
   // printer pixel per screen pixel. A printer draws in its own pixels; a preview page stands
@@ -235,7 +266,7 @@ bool ViewPrintout::OnPrintPage(int page) {
                               static_cast<double>(pageHeight) / screen.y);
   dc->SetUserScale(fit * device, fit * device);
   dc->SetDeviceOrigin(0, 0);
-  view_.OnPrepareDC();
+  view_.RecordDrawArea();
   view_.OnDraw(dc);
   return true;
 }

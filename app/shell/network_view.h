@@ -9,14 +9,15 @@
 
 #include "app/shell/chart_interaction.h"
 #include "app/shell/file_watch.h"
+#include "app/shell/view_access.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/draw_state.h"
 
 struct ShellContext;
-class CMainFrame;
-class CPelu1Doc;
-class CPelu1View;
+class MainFrame;
+class NetworkDocument;
+class NetworkView;
 
 // The cairo context a toolkit device context draws with: the graphics context's native
 // context for window and memory contexts, the printer context's own for printed pages.
@@ -30,8 +31,8 @@ class ViewCanvas : public wxWindow {
   ViewCanvas(wxWindow* parent, ShellContext& context);
 
   // The view that draws this window; nullptr before the view is created and after it closed.
-  void SetView(CPelu1View* view) { view_ = view; }
-  CPelu1View* View() const { return view_; }
+  void SetView(NetworkView* view) { view_ = view; }
+  NetworkView* View() const { return view_; }
   // Paints handled so far.
   int PaintCount() const { return paintCount_; }
 
@@ -39,12 +40,12 @@ class ViewCanvas : public wxWindow {
   void OnPaint(wxPaintEvent& event);
 
   ShellContext& context_;
-  CPelu1View* view_ = nullptr;
+  NetworkView* view_ = nullptr;
   int paintCount_ = 0;
 };
 
 // A network data file handed to the window, and what taking it does. Open, Refresh, the command
-// line and the recent-file list each make one and CPelu1View::OpenFile takes them all, so what
+// line and the recent-file list each make one and NetworkView::OpenFile takes them all, so what
 // one of them does is changed here.
 struct FileRequest {
   // Made pending: the next repaint reads and analyses this file.
@@ -69,16 +70,17 @@ struct FileRequest {
 };
 
 // The one view. It owns how the document's model is shown: the session kept between repaints,
-// the view settings and the drawing state. Its hooks record the client rectangle and draw the
+// the view settings and the drawing state. It records the client rectangle and draws the
 // current screen through the redraw driver, for the window and for printed pages alike.
-class CPelu1View : public wxView {
+class NetworkView : public wxView, public ViewAccess {
  public:
-  CPelu1View() = default;
+  NetworkView() = default;
 
   bool OnCreate(wxDocument* doc, long flags) override;
   bool OnClose(bool deleteWindow) override;
-  // The prepare hook: records the view's client rectangle as the draw area.
-  void OnPrepareDC();
+  // Before each draw, on the screen and on a printed page: records the view's client rectangle
+  // as the draw area.
+  void RecordDrawArea();
   // The draw hook: draws the current screen onto the device context's cairo context, after
   // reading the pending file if there is one.
   void OnDraw(wxDC* dc) override;
@@ -92,18 +94,27 @@ class CPelu1View : public wxView {
   // anew. False, with nothing changed, when the document cannot take the file's name.
   bool OpenFile(const FileRequest& request);
 
-  CMainFrame* MainFrame() const { return frame_; }
+  MainFrame* MainWindow() const { return frame_; }
   ShellContext& Context() const;
-  CPelu1Doc& Document() const;
-  ViewSession& Session() { return session_; }
+  NetworkDocument& Document() const;
   const ViewSession& Session() const { return session_; }
-  ViewSettings& Settings() { return settings_; }
   const ViewSettings& Settings() const { return settings_; }
   ChartInteraction& Interaction() { return interaction_; }
   FileWatch& Watch() { return fileWatch_; }
 
+  // What the chart gestures, the live reload and the exports use of the view.
+  AnalysisModel& Model() override;
+  ViewSession& Session() override { return session_; }
+  ViewSettings& Settings() override { return settings_; }
+  ShownModel ShownForOutput() override { return interaction_.ShownForOutput(); }
+  void ReplaceModel(AnalysisModel model, const ViewSettings& settings) override;
+  void ShowStatus(std::string_view windows1252) override;
+  void Repaint() override;
+  ShellSeams& Seams() override;
+  wxWindow* DialogOwner() override;
+
  private:
-  CMainFrame* frame_ = nullptr;
+  MainFrame* frame_ = nullptr;
   ViewSession session_;
   ViewSettings settings_;
   // Colours, pen and font carry over from one paint to the next; the target is set per paint.
@@ -111,8 +122,8 @@ class CPelu1View : public wxView {
   ChartInteraction interaction_{*this};
   FileWatch fileWatch_{*this};
 
-  wxDECLARE_DYNAMIC_CLASS(CPelu1View);
-  wxDECLARE_NO_COPY_CLASS(CPelu1View);
+  wxDECLARE_DYNAMIC_CLASS(NetworkView);
+  wxDECLARE_NO_COPY_CLASS(NetworkView);
 };
 
 // One page: the current screen as the window shows it, laid out for the view's client size
@@ -121,12 +132,12 @@ class CPelu1View : public wxView {
 // proportion of the page.
 class ViewPrintout : public wxPrintout {
  public:
-  explicit ViewPrintout(CPelu1View& view);
+  explicit ViewPrintout(NetworkView& view);
 
   bool OnPrintPage(int page) override;
   bool HasPage(int page) override { return page == 1; }
   void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
 
  private:
-  CPelu1View& view_;
+  NetworkView& view_;
 };

@@ -1,4 +1,4 @@
-#include "app/shell/pelu1_app.h"
+#include "app/shell/vizerad_app.h"
 
 #include <wx/display.h>
 #include <wx/filehistory.h>
@@ -9,61 +9,65 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/shell/info_dialog.h"
+#include "app/shell/about_dialog.h"
 #include "app/shell/main_frame.h"
-#include "app/shell/pelu1_doc.h"
-#include "app/shell/pelu1_view.h"
+#include "app/shell/network_document.h"
+#include "app/shell/network_view.h"
 #include "app/shell/shell_resources.h"
 
 // Initialised here rather than by the base, so that the history it creates is this class's.
-Pelu1DocManager::Pelu1DocManager() : wxDocManager(0, false) {
+NetworkDocManager::NetworkDocManager() : wxDocManager(0, false) {
   SetMaxDocsOpen(1);
   Initialize();
 }
 
-wxFileHistory* Pelu1DocManager::OnCreateFileHistory() {
+wxFileHistory* NetworkDocManager::OnCreateFileHistory() {
   return new wxFileHistory(kRecentFileCount);
 }
 
-wxString Pelu1DocManager::MakeNewDocumentName() {
+wxString NetworkDocManager::MakeNewDocumentName() {
   return FromWindows1252(kUntitledName);
 }
 
-wxDocument* Pelu1DocManager::CreateDocument(const wxString& path, long flags) {
+wxDocument* NetworkDocManager::CreateDocument(const wxString& path, long flags) {
   wxDocument* const document = GetCurrentDocument();
   if (document == nullptr) return wxDocManager::CreateDocument(path, flags);
   // compat: New keeps the analysis, the session and the view settings; only the document's
   // name returns to the untitled one.
   if ((flags & wxDOC_NEW) != 0) return document->OnNewDocument() ? document : nullptr;
-  auto* view = dynamic_cast<CPelu1View*>(document->GetFirstView());
+  auto* view = dynamic_cast<NetworkView*>(document->GetFirstView());
   if (view == nullptr || !view->OpenFile(FileRequest::DocumentName(path))) return nullptr;
   return document;
 }
 
-CPelu1App::CPelu1App() {
+VizeradApp::VizeradApp() {
   SetAppName(FromWindows1252(kAppName));
-  Bind(wxEVT_MENU, &CPelu1App::OnAppAbout, this, wxID_ABOUT);
+  Bind(wxEVT_MENU, &VizeradApp::OnAbout, this, wxID_ABOUT);
 }
 
-bool CPelu1App::OnInit() {
+bool VizeradApp::OnInit() {
   std::vector<wxString> arguments;
   for (int i = 0; i < argc; ++i) arguments.push_back(argv[i]);
-  return InitInstance(
-      ParseShellOptions(arguments, [](const char* name) { return std::getenv(name); }));
+  return StartUp(ParseShellOptions(arguments, [](const char* name) { return std::getenv(name); }));
 }
 
-int CPelu1App::OnExit() {
-  ExitInstance();
+int VizeradApp::OnExit() {
+  ShutDown();
   return wxApp::OnExit();
 }
 
-wxString CPelu1App::ProfilePath() {
+wxConfigBase* ProgramProfile() {
+  auto* app = dynamic_cast<VizeradApp*>(wxTheApp);
+  return app != nullptr ? app->Profile() : nullptr;
+}
+
+wxString VizeradApp::ProfilePath() {
   wxStandardPaths& paths = wxStandardPaths::Get();
   paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
   return wxFileName(paths.GetUserConfigDir() + "/vizerad", "vizerad.conf").GetFullPath();
 }
 
-void CPelu1App::LoadStdProfileSettings() {
+void VizeradApp::LoadProfile() {
   const wxString path = ProfilePath();
   wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   profile_ = std::make_unique<wxFileConfig>(GetAppName(), wxEmptyString, path, wxEmptyString,
@@ -71,11 +75,11 @@ void CPelu1App::LoadStdProfileSettings() {
   docManager_->FileHistoryLoad(*profile_);
 }
 
-bool CPelu1App::InitInstance(const ShellOptions& options) {
+bool VizeradApp::StartUp(const ShellOptions& options) {
   context_.options = options;
   TraceLine(context_, "init");
   // The toolkit's dialogs are themed three-dimensional already; nothing to enable.
-  docManager_ = std::make_unique<Pelu1DocManager>();
+  docManager_ = std::make_unique<NetworkDocManager>();
   // GTK hands a copied picture to other programs as PNG, which the toolkit encodes.
   if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
   InstallErrorReporting(context_);
@@ -88,14 +92,14 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
       return dialog(owner);
     };
   }
-  LoadStdProfileSettings();
+  LoadProfile();
 
   docTemplate_ = new wxDocTemplate(
       docManager_.get(), FromWindows1252(kNewDocumentName), wxEmptyString, wxEmptyString,
       wxEmptyString, FromWindows1252(kDocumentTypeId), FromWindows1252(kDocumentTypeName),
-      CLASSINFO(CPelu1Doc), CLASSINFO(CPelu1View));
+      CLASSINFO(NetworkDocument), CLASSINFO(NetworkView));
 
-  frame_ = new CMainFrame(docManager_.get(), context_);
+  frame_ = new MainFrame(docManager_.get(), context_);
   if (!frame_->IsCreated()) {
     frame_->Destroy();
     frame_ = nullptr;
@@ -103,7 +107,7 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
   }
   SetTopWindow(frame_.get());
 
-  if (!ProcessShellCommand()) {
+  if (!CreateStartDocument()) {
     frame_->Destroy();
     frame_ = nullptr;
     return false;
@@ -118,18 +122,18 @@ bool CPelu1App::InitInstance(const ShellOptions& options) {
   return true;
 }
 
-bool CPelu1App::ProcessShellCommand() {
+bool VizeradApp::CreateStartDocument() {
   wxDocument* document = docManager_->CreateNewDocument();
   if (document == nullptr) return false;
   const std::optional<wxString>& file = context_.options.file;
   if (!file) return true;
-  auto* view = dynamic_cast<CPelu1View*>(document->GetFirstView());
+  auto* view = dynamic_cast<NetworkView*>(document->GetFirstView());
   if (view != nullptr && view->OpenFile(FileRequest::CommandLine(*file))) return true;
   document->DeleteAllViews();
   return false;
 }
 
-int CPelu1App::ExitInstance() {
+void VizeradApp::ShutDown() {
   if (docManager_ && profile_) {
     docManager_->FileHistorySave(*profile_);
     profile_->Flush();
@@ -138,10 +142,9 @@ int CPelu1App::ExitInstance() {
   profile_.reset();
   docTemplate_ = nullptr;
   frame_ = nullptr;
-  return 0;
 }
 
-void CPelu1App::OnAppAbout(wxCommandEvent&) {
-  CInfoDialog dialog(frame_);
+void VizeradApp::OnAbout(wxCommandEvent&) {
+  AboutDialog dialog(frame_);
   context_.seams.showModal(dialog);
 }

@@ -1,12 +1,12 @@
-#include "app/shell/pelu1_doc.h"
+#include "app/shell/network_document.h"
 
 #include <wx/filename.h>
 
 #include "app/shell/shell_resources.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(CPelu1Doc, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(NetworkDocument, wxDocument);
 
-bool CPelu1Doc::OnNewDocument() {
+bool NetworkDocument::OnNewDocument() {
   if (!wxDocument::OnNewDocument()) return false;
   SetTitle(FromWindows1252(kUntitledName));
   for (wxView* view : GetViewsVector()) view->OnChangeFilename();
@@ -14,7 +14,7 @@ bool CPelu1Doc::OnNewDocument() {
   return true;
 }
 
-bool CPelu1Doc::TakeFileName(const wxString& path) {
+bool NetworkDocument::TakeFileName(const wxString& path) {
   // The file's own name shows in the title, not the untitled one.
   const wxString title = GetTitle();
   SetTitle(wxEmptyString);
@@ -25,25 +25,25 @@ bool CPelu1Doc::TakeFileName(const wxString& path) {
   return true;
 }
 
-bool CPelu1Doc::DoOpenDocument(const wxString& file) {
+bool NetworkDocument::DoOpenDocument(const wxString& file) {
   return wxFileName::IsFileReadable(file);
 }
 
 // compat: Save and Save As store nothing and ask for no file. The framework's Save As dialog
 // crashed on the untitled document (Ctrl+S on the start screen), and its save wrote the empty
 // document over the file the user picked or over the command-line file.
-bool CPelu1Doc::Save() {
+bool NetworkDocument::Save() {
   return true;
 }
 
-bool CPelu1Doc::SaveAs() {
+bool NetworkDocument::SaveAs() {
   return true;
 }
 
-bool CPelu1Doc::OnSaveDocument(const wxString&) {
+bool NetworkDocument::OnSaveDocument(const wxString&) {
   return true;
 }
 
-bool CPelu1Doc::DoSaveDocument(const wxString&) {
+bool NetworkDocument::DoSaveDocument(const wxString&) {
   return true;
 }
