@@ -14,9 +14,6 @@
 #include "draw/panels.h"
 
 namespace {
-constexpr int Wr = kReferenceWidth;
-constexpr int Hr = kReferenceHeight;
-
 constexpr ChartTexts kFrameTexts{"", "f", "Hz", "", ""};
 
 std::size_t SweepPointCount(const SweepResults& results) {
@@ -193,17 +190,6 @@ ViewSettings::FrequencyRange ZoomAround(const ViewSettings::FrequencyRange& show
   if (hi > file.hi) hi = file.hi;
   if (!(hi > lo)) return shown;
   return {lo, hi};
-}
-
-std::vector<ScreenChart> ScreenCharts(int displayMode) {
-  if (displayMode == 1) {
-    return {{ChartKind::Magnitude, {10, 10, Wr - 257, Hr / 2 - 5}},
-            {ChartKind::Phase, {10, Hr / 2 + 5, Wr - 257, Hr - 10}}};
-  }
-  if (displayMode == 2) return {{ChartKind::Oscilloscope, {Wr - 745, 10, Wr - 10, Hr - 161}, 3}};
-  return {{ChartKind::Magnitude, {10, 10, Wr / 2 - 5, Hr / 2 - 5}},
-          {ChartKind::Phase, {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10}},
-          {ChartKind::Oscilloscope, {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1}};
 }
 
 std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel& shown,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/analysis_model.h"
+#include "app/screen_arrangement.h"
 #include "app/view_settings.h"
 #include "charts/chart_pointer.h"
 #include "draw/canvas.h"
@@ -32,15 +33,6 @@ ViewSettings::FrequencyRange ZoomAround(const ViewSettings::FrequencyRange& show
                                         FrequencyAxis axis = FrequencyAxis::Linear);
 // The file's own sweep range.
 ViewSettings::FrequencyRange FileRange(const NetworkDescription& network);
-
-// The charts of a display-mode screen, where the redraw driver places them.
-enum class ChartKind { Magnitude, Phase, Oscilloscope };
-struct ScreenChart {
-  ChartKind kind;
-  RefRect rect;
-  int periods = 0;  // the oscilloscope's
-};
-std::vector<ScreenChart> ScreenCharts(int displayMode);
 
 // The values under the mouse on one chart, read from the curve as it is drawn.
 struct Readout {
