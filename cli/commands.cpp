@@ -6,7 +6,7 @@
 #include "app/analysis_model.h"
 #include "app/analysis_run.h"
 #include "app/error_report.h"
-#include "app/explore.h"
+#include "app/explored_model.h"
 #include "app/redraw.h"
 #include "cli/analyse_files.h"
 #include "cli/diagnostics.h"

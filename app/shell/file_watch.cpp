@@ -5,7 +5,7 @@
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 
-#include "app/explore.h"
+#include "app/explored_model.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/pelu1_app.h"
 #include "app/shell/pelu1_doc.h"

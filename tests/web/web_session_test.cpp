@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/error_report.h"
+#include "app/explored_model.h"
 #include "app/redraw.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "app/analysis_run.h"
-#include "app/explore.h"
+#include "app/explored_model.h"
 #include "app/redraw.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "draw/text_encoding.h"
