@@ -59,19 +59,11 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
     ChartMapping mapping;
     AxisKind axis = LinearAxis();
     if (chart.kind == ChartKind::Oscilloscope) {
-      const double fs = shown.network().specialFrequency;
-      const double T = (1.0 / fs) * chart.periods;
-      const int m = static_cast<int>((chart.rect.right - 40) - (chart.rect.left + 40));
-      const double omega = fs * 6.282;
-      const double inputPhase = shown.network().phaseAngle * 0.01745;
-      std::vector<CurvePoint> input(static_cast<std::size_t>(std::max(m, 0)));
-      std::vector<CurvePoint> output(input.size());
-      SampleSine(input, 0, T, shown.network().amplitude, omega, inputPhase);
-      SampleSine(output, 0, T, shown.results().outputAmplitude, omega,
-                 shown.results().outputPhaseRad + inputPhase);
-      input.insert(input.end(), output.begin(), output.end());
-      mapping = ChartFrameMapping(layout, chart.rect, {0, T}, FiniteRange(input, &CurvePoint::y),
-                                  kFrameTexts);
+      // The frame the scope is drawn in spans the voltages of its traces.
+      const OscilloscopeTraces traces =
+          SampleOscilloscope(shown.network(), shown.results(), chart.rect, chart.periods);
+      mapping =
+          ChartFrameMapping(layout, chart.rect, {0, traces.duration}, traces.voltage, kFrameTexts);
     } else {
       const bool magnitude = chart.kind == ChartKind::Magnitude;
       const std::vector<CurvePoint> curve =
@@ -128,15 +120,10 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
   readout.x = x;
   const NetworkDescription& network = shown.network();
   if (hit->chart.kind == ChartKind::Oscilloscope) {
-    const double fs = network.specialFrequency;
-    const double T = (1.0 / fs) * hit->chart.periods;
-    if (x < 0 || x > T) return std::nullopt;
-    // The traces' own formulas: the scope's constants, the source phase in both.
-    const double omega = fs * 6.282;
-    const double inputPhase = network.phaseAngle * 0.01745;
-    readout.inputVoltage = network.amplitude * std::sin(x * omega + inputPhase);
-    readout.outputVoltage = shown.results().outputAmplitude *
-                            std::sin(x * omega + shown.results().outputPhaseRad + inputPhase);
+    if (x < 0 || x > OscilloscopeDuration(network, hit->chart.periods)) return std::nullopt;
+    const OscilloscopeVoltages voltages = OscilloscopeVoltagesAt(network, shown.results(), x);
+    readout.inputVoltage = voltages.input;
+    readout.outputVoltage = voltages.output;
     return readout;
   }
   // The values as the charts draw them: along the axis, the magnitude in dB where it is so.
