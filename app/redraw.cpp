@@ -53,9 +53,9 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
   const SweepResults& results = model.results();
   const ScreenArrangement screen = ArrangeScreen(displayMode);
   // Only a screen with Bode charts reads the sweep's points.
-  const bool bode = std::ranges::any_of(screen.charts, [](const ScreenChart& chart) {
-    return chart.kind != ChartKind::Oscilloscope;
-  });
+  const bool bode =
+      std::any_of(screen.charts.begin(), screen.charts.end(),
+                  [](const ScreenChart& chart) { return chart.kind != ChartKind::Oscilloscope; });
   const BodeCurves curves = bode ? BuildCurves(results) : BodeCurves{};
   ClearBackground(canvas, layout);
   for (const ScreenChart& chart : screen.charts) {
