@@ -72,9 +72,10 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
         break;
     }
   }
-  const PanelRect& panel = screen.infoPanel;
-  drawInfoPanel(canvas, layout, network, results, panel.left, panel.top, panel.right, panel.bottom,
-                PanelAxesText(settings));
+  const RefRect& panel = screen.infoPanel;
+  drawInfoPanel(canvas, layout, network, results, static_cast<int>(panel.left),
+                static_cast<int>(panel.top), static_cast<int>(panel.right),
+                static_cast<int>(panel.bottom), PanelAxesText(settings));
 }
 }  // namespace
 

@@ -20,12 +20,12 @@ TEST(ArrangeScreen, PlacesTheChartsAndThePanelOfEachMode) {
   constexpr ChartKind O = ChartKind::Oscilloscope;
   const std::vector<Placed> quarters = {
       {M, 10, 10, 373, 229, 0}, {P, 10, 239, 373, 458, 0}, {O, 383, 10, 746, 229, 1}};
-  const PanelRect quarterPanel{383, 239, 746, 458};
+  const RefRect quarterPanel{383, 239, 746, 458};
   struct Case {
     const char* label;
     int mode;
     std::vector<Placed> charts;
-    PanelRect panel;
+    RefRect panel;
   };
   const Case cases[] = {
       {"mode 0: four quarters", 0, quarters, quarterPanel},
