@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/explored_model.h"
 #include "errors/errors.h"
 
 namespace {

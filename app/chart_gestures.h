@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/analysis_model.h"
-#include "app/explore.h"
+#include "app/readout.h"
 #include "app/shown_model.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"

@@ -1,9 +1,11 @@
 #include "app/redraw.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "analysis/bode_values.h"
 #include "app/analysis_run.h"
+#include "app/screen_arrangement.h"
 #include "app/start_screen.h"
 #include "charts/bode_chart.h"
 #include "charts/info_panel.h"
@@ -12,9 +14,6 @@
 #include "draw/primitives.h"
 
 namespace {
-constexpr int Wr = kReferenceWidth;
-constexpr int Hr = kReferenceHeight;
-
 // compat: C4 chart titles and axis captions
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 constexpr ChartTexts kMagnitudeDbTexts{"Magnitude", "f", "Hz", "|H(jw)|", "dB"};
@@ -40,6 +39,43 @@ void DrawMagnitudeChart(Canvas& canvas, const ScreenLayout& layout,
 
 const char* PanelAxesText(const ViewSettings& settings) {
   return AxesText(settings.frequencyAxis, settings.magnitudeScale);
+}
+
+using InfoPanelDrawing = void (*)(Canvas&, const ScreenLayout&, const NetworkDescription&,
+                                  const SweepResults&, int, int, int, int, const char*);
+
+// The screen of a display mode as ArrangeScreen places it: the charts in its order, then the
+// mode's own information panel.
+void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                        const ViewSettings& settings, int displayMode,
+                        InfoPanelDrawing drawInfoPanel) {
+  const NetworkDescription& network = model.network();
+  const SweepResults& results = model.results();
+  const ScreenArrangement screen = ArrangeScreen(displayMode);
+  // Only a screen with Bode charts reads the sweep's points.
+  const bool bode =
+      std::any_of(screen.charts.begin(), screen.charts.end(),
+                  [](const ScreenChart& chart) { return chart.kind != ChartKind::Oscilloscope; });
+  const BodeCurves curves = bode ? BuildCurves(results) : BodeCurves{};
+  ClearBackground(canvas, layout);
+  for (const ScreenChart& chart : screen.charts) {
+    switch (chart.kind) {
+      case ChartKind::Magnitude:
+        DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings, chart.rect);
+        break;
+      case ChartKind::Phase:
+        DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts, chart.rect,
+                  BodeChartScales(settings, false));
+        break;
+      case ChartKind::Oscilloscope:
+        DrawOscilloscope(canvas, layout, network, results, chart.rect, chart.periods);
+        break;
+    }
+  }
+  const RefRect& panel = screen.infoPanel;
+  drawInfoPanel(canvas, layout, network, results, static_cast<int>(panel.left),
+                static_cast<int>(panel.top), static_cast<int>(panel.right),
+                static_cast<int>(panel.bottom), PanelAxesText(settings));
 }
 }  // namespace
 
@@ -109,45 +145,19 @@ BodeCurves BuildCurves(const SweepResults& results) {
   return curves;
 }
 
-// compat: W6 integer halving
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  const NetworkDescription& network = model.network();
-  const SweepResults& results = model.results();
-  const BodeCurves curves = BuildCurves(results);
-  ClearBackground(canvas, layout);
-  DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings,
-                     {10, 10, Wr / 2 - 5, Hr / 2 - 5});
-  DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
-            {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10}, BodeChartScales(settings, false));
-  DrawOscilloscope(canvas, layout, network, results, {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1);
-  DrawInfoPanelMode0(canvas, layout, network, results, Wr / 2 + 5, Hr / 2 + 5, Wr - 10, Hr - 10,
-                     PanelAxesText(settings));
+  DrawArrangedScreen(canvas, layout, model, settings, 0, DrawInfoPanelMode0);
 }
 
-// compat: W6 integer halving
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  const NetworkDescription& network = model.network();
-  const SweepResults& results = model.results();
-  const BodeCurves curves = BuildCurves(results);
-  ClearBackground(canvas, layout);
-  DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings,
-                     {10, 10, Wr - 257, Hr / 2 - 5});
-  DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts,
-            {10, Hr / 2 + 5, Wr - 257, Hr - 10}, BodeChartScales(settings, false));
-  DrawInfoPanelMode1(canvas, layout, network, results, Wr - 247, 10, Wr - 10, Hr - 10,
-                     PanelAxesText(settings));
+  DrawArrangedScreen(canvas, layout, model, settings, 1, DrawInfoPanelMode1);
 }
 
 void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  const NetworkDescription& network = model.network();
-  const SweepResults& results = model.results();
-  ClearBackground(canvas, layout);
-  DrawOscilloscope(canvas, layout, network, results, {Wr - 745, 10, Wr - 10, Hr - 161}, 3);
-  DrawInfoPanelMode2(canvas, layout, network, results, Wr - 745, Hr - 151, Wr - 10, Hr - 10,
-                     PanelAxesText(settings));
+  DrawArrangedScreen(canvas, layout, model, settings, 2, DrawInfoPanelMode2);
 }
 
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/explore.h"
+#include "app/explored_model.h"
 #include "app/redraw.h"
 
 bool IsExplored(const ViewSettings& settings) {

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/analysis_model.h"
-#include "app/explore.h"
+#include "app/explored_model.h"
+#include "app/readout.h"
 #include "app/redraw.h"
 #include "draw/cairo/cairo_canvas.h"
 

@@ -37,35 +37,62 @@ void AddFiniteVoltages(VoltageRange& voltage, const std::vector<CurvePoint>& tra
     if (p.y > range.hi) range.hi = p.y;
   }
 }
+
+double ScopeOmega(const NetworkDescription& network) {
+  return network.specialFrequency * kScopeRadiansPerCycle;
+}
+
+double ScopeSourcePhase(const NetworkDescription& network) {
+  return network.phaseAngle * kScopeRadiansPerDegree;
+}
+
+// One sample per reference unit between the plot's axes, 40 units in from either side.
+// compat: C15 samples = plot width
+std::size_t SampleCount(const RefRect& rect) {
+  const int m = static_cast<int>((rect.right - 40) - (rect.left + 40));
+  return m > 0 ? static_cast<std::size_t>(m) : 0;
+}
 }  // namespace
 
-// compat: C15 samples = plot width
-void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
-                      const SweepResults& results, const RefRect& rect, int periods) {
-  const int m = static_cast<int>((rect.right - 40) - (rect.left + 40));
-  const std::size_t count = m > 0 ? static_cast<std::size_t>(m) : 0;
-  std::vector<CurvePoint> inputTrace(count);
-  std::vector<CurvePoint> outputTrace(count);
+double OscilloscopeDuration(const NetworkDescription& network, int periods) {
+  return (1.0 / network.specialFrequency) * periods;
+}
 
-  const double fs = network.specialFrequency;
-  const double T = (1.0 / fs) * periods;
-  // The scope's own constants, not the engine's 2 pi and pi/180.
-  // compat: C13 6.282, 0.01745
-  const double omega = fs * 6.282;
-  const double inputPhase = network.phaseAngle * 0.01745;
+OscilloscopeTraces SampleOscilloscope(const NetworkDescription& network,
+                                      const SweepResults& results, const RefRect& rect,
+                                      int periods) {
+  OscilloscopeTraces traces;
+  traces.duration = OscilloscopeDuration(network, periods);
+  traces.input.resize(SampleCount(rect));
+  traces.output.resize(traces.input.size());
+  const double omega = ScopeOmega(network);
+  const double inputPhase = ScopeSourcePhase(network);
   // U2 = H U1: the output carries the source phase as well as the phase of H.
   // compat: C14 source phase mended
   const double outputPhase = results.outputPhaseRad + inputPhase;
-  SampleSine(inputTrace, 0, T, network.amplitude, omega, inputPhase);
-  SampleSine(outputTrace, 0, T, results.outputAmplitude, omega, outputPhase);
+  SampleSine(traces.input, 0, traces.duration, network.amplitude, omega, inputPhase);
+  SampleSine(traces.output, 0, traces.duration, results.outputAmplitude, omega, outputPhase);
 
-  // The smaller of both traces' minima and the larger of their maxima, finite values only.
   VoltageRange voltage;
-  AddFiniteVoltages(voltage, inputTrace);
-  AddFiniteVoltages(voltage, outputTrace);
+  AddFiniteVoltages(voltage, traces.input);
+  AddFiniteVoltages(voltage, traces.output);
+  traces.voltage = voltage.range;
+  return traces;
+}
 
-  const ChartMapping mapping = DrawChartFrame(canvas, layout, rect, {0, T}, voltage.range,
-                                              {"Oscilloscope", "t", "s", "U", "V"});
-  DrawCurve(canvas, layout, inputTrace, rect, mapping, CurveStyle::Line, kBlack);
-  DrawCurve(canvas, layout, outputTrace, rect, mapping, CurveStyle::Line, kDarkRed);
+OscilloscopeVoltages OscilloscopeVoltagesAt(const NetworkDescription& network,
+                                            const SweepResults& results, double t) {
+  const double omega = ScopeOmega(network);
+  const double inputPhase = ScopeSourcePhase(network);
+  return {network.amplitude * std::sin(t * omega + inputPhase),
+          results.outputAmplitude * std::sin(t * omega + results.outputPhaseRad + inputPhase)};
+}
+
+void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
+                      const SweepResults& results, const RefRect& rect, int periods) {
+  const OscilloscopeTraces traces = SampleOscilloscope(network, results, rect, periods);
+  const ChartMapping mapping = DrawChartFrame(canvas, layout, rect, {0, traces.duration},
+                                              traces.voltage, {"Oscilloscope", "t", "s", "U", "V"});
+  DrawCurve(canvas, layout, traces.input, rect, mapping, CurveStyle::Line, kBlack);
+  DrawCurve(canvas, layout, traces.output, rect, mapping, CurveStyle::Line, kDarkRed);
 }

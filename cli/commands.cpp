@@ -6,7 +6,6 @@
 #include "app/analysis_model.h"
 #include "app/analysis_run.h"
 #include "app/error_report.h"
-#include "app/explore.h"
 #include "app/output/diagnostics.h"
 #include "app/output/output_file.h"
 #include "app/output/result_formats.h"

@@ -1,7 +1,7 @@
 #include "web/web_session.h"
 
 #include "app/analysis_run.h"
-#include "app/explore.h"
+#include "app/explored_model.h"
 #include "app/output/result_formats.h"
 #include "app/redraw.h"
 #include "errors/errors.h"

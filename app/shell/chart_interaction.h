@@ -8,7 +8,7 @@
 
 #include "app/analysis_model.h"
 #include "app/chart_gestures.h"
-#include "app/explore.h"
+#include "app/readout.h"
 #include "app/shown_model.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"

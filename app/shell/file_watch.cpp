@@ -4,7 +4,7 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 
-#include "app/explore.h"
+#include "app/explored_model.h"
 #include "app/shell/shell_resources.h"
 #include "app/shell/view_access.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/explored_model.h"
 #include "tests/support/recording_canvas.h"
 
 namespace {

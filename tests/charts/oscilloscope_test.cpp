@@ -69,6 +69,86 @@ SweepResults Response(double amplitude, double phaseRad) {
   return results;
 }
 
+TEST(SampleOscilloscope, SamplesThePlotWidthOverTheGivenPeriods) {
+  struct Case {
+    const char* label;
+    RefRect rect;
+    int periods;
+    double frequency;
+    std::size_t samples;  // the plot's width: right - 40 - (left + 40)
+    double duration;
+  };
+  const Case cases[] = {
+      {"mode 0, one period at 1 kHz", kMode0Scope, 1, 1000, 283, 0.001},
+      {"mode 2, three periods at 50 Hz", kMode2Scope, 3, 50, 655, 0.06},
+      {"no plot width", {100, 10, 170, 229}, 1, 1000, 0, 0.001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const OscilloscopeTraces traces =
+        SampleOscilloscope(Source(1, c.frequency, 0), Response(0.5, -0.3), c.rect, c.periods);
+    EXPECT_DOUBLE_EQ(traces.duration, c.duration);
+    EXPECT_EQ(traces.input.size(), c.samples);
+    EXPECT_EQ(traces.output.size(), c.samples);
+    if (c.samples == 0) continue;
+    EXPECT_EQ(traces.input.front().x, 0.0);
+    EXPECT_EQ(traces.input.back().x, traces.duration);
+    EXPECT_EQ(traces.output.back().x, traces.duration);
+  }
+}
+
+TEST(SampleOscilloscope, VoltageRangeSpansBothTracesFiniteValuesOnly) {
+  // A = 2 V over one period: the input reaches +-2 V within a sample's step, the 1 V output
+  // stays inside. Zero amplitudes leave 0 ... 0; an undefined output leaves the input's range.
+  struct Case {
+    const char* label;
+    double amplitude;
+    SweepResults response;
+    double lo, hi, tolerance;
+  };
+  const Case cases[] = {
+      {"input wider than output", 2, Response(1, -1.0), -2, 2, 1e-3},
+      {"output wider than input", 1, Response(3, -1.0), -3, 3, 1e-3},
+      {"both zero", 0, Response(0, 0), 0, 0, 0},
+      {"undefined output", 1, Response(kNaN, 0.2), -1, 1, 1e-3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const OscilloscopeTraces traces =
+        SampleOscilloscope(Source(c.amplitude, 1000, 0), c.response, kMode0Scope, 1);
+    EXPECT_NEAR(traces.voltage.lo, c.lo, c.tolerance);
+    EXPECT_NEAR(traces.voltage.hi, c.hi, c.tolerance);
+  }
+}
+
+TEST(OscilloscopeVoltagesAt, ReadTheScopesConstantsAndTheSourcePhase) {
+  // phi = 90 degrees is 1.5705 rad: the input starts at sin(1.5705) = 0.99999996, and a phase
+  // of H of -1.5705 rad puts the output at exactly 0 there.
+  const OscilloscopeVoltages start =
+      OscilloscopeVoltagesAt(Source(1, 1000, 90), Response(1, -(90 * 0.01745)), 0);
+  EXPECT_NEAR(start.input, 0.99999996, 1e-8);
+  EXPECT_LT(start.input, 1.0);
+  EXPECT_EQ(start.output, 0.0);
+  // A quarter of 1 ms at phi = 0 is omega t = 6.282 / 4 = 1.5705: 2 V near the peak, the output
+  // of 0.5 V a quarter period behind, near 0.
+  const OscilloscopeVoltages quarter =
+      OscilloscopeVoltagesAt(Source(2, 1000, 0), Response(0.5, -1.5705), 0.00025);
+  EXPECT_NEAR(quarter.input, 2 * 0.99999996, 1e-8);
+  EXPECT_NEAR(quarter.output, 0.0, 1e-12);
+}
+
+TEST(OscilloscopeVoltagesAt, ReadTheDrawnTracesAtTheirSampleTimes) {
+  const NetworkDescription network = Source(1.5, 400, 30);
+  const SweepResults results = Response(0.7, -0.8);
+  const OscilloscopeTraces traces = SampleOscilloscope(network, results, kMode2Scope, 3);
+  for (std::size_t i = 0; i < traces.input.size(); i += 50) {
+    SCOPED_TRACE(i);
+    const OscilloscopeVoltages at = OscilloscopeVoltagesAt(network, results, traces.input[i].x);
+    EXPECT_EQ(at.input, traces.input[i].y);
+    EXPECT_NEAR(at.output, traces.output[i].y, 1e-12);
+  }
+}
+
 // The oscilloscope's traces: everything after its frame, whose call count does not depend
 // on the ranges, split into the black input and the red output polyline.
 struct Scope {

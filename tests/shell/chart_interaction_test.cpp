@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/explored_model.h"
 #include "app/shell/shell_resources.h"
 #include "shell_test_support.h"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/error_report.h"
+#include "app/explored_model.h"
 #include "app/redraw.h"
 #include "cli/commands.h"
 

@@ -1,27 +1,20 @@
-#include "app/explore.h"
+#include "app/readout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "analysis/libm.h"
-#include "analysis/one_point.h"
 #include "app/redraw.h"
 #include "charts/bode_chart.h"
+#include "charts/chart_pointer.h"
 #include "charts/curves.h"
 #include "charts/frequency_axis.h"
 #include "charts/oscilloscope.h"
 #include "draw/panels.h"
 
 namespace {
-constexpr int Wr = kReferenceWidth;
-constexpr int Hr = kReferenceHeight;
-
 constexpr ChartTexts kFrameTexts{"", "f", "Hz", "", ""};
-
-std::size_t SweepPointCount(const SweepResults& results) {
-  return results.frequencies.empty() ? 0 : results.frequencies.size() - 1;
-}
 
 // The curve's value at x as the chart draws it: the spline through the points, or the
 // straight segment between the two points around x.
@@ -66,19 +59,11 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
     ChartMapping mapping;
     AxisKind axis = LinearAxis();
     if (chart.kind == ChartKind::Oscilloscope) {
-      const double fs = shown.network().specialFrequency;
-      const double T = (1.0 / fs) * chart.periods;
-      const int m = static_cast<int>((chart.rect.right - 40) - (chart.rect.left + 40));
-      const double omega = fs * 6.282;
-      const double inputPhase = shown.network().phaseAngle * 0.01745;
-      std::vector<CurvePoint> input(static_cast<std::size_t>(std::max(m, 0)));
-      std::vector<CurvePoint> output(input.size());
-      SampleSine(input, 0, T, shown.network().amplitude, omega, inputPhase);
-      SampleSine(output, 0, T, shown.results().outputAmplitude, omega,
-                 shown.results().outputPhaseRad + inputPhase);
-      input.insert(input.end(), output.begin(), output.end());
-      mapping = ChartFrameMapping(layout, chart.rect, {0, T}, FiniteRange(input, &CurvePoint::y),
-                                  kFrameTexts);
+      // The frame the scope is drawn in spans the voltages of its traces.
+      const OscilloscopeTraces traces =
+          SampleOscilloscope(shown.network(), shown.results(), chart.rect, chart.periods);
+      mapping =
+          ChartFrameMapping(layout, chart.rect, {0, traces.duration}, traces.voltage, kFrameTexts);
     } else {
       const bool magnitude = chart.kind == ChartKind::Magnitude;
       const std::vector<CurvePoint> curve =
@@ -122,90 +107,6 @@ std::string Prefixed(const char* name, double value, const char* unit) {
 }
 }  // namespace
 
-ViewSettings::FrequencyRange FileRange(const NetworkDescription& network) {
-  return {network.startFrequency, network.endFrequency};
-}
-
-AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& settings) {
-  if (!settings.sourceFrequency && !settings.frequencyRange) return model;
-  NetworkDescription network = model.network();
-  // The range is swept on the axis the model was swept on, which the view may have changed.
-  network.frequencyAxis = model.sweptAxis();
-  if (settings.sourceFrequency) network.specialFrequency = *settings.sourceFrequency;
-  if (settings.frequencyRange) {
-    // A new, finer analysis over the range: the whole grid again, the source point last.
-    network.startFrequency = settings.frequencyRange->lo;
-    network.endFrequency = settings.frequencyRange->hi;
-    SweepResults results;
-    RunSweep(network, model.matrices(), results, model.execution());
-    return AnalysisModel(network, model.matrices(), std::move(results));
-  }
-  SweepResults results = model.results();
-  MoveSourceFrequency(network, model.matrices(), results, network.specialFrequency);
-  return AnalysisModel(network, model.matrices(), std::move(results));
-}
-
-std::optional<double> SteppedSourceFrequency(const SweepResults& results, int steps) {
-  const std::size_t count = SweepPointCount(results);
-  if (count == 0 || steps == 0) return std::nullopt;
-  const std::vector<double>& f = results.frequencies;
-  const double source = f[count];
-  // The point the source sits on; between two points, the one behind it in the direction of
-  // the step, so that the first step lands on its neighbour.
-  long at;
-  if (steps > 0) {
-    at = -1;
-    for (std::size_t k = 0; k < count; ++k) {
-      if (f[k] <= source) at = static_cast<long>(k);
-    }
-  } else {
-    at = static_cast<long>(count);
-    for (std::size_t k = count; k-- > 0;) {
-      if (f[k] >= source) at = static_cast<long>(k);
-    }
-  }
-  const long target = std::clamp(at + steps, 0L, static_cast<long>(count) - 1);
-  return f[static_cast<std::size_t>(target)];
-}
-
-std::optional<double> EndSourceFrequency(const SweepResults& results, bool last) {
-  const std::size_t count = SweepPointCount(results);
-  if (count == 0) return std::nullopt;
-  return results.frequencies[last ? count - 1 : 0];
-}
-
-ViewSettings::FrequencyRange ZoomAround(const ViewSettings::FrequencyRange& shown, double f,
-                                        bool zoomIn, const ViewSettings::FrequencyRange& file,
-                                        FrequencyAxis axis) {
-  const double factor = zoomIn ? 0.5 : 2.0;
-  double lo;
-  double hi;
-  if (axis == FrequencyAxis::Logarithmic && f > 0 && shown.lo > 0) {
-    // Around f in decades, as the axis shows it.
-    const double at = Log10(f);
-    lo = Pow(10.0, at - (at - Log10(shown.lo)) * factor);
-    hi = Pow(10.0, at + (Log10(shown.hi) - at) * factor);
-  } else {
-    lo = f - (f - shown.lo) * factor;
-    hi = f + (shown.hi - f) * factor;
-  }
-  if (lo < file.lo) lo = file.lo;
-  if (hi > file.hi) hi = file.hi;
-  if (!(hi > lo)) return shown;
-  return {lo, hi};
-}
-
-std::vector<ScreenChart> ScreenCharts(int displayMode) {
-  if (displayMode == 1) {
-    return {{ChartKind::Magnitude, {10, 10, Wr - 257, Hr / 2 - 5}},
-            {ChartKind::Phase, {10, Hr / 2 + 5, Wr - 257, Hr - 10}}};
-  }
-  if (displayMode == 2) return {{ChartKind::Oscilloscope, {Wr - 745, 10, Wr - 10, Hr - 161}, 3}};
-  return {{ChartKind::Magnitude, {10, 10, Wr / 2 - 5, Hr / 2 - 5}},
-          {ChartKind::Phase, {10, Hr / 2 + 5, Wr / 2 - 5, Hr - 10}},
-          {ChartKind::Oscilloscope, {Wr / 2 + 5, 10, Wr - 10, Hr / 2 - 5}, 1}};
-}
-
 std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel& shown,
                                  const ViewSettings& settings, int px, int py) {
   const std::optional<ChartHit> hit = HitChart(layout, shown, settings, px, py);
@@ -219,15 +120,10 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
   readout.x = x;
   const NetworkDescription& network = shown.network();
   if (hit->chart.kind == ChartKind::Oscilloscope) {
-    const double fs = network.specialFrequency;
-    const double T = (1.0 / fs) * hit->chart.periods;
-    if (x < 0 || x > T) return std::nullopt;
-    // The traces' own formulas: the scope's constants, the source phase in both.
-    const double omega = fs * 6.282;
-    const double inputPhase = network.phaseAngle * 0.01745;
-    readout.inputVoltage = network.amplitude * std::sin(x * omega + inputPhase);
-    readout.outputVoltage = shown.results().outputAmplitude *
-                            std::sin(x * omega + shown.results().outputPhaseRad + inputPhase);
+    if (x < 0 || x > OscilloscopeDuration(network, hit->chart.periods)) return std::nullopt;
+    const OscilloscopeVoltages voltages = OscilloscopeVoltagesAt(network, shown.results(), x);
+    readout.inputVoltage = voltages.input;
+    readout.outputVoltage = voltages.output;
     return readout;
   }
   // The values as the charts draw them: along the axis, the magnitude in dB where it is so.

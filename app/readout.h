@@ -5,42 +5,10 @@
 #include <vector>
 
 #include "app/analysis_model.h"
+#include "app/screen_arrangement.h"
 #include "app/view_settings.h"
-#include "charts/chart_pointer.h"
 #include "draw/canvas.h"
 #include "draw/layout.h"
-
-// What the screens show when the user moved the source frequency or zoomed: the file's model
-// with the zoomed range swept again (the file's point count, a new grid from lo to hi) and
-// the source frequency's point analysed alone. The file's model itself when the settings
-// hold neither, so that an untouched view draws exactly what the file gives. Throws
-// FatalErrorException from the engine.
-AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& settings);
-
-// The frequency of the sweep point `steps` points above (below, for a negative count) the
-// source frequency of `results`: Right and Left step by one, with Shift by ten. A source
-// frequency between two points counts the first step to its neighbour. Stops at the first
-// and the last sweep point. Empty results give nothing.
-std::optional<double> SteppedSourceFrequency(const SweepResults& results, int steps);
-// The first or the last sweep point (Home, End).
-std::optional<double> EndSourceFrequency(const SweepResults& results, bool last);
-
-// The range after one wheel notch at frequency f: halved around f (zoomIn) or doubled, kept
-// within the file's sweep range; on a logarithmic axis in decades, as the axis shows them.
-ViewSettings::FrequencyRange ZoomAround(const ViewSettings::FrequencyRange& shown, double f,
-                                        bool zoomIn, const ViewSettings::FrequencyRange& file,
-                                        FrequencyAxis axis = FrequencyAxis::Linear);
-// The file's own sweep range.
-ViewSettings::FrequencyRange FileRange(const NetworkDescription& network);
-
-// The charts of a display-mode screen, where the redraw driver places them.
-enum class ChartKind { Magnitude, Phase, Oscilloscope };
-struct ScreenChart {
-  ChartKind kind;
-  RefRect rect;
-  int periods = 0;  // the oscilloscope's
-};
-std::vector<ScreenChart> ScreenCharts(int displayMode);
 
 // The values under the mouse on one chart, read from the curve as it is drawn.
 struct Readout {
@@ -71,8 +39,7 @@ std::optional<double> FrequencyAt(const ScreenLayout& layout, const AnalysisMode
                                   const ViewSettings& settings, int px, int py);
 
 // The readout's lines ("f = 1.2 kHz", "|H| = 0.707", with dB "|H| = -3.01 dB", "phi =
-// -45.00 °") in the
-// Windows-1252 bytes the canvas draws.
+// -45.00 °") in the Windows-1252 bytes the canvas draws.
 std::vector<std::string> ReadoutLines(const Readout& readout);
 // The same on one line, for the status bar.
 std::string ReadoutStatusText(const Readout& readout);
