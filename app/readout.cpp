@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "analysis/libm.h"
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "charts/bode_chart.h"
 #include "charts/chart_pointer.h"
 #include "charts/curves.h"

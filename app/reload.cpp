@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "draw/panels.h"
 
 ReloadError ReloadErrorOf(const FatalErrorException& error) {

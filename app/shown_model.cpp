@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/explored_model.h"
-#include "app/redraw.h"
+#include "app/screens.h"
 
 bool IsExplored(const ViewSettings& settings) {
   return settings.sourceFrequency.has_value() || settings.frequencyRange.has_value();

@@ -17,7 +17,7 @@
 #include "analysis/bode_values.h"
 #include "analysis/sweep.h"
 #include "app/analysis_model.h"
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/cairo/cairo_canvas.h"

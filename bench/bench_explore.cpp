@@ -8,7 +8,7 @@
 #include "app/analysis_model.h"
 #include "app/explored_model.h"
 #include "app/readout.h"
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "draw/cairo/cairo_canvas.h"
 
 namespace {

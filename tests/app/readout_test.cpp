@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "charts/bode_chart.h"
 #include "charts/chart_pointer.h"
 #include "charts/frequency_axis.h"

@@ -9,6 +9,7 @@
 
 #include "app/analysis_run.h"
 #include "app/error_report.h"
+#include "app/screens.h"
 #include "app/start_screen.h"
 #include "tests/support/recording_canvas.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "netlist/stamps.h"
 #include "tests/support/recording_canvas.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/analysis_model.h"
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "app/start_screen.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "tests/support/recording_canvas.h"

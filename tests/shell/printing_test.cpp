@@ -14,7 +14,7 @@
 #include <regex>
 #include <vector>
 
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "app/start_screen.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "shell_test_support.h"

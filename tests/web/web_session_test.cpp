@@ -17,7 +17,7 @@
 
 #include "app/error_report.h"
 #include "app/explored_model.h"
-#include "app/redraw.h"
+#include "app/screens.h"
 #include "cli/commands.h"
 
 namespace {

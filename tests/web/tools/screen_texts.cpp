@@ -19,7 +19,6 @@
 #include <string_view>
 
 #include "app/analysis_run.h"
-#include "app/redraw.h"
 #include "app/shown_model.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "draw/text_encoding.h"
@@ -117,8 +116,6 @@ int main(int argc, char** argv) {
   AnalysisModel model;
   ViewSettings settings;
   ViewSession session;
-  DrawState draw;
-  SetDrawArea(draw, 0, 0, width, height);
   static_cast<ScreenLayout&>(session) = MakeScreenLayout(width, height);
   try {
     session.pendingPath = std::string(argv[1]);

@@ -1,0 +1,49 @@
+#pragma once
+
+// The screens: the one screen for a size and a display mode, drawn from a model and the view
+// settings alone, and the curves the Bode charts take.
+
+#include <vector>
+
+#include "analysis/sweep.h"
+#include "app/analysis_model.h"
+#include "app/view_session.h"
+#include "app/view_settings.h"
+#include "charts/curves.h"
+#include "draw/canvas.h"
+#include "draw/layout.h"
+
+inline constexpr int kMinimumWidth = 480;
+inline constexpr int kMinimumHeight = 300;
+
+// The one screen for the session's client size: the too-small screen, the start screen before
+// the first completed run, else the screen of the display mode. Draws from the model and the
+// settings only; reads no file and changes neither.
+void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
+                const ViewSettings& settings);
+
+struct BodeCurves {
+  std::vector<CurvePoint> magnitudeCurve;
+  std::vector<CurvePoint> phaseCurve;
+};
+// The N + 2 sweep points of the results; the special-frequency point is left out.
+BodeCurves BuildCurves(const SweepResults& results);
+// The magnitude curve as a decibel chart takes it: each y as 20 log10 |H|.
+std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> magnitudeCurve);
+// The scales a Bode chart is drawn on: the settings' frequency axis, and on the magnitude
+// chart the decibel axis where the settings ask for it.
+ChartScales BodeChartScales(const ViewSettings& settings, bool magnitude);
+
+// The Bode charts follow the settings' axis scales, the panel names them when they are not the
+// linear defaults.
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings);
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings);
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
+                     const ViewSettings& settings);
+// The same with the linear scales of the default settings.
+void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
+void DrawTooSmallScreen(Canvas& canvas, const ScreenLayout& layout);
