@@ -11,107 +11,16 @@
 
 #include "errors/errors.h"
 #include "netlist/input_file.h"
+#include "netlist/keyword_table.h"
 #include "netlist/line_reader.h"
 #include "netlist/model_files.h"
+#include "netlist/reader_lines.h"
 #include "netlist/reader_sections.h"
 #include "netlist/stamps.h"
 
 namespace {
 
-// Table order matters: a keyword handed back by the handler at one position is handled in
-// the same pass only by a later position.
-// compat: F2 table order, handed-back keyword
-constexpr std::array<std::string_view, kKeywordCount> kKeywordTable = {
-    "Schaltungsbezeichnung", "Amplitude",           "Frequenz",
-    "Phasenwinkel",          "Innenwiderstand",     "Lastwiderstand",
-    "Anfangsfrequenz",       "Endfrequenz",         "Anzahl_Stuetzwerte",
-    "Interpolation",         "unabhaengige_Knoten", "Widerstaende",
-    "Kapazitaeten",          "Induktivitaeten",     "Transistoren",
-    "Operationsverstaerker", "Darstellungsmodus",   "Frequenzachse",
-    "Betragsachse",
-};
-enum Position : std::size_t {
-  kName = 0,
-  kAmplitude = 1,
-  kFrequency = 2,
-  kPhase = 3,
-  kSourceImpedance = 4,
-  kLoadImpedance = 5,
-  kStartFrequency = 6,
-  kEndFrequency = 7,
-  kPointCount = 8,
-  kInterpolation = 9,
-  kNodeCount = 10,
-  kFirstList = 11,
-  kLastList = 15,
-  kDisplayMode = 16,
-  kFrequencyAxis = 17,
-  kMagnitudeAxis = 18,
-};
-
-constexpr int kHighestNode = kNodeMatrixSize - 1;
 constexpr std::int32_t kMaxPointCount = 798;
-
-char CharAt(std::string_view text, std::size_t i) {
-  return i < text.size() ? text[i] : '\0';
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string Keyword(std::size_t position) {
-  std::string text = "/";
-  text += kKeywordTable[position];
-  return text;
-}
-
-std::optional<std::size_t> TablePosition(std::string_view keyword) {
-  for (std::size_t i = 0; i < kKeywordTable.size(); ++i) {
-    if (keyword == kKeywordTable[i]) return i;
-  }
-  return std::nullopt;
-}
-
-// A keyword line's text as a message shows it: quoted when it is none of the table's.
-std::string ShownKeyword(const std::string& keyword) {
-  std::string text = "/";
-  text += keyword;
-  return TablePosition(keyword) ? text : QuoteText(text);
-}
-
-// A node number read from where the previous number ended, truncated toward zero. It stays a
-// double until its range is known, so no out-of-range value is ever converted to int.
-// compat: F10 node numbers truncated
-double ReadNode(std::string_view text, std::size_t& position) {
-  const NumberScan scan = ScanNumber(text, position);
-  position = scan.end;
-  return std::trunc(scan.value);
-}
-
-bool IsNode(double node) {
-  return node >= 0.0 && node <= kHighestNode;
-}
-
-std::string NodeText(double node) {
-  return FormatValue(node);
-}
-
-// A line read by ReadTextValue is cut to 59 characters; says so when text was lost.
-void WarnIfCut(NetworkFileReader& lines, const char* what) {
-  const std::string& full = lines.LastLine();
-  if (full.size() > kTextLength && !Trim(std::string_view(full).substr(kTextLength)).empty()) {
-    lines.Warn(lines.LastLineNumber(), std::string(what) + " is longer than 59 characters: " +
-                                           QuoteText(std::string_view(full).substr(kTextLength)) +
-                                           " is not read");
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Keyword suggestions

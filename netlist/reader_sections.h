@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "netlist/keyword_table.h"
 #include "netlist/line_reader.h"
 #include "netlist/network.h"
 
 // The section handlers of the network file reader, exposed for tests. Each reads from the
 // reader's current position; a keyword line met where a value was expected is handed back in
 // currentKeyword. All of them throw FatalErrorException on an error.
-
-inline constexpr std::size_t kKeywordCount = 19;
 
 // Where a section's value came from, for the messages of the closing tests.
 struct SectionSource {
