@@ -1,6 +1,8 @@
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,16 +18,95 @@
 
 namespace {
 
-struct EntryKind {
-  const char* noun;        // "transistor"
-  ErrorCode error;         // its code
-  const char* parameters;  // "h11 h12 h21 h22"
-  const char* nodes;       // "base collector emitter"
+// The nodes of an entry as read, in the order of its node line, and its parameters in the
+// order of its parameter line (an op-amp's fourth stays 0).
+using EntryNodes = std::array<double, 3>;
+using EntryParameters = std::array<double, 4>;
+
+// A parameter the stamp divides by: at 0 the stamped entries are infinite, which is warned
+// about and stamped all the same. A resistance is warned about when it is negative, too.
+struct Divisor {
+  std::size_t index;     // in EntryParameters
+  const char* name;      // "rIn"
+  const char* whenZero;  // "its input conductance is infinite"
+  bool isResistance;
 };
-constexpr EntryKind kTransistor{"transistor", ErrorCode::InvalidTransistor, "h11 h12 h21 h22",
-                                "base collector emitter"};
-constexpr EntryKind kOpAmp{"op-amp", ErrorCode::InvalidOpAmp, "rIn gmDivisor gmDividend",
-                           "non-inverting input, inverting input and output"};
+
+// What the kinds of four-line entries differ in; the lines are read and tested alike.
+struct EntryKind {
+  const char* noun;            // "transistor"
+  ErrorCode error;             // its code
+  std::size_t parameterCount;  // on the parameter line, and read from the model file
+  const char* parameters;      // "h11 h12 h21 h22"
+  const char* nodes;           // "base collector emitter"
+  const char* nodesExpected;   // "; expected: base collector emitter, as in 3 4 0"
+  // Whether the model file is read before the nodes are tested, or only after.
+  bool modelBeforeNodeTest;
+  // What puts the wrong terminals at ground (an error), or nullptr.
+  const char* (*groundFault)(const EntryNodes& nodes);
+  // What makes the node line end the list instead of giving an element, or nullptr.
+  const char* (*listEnd)(const EntryNodes& nodes);
+  std::span<const Divisor> divisors;  // warned about in this order
+  ElementKind element;
+  void (*stamp)(ElementMatrices& matrices, const std::array<int, 3>& nodes,
+                const EntryParameters& parameters);
+};
+
+constexpr Divisor kTransistorDivisors[] = {
+    {0, "h11", "its stamped conductances are infinite", true},
+};
+constexpr EntryKind kTransistor{
+    .noun = "transistor",
+    .error = ErrorCode::InvalidTransistor,
+    .parameterCount = 4,
+    .parameters = "h11 h12 h21 h22",
+    .nodes = "base collector emitter",
+    .nodesExpected = "; expected: base collector emitter, as in 3 4 0",
+    .modelBeforeNodeTest = true,
+    .groundFault = [](const EntryNodes& nodes) -> const char* {
+      const auto [base, collector, emitter] = nodes;
+      if (base == 0.0) return "the base is at node 0 (ground)";
+      if (collector == 0.0 && emitter == 0.0) {
+        return "collector and emitter are both at node 0 (ground)";
+      }
+      return nullptr;
+    },
+    .listEnd = [](const EntryNodes&) -> const char* { return nullptr; },
+    .divisors = kTransistorDivisors,
+    .element = ElementKind::Transistor,
+    .stamp =
+        [](ElementMatrices& matrices, const std::array<int, 3>& n, const EntryParameters& h) {
+          StampTransistor(matrices, n[0], n[1], n[2], h[0], h[1], h[2], h[3]);
+        },
+};
+
+constexpr Divisor kOpAmpDivisors[] = {
+    {0, "rIn", "its input conductance is infinite", true},
+    {1, "gmDivisor", "its transconductance is infinite", false},
+};
+constexpr EntryKind kOpAmp{
+    .noun = "op-amp",
+    .error = ErrorCode::InvalidOpAmp,
+    .parameterCount = 3,
+    .parameters = "rIn gmDivisor gmDividend",
+    .nodes = "non-inverting input, inverting input and output",
+    .nodesExpected = "; expected: non-inverting input, inverting input, output, as in 4 2 2",
+    .modelBeforeNodeTest = false,
+    .groundFault = [](const EntryNodes& nodes) -> const char* {
+      const auto [nonInverting, inverting, output] = nodes;
+      return output == 0.0 ? "the output is at node 0 (ground)" : nullptr;
+    },
+    .listEnd = [](const EntryNodes& nodes) -> const char* {
+      const auto [nonInverting, inverting, output] = nodes;
+      return nonInverting == 0.0 && inverting == 0.0 ? "both inputs are at node 0" : nullptr;
+    },
+    .divisors = kOpAmpDivisors,
+    .element = ElementKind::OpAmp,
+    .stamp =
+        [](ElementMatrices& matrices, const std::array<int, 3>& n, const EntryParameters& p) {
+          StampOpAmp(matrices, n[0], n[1], n[2], p[0], p[1], p[2]);
+        },
+};
 
 // One of the three lines after an entry's model name.
 struct EntryLine {
@@ -113,14 +194,16 @@ EntryLines ReadEntryLines(NetworkFileReader& lines, int nameLine) {
 // warn is set, about letters that are no unit letters, text that is not a number, missing
 // numbers and text after the last one.
 // compat: F8 one char passed over
-template <std::size_t N>
-std::array<double, N> ReadParameters(NetworkFileReader& lines, std::string_view text, int line,
-                                     const char* names, bool warn) {
-  std::array<double, N> values{};
+EntryParameters ReadParameters(NetworkFileReader& lines, const EntryKind& kind,
+                               std::string_view text, int line, bool warn) {
+  const std::size_t n = kind.parameterCount;
+  const char* const names = kind.parameters;
+  EntryParameters values{};
   std::size_t position = 0;
   std::size_t numbersRead = 0;
   bool notANumberWarned = false;
-  for (double& value : values) {
+  for (std::size_t i = 0; i < n; ++i) {
+    double& value = values[i];
     const std::size_t start = position;
     const NumberScan scan = ScanNumber(text, position);
     value = scan.value * SiMultiplier(CharAt(text, scan.end));
@@ -146,23 +229,29 @@ std::array<double, N> ReadParameters(NetworkFileReader& lines, std::string_view 
     }
   }
   if (warn) {
-    if (!notANumberWarned && numbersRead < N) {
+    if (!notANumberWarned && numbersRead < n) {
       lines.Warn(line, QuoteText(text) + " holds " + std::to_string(numbersRead) + " of " +
-                           std::to_string(N) + " numbers (" + names +
+                           std::to_string(n) + " numbers (" + names +
                            "): the missing ones read as 0");
     } else if (position < text.size() && !Trim(text.substr(position)).empty()) {
-      lines.Warn(line, QuoteText(Trim(text.substr(position))) + " behind the " + std::to_string(N) +
+      lines.Warn(line, QuoteText(Trim(text.substr(position))) + " behind the " + std::to_string(n) +
                            " numbers (" + names + ") is not read");
     }
   }
   return values;
 }
 
-// Loads a model file, naming the entry in the error's detail.
-std::vector<double> LoadModel(ReadContext& context, const EntryKind& kind, const std::string& name,
-                              int n, int nameLine) {
+// The parameters of an entry from its model file; the error's detail names the entry.
+EntryParameters LoadModel(ReadContext& context, const EntryKind& kind, const std::string& name,
+                          int nameLine) {
   try {
-    return LoadModelParameters(name, n, context.modelFolders);
+    const std::vector<double> model =
+        LoadModelParameters(name, static_cast<int>(kind.parameterCount), context.modelFolders);
+    EntryParameters parameters{};
+    for (std::size_t i = 0; i < kind.parameterCount; ++i) {
+      parameters[i] = model[i];
+    }
+    return parameters;
   } catch (const FatalErrorException& error) {
     Diagnostic detail = error.detail();
     if (detail.file.empty()) {
@@ -208,12 +297,10 @@ std::optional<std::string> ReadModelName(NetworkFileReader& lines, SectionEnd& e
   return name;
 }
 
-}  // namespace
-
-SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
+// Reads entries up to the end of the list; each is tested, stamped and recorded before the
+// next is read.
+SectionEnd ReadEntryList(ReadContext& context, ElementMatrices& matrices, const EntryKind& kind) {
   NetworkFileReader& lines = context.lines;
-  const EntryKind& kind = kTransistor;
-  const ErrorCode kError = kind.error;
   for (;;) {
     SectionEnd end = SectionEnd::EndOfFile;
     const std::optional<std::string> name = ReadModelName(lines, end, kind);
@@ -225,140 +312,66 @@ SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices) {
       IncompleteEntry(lines, kind, *name, entry);
     }
     const bool fromModel = entry.paramSource == 1;
-    std::array<double, 4> h = ReadParameters<4>(lines, entry.parameters, entry.parameterLine.line,
-                                                kind.parameters, !fromModel);
+    EntryParameters parameters =
+        ReadParameters(lines, kind, entry.parameters, entry.parameterLine.line, !fromModel);
     const std::string nodesText = QuoteText(entry.nodes);
-    const std::string expected = "; expected: base collector emitter, as in 3 4 0";
+    const auto nodeLineError = [&](const std::string& fault) {
+      FatalError(kind.error, lines.At(entry.nodeLine.line, nodesText + fault + kind.nodesExpected));
+    };
     // compat: F31 node line >= 5
     if (entry.nodes.size() < 5) {
-      FatalError(kError, lines.At(entry.nodeLine.line,
-                                  nodesText + " is too short for a node line" + expected));
+      nodeLineError(" is too short for a node line");
     }
     std::size_t position = 0;
-    const double base = ReadNode(entry.nodes, position);
-    const double collector = ReadNode(entry.nodes, position);
-    const double emitter = ReadNode(entry.nodes, position);
-    // A transistor loads its model file before its nodes are tested.
+    EntryNodes nodes{};
+    for (double& node : nodes) {
+      node = ReadNode(entry.nodes, position);
+    }
+    // A transistor loads its model file before its nodes are tested, an op-amp after.
     // compat: F30 model before node test
-    if (fromModel) {
-      const std::vector<double> model = LoadModel(context, kind, *name, 4, entry.nameLine);
-      for (std::size_t i = 0; i < h.size(); ++i) {
-        h[i] = model[i];
-      }
+    if (kind.modelBeforeNodeTest && fromModel) {
+      parameters = LoadModel(context, kind, *name, entry.nameLine);
     }
-    if (base == 0.0) {
-      FatalError(kError, lines.At(entry.nodeLine.line,
-                                  nodesText + ": the base is at node 0 (ground)" + expected));
+    if (const char* fault = kind.groundFault(nodes)) {
+      nodeLineError(": " + std::string(fault));
     }
-    if (collector == 0.0 && emitter == 0.0) {
-      FatalError(kError,
-                 lines.At(entry.nodeLine.line, nodesText +
-                                                   ": collector and emitter are both at node 0 "
-                                                   "(ground)" +
-                                                   expected));
-    }
-    for (double node : {base, collector, emitter}) {
+    for (double node : nodes) {
       // compat: F28 node range mended
       if (!IsNode(node)) {
-        FatalError(kError, lines.At(entry.nodeLine.line, nodesText + ": node " + NodeText(node) +
-                                                             " is outside 0 to 15" + expected));
+        nodeLineError(": node " + NodeText(node) + " is outside 0 to 15");
       }
+    }
+    if (const char* why = kind.listEnd(nodes)) {
+      lines.Warn(entry.nodeLine.line, nodesText + ": " + why + ", which ends the list: this " +
+                                          kind.noun +
+                                          " and the lines up to the next keyword line are passed "
+                                          "over");
+      return SectionEnd::ListEndedEarly;
+    }
+    // compat: F30 model after node test
+    if (!kind.modelBeforeNodeTest && fromModel) {
+      parameters = LoadModel(context, kind, *name, entry.nameLine);
     }
     const int place = fromModel ? entry.nameLine : entry.parameterLine.line;
     const std::string from = fromModel ? " (from its model file)" : "";
-    if (h[0] == 0.0) {
-      lines.Warn(place, "h11 of " + QuoteText(*name) + " is 0" + from +
-                            ": its stamped conductances are infinite");
-    } else if (h[0] < 0.0) {
-      lines.Warn(place, "h11 of " + QuoteText(*name) + " is negative, " + FormatValue(h[0]) +
-                            " ohm" + from);
+    for (const Divisor& divisor : kind.divisors) {
+      const double value = parameters[divisor.index];
+      const std::string what = divisor.name + (" of " + QuoteText(*name));
+      if (value == 0.0) {
+        lines.Warn(place, what + " is 0" + from + ": " + divisor.whenZero);
+      } else if (divisor.isResistance && value < 0.0) {
+        lines.Warn(place, what + " is negative, " + FormatValue(value) + " ohm" + from);
+      }
     }
-    StampTransistor(matrices, static_cast<int>(base), static_cast<int>(collector),
-                    static_cast<int>(emitter), h[0], h[1], h[2], h[3]);
-    matrices.elements.push_back(
-        {ElementKind::Transistor,
-         {static_cast<int>(base), static_cast<int>(collector), static_cast<int>(emitter)},
-         {h[0], h[1], h[2], h[3]},
-         *name,
-         fromModel});
+    const std::array<int, 3> stamped = {static_cast<int>(nodes[0]), static_cast<int>(nodes[1]),
+                                        static_cast<int>(nodes[2])};
+    kind.stamp(matrices, stamped, parameters);
+    matrices.elements.push_back({kind.element, stamped, parameters, *name, fromModel});
   }
 }
 
-SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices) {
-  NetworkFileReader& lines = context.lines;
-  const EntryKind& kind = kOpAmp;
-  const ErrorCode kError = kind.error;
-  for (;;) {
-    SectionEnd end = SectionEnd::EndOfFile;
-    const std::optional<std::string> name = ReadModelName(lines, end, kind);
-    if (!name) {
-      return end;
-    }
-    const EntryLines entry = ReadEntryLines(lines, lines.LastLineNumber());
-    if (!entry.complete) {
-      IncompleteEntry(lines, kind, *name, entry);
-    }
-    const bool fromModel = entry.paramSource == 1;
-    std::array<double, 3> parameters = ReadParameters<3>(
-        lines, entry.parameters, entry.parameterLine.line, kind.parameters, !fromModel);
-    const std::string nodesText = QuoteText(entry.nodes);
-    const std::string expected =
-        "; expected: non-inverting input, inverting input, output, as in 4 2 2";
-    // compat: F31 node line >= 5
-    if (entry.nodes.size() < 5) {
-      FatalError(kError, lines.At(entry.nodeLine.line,
-                                  nodesText + " is too short for a node line" + expected));
-    }
-    std::size_t position = 0;
-    const double nonInverting = ReadNode(entry.nodes, position);
-    const double inverting = ReadNode(entry.nodes, position);
-    const double output = ReadNode(entry.nodes, position);
-    if (output == 0.0) {
-      FatalError(kError, lines.At(entry.nodeLine.line,
-                                  nodesText + ": the output is at node 0 (ground)" + expected));
-    }
-    for (double node : {nonInverting, inverting, output}) {
-      // compat: F28 node range mended
-      if (!IsNode(node)) {
-        FatalError(kError, lines.At(entry.nodeLine.line, nodesText + ": node " + NodeText(node) +
-                                                             " is outside 0 to 15" + expected));
-      }
-    }
-    if (nonInverting == 0.0 && inverting == 0.0) {
-      lines.Warn(entry.nodeLine.line,
-                 nodesText +
-                     ": both inputs are at node 0, which ends the list: this op-amp "
-                     "and the lines up to the next keyword line are passed over");
-      return SectionEnd::ListEndedEarly;
-    }
-    // An op-amp tests its nodes before it loads its model file.
-    // compat: F30 model after node test
-    if (fromModel) {
-      const std::vector<double> model = LoadModel(context, kind, *name, 3, entry.nameLine);
-      for (std::size_t i = 0; i < parameters.size(); ++i) {
-        parameters[i] = model[i];
-      }
-    }
-    const int place = fromModel ? entry.nameLine : entry.parameterLine.line;
-    const std::string from = fromModel ? " (from its model file)" : "";
-    const std::string whose = " of " + QuoteText(*name);
-    if (parameters[0] == 0.0) {
-      lines.Warn(place, "rIn" + whose + " is 0" + from + ": its input conductance is infinite");
-    } else if (parameters[0] < 0.0) {
-      lines.Warn(place,
-                 "rIn" + whose + " is negative, " + FormatValue(parameters[0]) + " ohm" + from);
-    }
-    if (parameters[1] == 0.0) {
-      lines.Warn(place,
-                 "gmDivisor" + whose + " is 0" + from + ": its transconductance is infinite");
-    }
-    StampOpAmp(matrices, static_cast<int>(nonInverting), static_cast<int>(inverting),
-               static_cast<int>(output), parameters[0], parameters[1], parameters[2]);
-    matrices.elements.push_back(
-        {ElementKind::OpAmp,
-         {static_cast<int>(nonInverting), static_cast<int>(inverting), static_cast<int>(output)},
-         {parameters[0], parameters[1], parameters[2], 0.0},
-         *name,
-         fromModel});
-  }
+}  // namespace
+
+SectionEnd ReadFourLineList(ReadContext& context, ElementMatrices& matrices, FourLineKind kind) {
+  return ReadEntryList(context, matrices, kind == FourLineKind::Transistor ? kTransistor : kOpAmp);
 }

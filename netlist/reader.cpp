@@ -117,8 +117,8 @@ SectionEnd HandleSection(std::size_t position, ReadContext& context,
     case 11: return ReadTwoTerminalList(context, matrices, TwoTerminalKind::Resistor);
     case 12: return ReadTwoTerminalList(context, matrices, TwoTerminalKind::Capacitor);
     case 13: return ReadTwoTerminalList(context, matrices, TwoTerminalKind::Inductor);
-    case 14: return ReadTransistorList(context, matrices);
-    case 15: return ReadOpAmpList(context, matrices);
+    case 14: return ReadFourLineList(context, matrices, FourLineKind::Transistor);
+    case 15: return ReadFourLineList(context, matrices, FourLineKind::OpAmp);
     case kDisplayMode: return integer(d.displayMode);
     case kFrequencyAxis:
     case kMagnitudeAxis: {

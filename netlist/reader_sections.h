@@ -47,8 +47,11 @@ enum class TwoTerminalKind : int { Resistor = 0, Capacitor = 1, Inductor = 2 };
 
 SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
                                TwoTerminalKind kind);
-SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices);
-SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices);
+// The lists of four-line entries: a model name, its parameter source (0: the parameter line,
+// 1: the model file), a parameter line and a node line. One reader serves both kinds.
+enum class FourLineKind { Transistor, OpAmp };
+
+SectionEnd ReadFourLineList(ReadContext& context, ElementMatrices& matrices, FourLineKind kind);
 
 // The closing tests, in their fixed order, and the stamps of the load and source impedances.
 void FinishNetworkDescription(ReadContext& context, NetworkDescription& description,
