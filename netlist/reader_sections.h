@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "netlist/keyword_table.h"
 #include "netlist/line_reader.h"
 #include "netlist/network.h"
 
-// The section handlers of the network file reader, exposed for tests. Each reads from the
-// reader's current position; a keyword line met where a value was expected is handed back in
-// currentKeyword. All of them throw FatalErrorException on an error.
-
-inline constexpr std::size_t kKeywordCount = 19;
+// The parts of the network file reader that the keyword loop (reader.cpp) calls: the section
+// handlers (scalar_sections.cpp, two_terminal_lists.cpp, four_line_entries.cpp) and the
+// closing tests (closing_checks.cpp). Each handler reads from the reader's current position; a
+// keyword line met where a value was expected is handed back in currentKeyword. All of them
+// throw FatalErrorException on an error.
 
 // Where a section's value came from, for the messages of the closing tests.
 struct SectionSource {
@@ -43,13 +44,22 @@ enum class SectionEnd {
   ListEndedEarly,  // a list ended at another line, which has had its warning
 };
 
+// A section of one value line (every section but the lists): stores its value in description
+// and records in context.sections where the value came from.
+SectionEnd ReadScalarSection(ReadContext& context, std::size_t position,
+                             NetworkDescription& description);
+
 // Element kinds of the two-terminal lists; the error code of a kind is 4 + kind.
 enum class TwoTerminalKind : int { Resistor = 0, Capacitor = 1, Inductor = 2 };
 
 SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
                                TwoTerminalKind kind);
-SectionEnd ReadTransistorList(ReadContext& context, ElementMatrices& matrices);
-SectionEnd ReadOpAmpList(ReadContext& context, ElementMatrices& matrices);
+
+// The lists of four-line entries: a model name, its parameter source (0: the parameter line,
+// 1: the model file), a parameter line and a node line. One reader serves both kinds.
+enum class FourLineKind { Transistor, OpAmp };
+
+SectionEnd ReadFourLineList(ReadContext& context, ElementMatrices& matrices, FourLineKind kind);
 
 // The closing tests, in their fixed order, and the stamps of the load and source impedances.
 void FinishNetworkDescription(ReadContext& context, NetworkDescription& description,

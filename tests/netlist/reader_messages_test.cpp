@@ -542,6 +542,10 @@ TEST_F(ReaderWarnings, ResistancesThatCannotMeanWhatTheySay) {
        s + "/Operationsverstaerker\nOP\n0\n-1k 75 2e5\n1 2 3\nNULL\n",
        {"network.txt:16: rIn of 'OP' is negative, -1000 ohm"},
        [](D, M m) { EXPECT_EQ(m.g(1, 1), -0.001); }},
+      {"a negative gmDivisor, an inverting transconductance rather than a resistance",
+       s + "/Operationsverstaerker\nOP\n0\n1M -75 2e5\n1 2 3\nNULL\n",
+       {},
+       [](D, M m) { EXPECT_DOUBLE_EQ(m.g(3, 1), 2e5 / 75.0); }},
       {"a zero h11 from the model file",
        s + "/Transistoren\nZ\n1\n0\n1 2 3\nNULL\n",
        {"network.txt:14: h11 of 'Z' is 0 (from its model file): its stamped conductances are "

@@ -691,6 +691,44 @@ TEST_F(Reader, OpAmpWithBothInputsAtGroundEndsTheList) {
   EXPECT_EQ(CountNodeEntries(matrices_.G), 0);
 }
 
+// Transistors and op-amps read their node lines alike, but each tests them by its own rules: a
+// transistor may not put its base, nor both collector and emitter, at ground (code 9); an
+// op-amp may not put its output at ground (code 8), and both inputs at ground end its list.
+TEST_F(Reader, SameNodeLineIsTestedByEachKindsOwnRules) {
+  const struct {
+    const char* label;
+    const char* nodes;
+    int transistorCode;
+    int opAmpCode;
+    std::size_t opAmpsStamped;  // when the op-amp list reads without error
+  } cases[] = {
+      {"no terminal at ground", "1 2 3", 0, 0, 1},
+      {"first node at ground", "0 2 3", 9, 0, 1},
+      {"first two nodes at ground", "0 0 3", 9, 0, 0},
+      {"third node at ground", "1 2 0", 0, 8, 0},
+      {"second and third node at ground", "1 0 0", 9, 8, 0},
+      {"second node at ground", "2 0 1", 0, 0, 1},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.label);
+    const std::string nodeLine = std::string(test.nodes) + "\nNULL\n";
+    EXPECT_EQ(CodeOf(kSettings + "/Transistoren\nT1\n0\n2.7k 1.5e-4 220 18u\n" + nodeLine),
+              test.transistorCode);
+    if (test.transistorCode == 0) {
+      ASSERT_EQ(matrices_.elements.size(), 1u);
+      EXPECT_EQ(matrices_.elements[0].kind, ElementKind::Transistor);
+    }
+    EXPECT_EQ(CodeOf(kSettings + "/Operationsverstaerker\nOP\n0\n1M 75 200k\n" + nodeLine),
+              test.opAmpCode);
+    if (test.opAmpCode == 0) {
+      ASSERT_EQ(matrices_.elements.size(), test.opAmpsStamped);
+      for (const StampedElement& element : matrices_.elements) {
+        EXPECT_EQ(element.kind, ElementKind::OpAmp);
+      }
+    }
+  }
+}
+
 TEST_F(Reader, EntryCutOffAfterModelNameWithoutLineBreakEndsSilently) {
   Read(kSettings + "/Transistoren\nT1");
   EXPECT_EQ(CountNodeEntries(matrices_.G), 0);
