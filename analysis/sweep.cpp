@@ -303,7 +303,7 @@ void ReduceToTwoPort(SweepContext& context) {
 // long double) and rounded once, it is the correctly rounded value, which glibc's atan gives for
 // all but about one argument in two thousand.
 namespace {
-// compat: browser atan in quadruple precision
+// compat: B1 browser atan in quadruple precision
 #if defined(__EMSCRIPTEN__)
 double Arctangent(double x) {
   return static_cast<double>(atanl(static_cast<long double>(x)));

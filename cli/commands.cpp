@@ -74,7 +74,7 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
     return kExitFatalError;
   }
   WriteWarnings(warnings, err);
-  // compat: L3 a failed write of the results exits 3 instead of 0.
+  // compat: L3, L7 a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 
@@ -98,7 +98,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   // The error screen may be needed before the first repaint has taken the size.
   static_cast<ScreenLayout&>(session) = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
-  // compat: OUT appears whole or not at all, and is replaced only after FILE was read.
+  // compat: L9 OUT appears whole or not at all, and is replaced only after FILE was read.
   const OutputWrite written =
       WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
         try {
@@ -268,7 +268,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     if (files.size() > 1 && format == OutputFormat::Json) {
       return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
     }
-    // compat: several FILEs are analysed together (was a usage error); json keeps one FILE
+    // compat: L12 several FILEs are analysed together (was a usage error); json keeps one FILE
     if (files.size() > 1 || format == OutputFormat::JsonLines) {
       return RunAnalyseFilesCommand(files, format, out, err, 0, scales, explore);
     }

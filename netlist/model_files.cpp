@@ -87,7 +87,7 @@ NumberRead ReadModelNumber(ModelStream& in, double& value, std::string& item) {
     }
     complete = TakeDigits(in, c, item) > 0;
   }
-  // compat: an over-long number is a malformed file (code 7) instead of being read whole.
+  // compat: F42 an over-long number is a malformed file (code 7) instead of being read whole.
   if (item.size() > kMaxModelNumberLength) {
     return NumberRead::TooLong;
   }

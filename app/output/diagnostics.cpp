@@ -8,7 +8,7 @@
 #include "netlist/circuit_name.h"
 #include "netlist/reader.h"
 
-// compat: a UTF-8 circuit name is no longer read as Windows-1252.
+// compat: F47 a UTF-8 circuit name is no longer read as Windows-1252.
 std::string TextAsUtf8(std::string_view bytes) {
   if (std::optional<std::string> utf8 = CircuitNameUtf8(bytes)) {
     return *utf8;
