@@ -134,6 +134,7 @@ bool SweepLanesAvailable(SweepLanes lanes) {
   return lanes != SweepLanes::Avx2 || SweepLanesHaveAvx2();
 }
 
+// compat: E12, E15 every lane and thread count gives the bits of the scalar ascending run
 std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
                                           const ElementMatrices& matrices, SweepResults& results,
                                           const SweepExecution& execution) {
@@ -190,6 +191,7 @@ void BuildFrequencyGrid(SweepContext& context) {
   const int pointCount = network.pointCount;
   std::vector<double> frequencies(static_cast<std::size_t>(pointCount) + 3);
   frequencies[0] = network.startFrequency;
+  // compat: E14 equal ratios on a logarithmic axis, both ends exact; the linear sum as before
   if (network.frequencyAxis == FrequencyAxis::Logarithmic) {
     // Equal ratios: each point from the start directly, so no rounding accumulates and the
     // ratio of neighbours stays the same to a few units in the last place. The reader keeps

@@ -140,6 +140,7 @@ std::optional<int> ParseInt(const std::string& text) {
 // --frequency-axis and --magnitude-scale with their value at arguments[i + 1]: true when
 // arguments[i] is one of them (i then stands on its value), with `error` set when the value
 // is wrong.
+// compat: L11 a bad value is a usage error
 bool ParseScaleOption(const std::vector<std::string>& arguments, std::size_t& i,
                       ScaleOverrides& scales, std::string& error) {
   const std::string& argument = arguments[i];
@@ -194,6 +195,7 @@ std::optional<ViewSettings::FrequencyRange> ParseRange(const std::string& text) 
 
 // --source-frequency F and --range F1:F2 at arguments[i]; true when it was one of them (i
 // then stands on its value). `error` is set for a bad value.
+// compat: L11 a bad value is a usage error
 bool ParseExploreOption(const std::vector<std::string>& arguments, std::size_t& i,
                         ExploreOptions& explore, std::string& error) {
   const std::string& argument = arguments[i];

@@ -26,6 +26,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // As the desktop chooses its faces: "font" and every unknown name draw in the narrow default.
+// compat: B3 the desktop's faces
 WebFace FaceOf(std::string_view name) {
   if (SameName(name, "Arial")) return WebFace::Sans;
   if (SameName(name, "Times New Roman")) return WebFace::Serif;
