@@ -120,6 +120,7 @@ double SourceGroupDelay(const NetworkDescription& network, const ElementMatrices
   return -(step / kDegreesPerRadian) / (Omega(pair.frequencies[1]) - Omega(pair.frequencies[0]));
 }
 
+// compat: E17 dB, unwrapped phase and group delay beside |H| and the phase
 BodeValues ComputeBodeValues(const NetworkDescription& network, const ElementMatrices& matrices,
                              const SweepResults& results) {
   BodeValues values;

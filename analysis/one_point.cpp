@@ -15,6 +15,7 @@ PointResult AnalyseAtFrequency(const NetworkDescription& network, const ElementM
   return PointResult{frequency, point.magnitude[0], point.phaseDeg[0]};
 }
 
+// compat: E16 only the last point is computed, with the bits of a whole sweep
 void MoveSourceFrequency(const NetworkDescription& network, const ElementMatrices& matrices,
                          SweepResults& results, double frequency) {
   const PointResult point = AnalyseAtFrequency(network, matrices, frequency);

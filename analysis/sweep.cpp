@@ -134,6 +134,7 @@ bool SweepLanesAvailable(SweepLanes lanes) {
   return lanes != SweepLanes::Avx2 || SweepLanesHaveAvx2();
 }
 
+// compat: E12, E15 every lane and thread count gives the bits of the scalar ascending run
 std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
                                           const ElementMatrices& matrices, SweepResults& results,
                                           const SweepExecution& execution) {
@@ -190,6 +191,7 @@ void BuildFrequencyGrid(SweepContext& context) {
   const int pointCount = network.pointCount;
   std::vector<double> frequencies(static_cast<std::size_t>(pointCount) + 3);
   frequencies[0] = network.startFrequency;
+  // compat: E14 equal ratios on a logarithmic axis, both ends exact; the linear sum as before
   if (network.frequencyAxis == FrequencyAxis::Logarithmic) {
     // Equal ratios: each point from the start directly, so no rounding accumulates and the
     // ratio of neighbours stays the same to a few units in the last place. The reader keeps
@@ -303,7 +305,7 @@ void ReduceToTwoPort(SweepContext& context) {
 // long double) and rounded once, it is the correctly rounded value, which glibc's atan gives for
 // all but about one argument in two thousand.
 namespace {
-// compat: browser atan in quadruple precision
+// compat: B1 browser atan in quadruple precision
 #if defined(__EMSCRIPTEN__)
 double Arctangent(double x) {
   return static_cast<double>(atanl(static_cast<long double>(x)));

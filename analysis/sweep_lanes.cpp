@@ -36,6 +36,7 @@ bool SweepLanesHaveAvx2() {
 
 // AVX2 alone does not enable fused multiply-add, and contraction is off: every lane runs the
 // plain multiplications, additions and divisions of the scalar steps.
+// compat: E12, E15 each lane in the scalar operation order
 VIZERAD_AVX2_TARGET bool AnalyseFourPointsAvx2(const NetworkDescription& network,
                                                const ElementMatrices& matrices,
                                                const double* frequencies, double* magnitude,

@@ -27,6 +27,7 @@ void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings,
     RunSweep(next.network_, next.matrices_, next.results_, execution);
   } catch (const FatalErrorException& error) {
     // Where that can be told, say which nodes make the matrix singular.
+    // compat: E13 code 20 keeps its message and names the nodes that reach no ground
     std::optional<std::string> floating;
     if (error.code() == ErrorCode::MatrixNotInvertible && !error.hasDetail()) {
       floating = DescribeNodesWithoutGround(next.network_, next.matrices_);

@@ -5,7 +5,7 @@
 #include "draw/primitives.h"
 
 namespace {
-// compat: W2 run count in the stock font, in black
+// compat: W2, D10 run count in the stock font, in black
 // The count comes before anything else of the repaint. Where the screens were designed it
 // took the stock font of a fresh device context ("System", 16 pixels, regular) and the text
 // colour the previous repaint had left, which every screen leaves black.

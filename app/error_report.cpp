@@ -32,7 +32,7 @@ bool ShowErrorScreen(Canvas& canvas, const ScreenLayout& layout, ErrorReporting&
     // No message holds a percent sign, but the text is passed as an argument all the same.
     MessageBoxF(reporting, kMessageBoxOk, "Error", "%s", message);
   } else {
-    // compat: the box names where and what under the fixed message. That text can be longer
+    // compat: W13 the box names where and what under the fixed message. That text can be longer
     // than a formatted box text may be, so it goes to the box whole.
     const std::string text = std::string(message) + "\n\n" + detail;
     reporting.messageBox(kMessageBoxOk, "Error", text.c_str());

@@ -16,6 +16,7 @@ ViewSettings::FrequencyRange FileRange(const NetworkDescription& network) {
   return {network.startFrequency, network.endFrequency};
 }
 
+// compat: W24 a moved source computes its point only; a zoom sweeps with the file's point count
 AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& settings) {
   if (!settings.sourceFrequency && !settings.frequencyRange) return model;
   NetworkDescription network = model.network();

@@ -107,6 +107,7 @@ std::string Prefixed(const char* name, double value, const char* unit) {
 }
 }  // namespace
 
+// compat: C26 the values read off the curve as drawn
 std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel& shown,
                                  const ViewSettings& settings, int px, int py) {
   const std::optional<ChartHit> hit = HitChart(layout, shown, settings, px, py);
@@ -180,6 +181,7 @@ std::string ReadoutStatusText(const Readout& readout) {
   return text;
 }
 
+// compat: C26 cursor line and label over the finished screen
 void DrawReadoutOverlay(Canvas& canvas, const ScreenLayout& layout, const Readout& readout) {
   constexpr ColorWord kCursorBlue = RgbWord(0, 0, 200);
   canvas.Line({readout.cursorX, readout.plotTop}, {readout.cursorX, readout.plotBottom + 1},

@@ -16,6 +16,7 @@ bool SameExploration(const ViewSettings& a, const ViewSettings& b) {
          (!x || (x->lo == y->lo && x->hi == y->hi));
 }
 
+// compat: W27 made anew when the file's model is swept on another axis
 bool ExploredModelCache::Holds(const AnalysisModel& fileModel, const ViewSettings& settings,
                                int run) const {
   return explored_ && run_ == run && axis_ == fileModel.sweptAxis() &&
@@ -45,6 +46,7 @@ void ExploredModelCache::Forget() {
   run_ = -1;
 }
 
+// compat: O1, O2 the outputs name the scales the view shows
 NetworkDescription ShownDescription(const AnalysisModel& model, const ViewSettings& settings) {
   NetworkDescription description = model.network();
   description.frequencyAxis = model.sweptAxis();
@@ -52,6 +54,7 @@ NetworkDescription ShownDescription(const AnalysisModel& model, const ViewSettin
   return description;
 }
 
+// compat: O3 an explored view's outputs keep the file's warnings
 ShownModel ShowModel(AnalysisModel& fileModel, const ViewSettings& settings,
                      ExploredModelCache& cache, int run) {
   fileModel.SweepOn(settings.frequencyAxis);

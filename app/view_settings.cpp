@@ -8,6 +8,7 @@ ViewSettings ViewSettingsFromFile(const NetworkDescription& network) {
   return settings;
 }
 
+// compat: W25, B2 a re-read keeps the view's choices unless the file's own value changed
 ViewSettings ChoicesAfterReread(ViewSettings view, const NetworkDescription& before,
                                 const NetworkDescription& after) {
   if (after.displayMode != before.displayMode) view.displayMode = after.displayMode;

@@ -141,6 +141,7 @@ std::string FrequencyLabel(double value) {
   return buffer;
 }
 
+// compat: C24 dB steps of 1, 2 or 5 times a power of ten
 AxisTicks DecibelAxisTicks(double lo, double hi) {
   if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0.0;
   if (hi - lo == 0.0) WidenEmptyRange(lo, hi);
@@ -192,6 +193,7 @@ constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
 
 // The x axis of a logarithmic chart: lines at 2 ... 9 of each decade, then decade lines with
 // their ticks and labels. A range of less than one decade of data labels 2 and 5 as well.
+// compat: C23 decade grid and SI labels of a logarithmic axis
 void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, double B, double dx,
                           double dy, DecadeRange decades, bool narrow) {
   const double sx = layout.scaleX;

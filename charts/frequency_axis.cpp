@@ -14,6 +14,7 @@ double PixelsPerUnit(const FrequencyAxisPlacement& placement) {
 }
 }  // namespace
 
+// compat: C23 curves and marker over log10 f
 double FrequencyAxisValue(double frequency, FrequencyAxis axis) {
   return axis == FrequencyAxis::Logarithmic ? Log10(frequency) : frequency;
 }

@@ -42,6 +42,7 @@ DisplayFrequency ScaleFrequencyForDisplay(double frequency) {
   return display;
 }
 
+// compat: C25 the "Axes" line only when a scale is not the default
 const char* AxesText(FrequencyAxis frequencyAxis, MagnitudeScale magnitudeScale) {
   const bool log = frequencyAxis == FrequencyAxis::Logarithmic;
   const bool db = magnitudeScale == MagnitudeScale::Decibel;

@@ -71,6 +71,7 @@ std::string Dump(const nlohmann::ordered_json& object) {
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
+// compat: O4 each file is read and swept as a run of one file, its error with the detail
 FileResult AnalyseOne(const std::string& file, OutputFormat format, const ScaleOverrides& overrides,
                       const ExploreOptions& explore) {
   FileResult result;

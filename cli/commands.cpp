@@ -74,7 +74,7 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
     return kExitFatalError;
   }
   WriteWarnings(warnings, err);
-  // compat: L3 a failed write of the results exits 3 instead of 0.
+  // compat: L3, L7 a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
 }
 
@@ -98,7 +98,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   // The error screen may be needed before the first repaint has taken the size.
   static_cast<ScreenLayout&>(session) = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
-  // compat: OUT appears whole or not at all, and is replaced only after FILE was read.
+  // compat: L9 OUT appears whole or not at all, and is replaced only after FILE was read.
   const OutputWrite written =
       WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
         try {
@@ -140,6 +140,7 @@ std::optional<int> ParseInt(const std::string& text) {
 // --frequency-axis and --magnitude-scale with their value at arguments[i + 1]: true when
 // arguments[i] is one of them (i then stands on its value), with `error` set when the value
 // is wrong.
+// compat: L11 a bad value is a usage error
 bool ParseScaleOption(const std::vector<std::string>& arguments, std::size_t& i,
                       ScaleOverrides& scales, std::string& error) {
   const std::string& argument = arguments[i];
@@ -194,6 +195,7 @@ std::optional<ViewSettings::FrequencyRange> ParseRange(const std::string& text) 
 
 // --source-frequency F and --range F1:F2 at arguments[i]; true when it was one of them (i
 // then stands on its value). `error` is set for a bad value.
+// compat: L11 a bad value is a usage error
 bool ParseExploreOption(const std::vector<std::string>& arguments, std::size_t& i,
                         ExploreOptions& explore, std::string& error) {
   const std::string& argument = arguments[i];
@@ -268,7 +270,7 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     if (files.size() > 1 && format == OutputFormat::Json) {
       return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
     }
-    // compat: several FILEs are analysed together (was a usage error); json keeps one FILE
+    // compat: L12 several FILEs are analysed together (was a usage error); json keeps one FILE
     if (files.size() > 1 || format == OutputFormat::JsonLines) {
       return RunAnalyseFilesCommand(files, format, out, err, 0, scales, explore);
     }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-// compat: D7 255 chars, transparent
+// compat: D7, D11 255 chars, transparent
 void DrawText(Canvas& canvas, int x, int y, const TextStyle& style, const char* format, ...) {
   char buffer[256];
   va_list arguments;

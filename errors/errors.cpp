@@ -78,6 +78,7 @@ std::string FormatDiagnostic(const Diagnostic& diagnostic, std::string_view labe
   return text;
 }
 
+// compat: F44 the first 200 warnings are kept and the rest counted
 void ReadWarnings::Add(Diagnostic warning) {
   if (listed_.size() < kMaxListed) {
     listed_.push_back(std::move(warning));
@@ -104,6 +105,7 @@ std::string QuoteText(std::string_view text) {
   return quoted;
 }
 
+// compat: F44 control characters from a file are written as \xNN
 std::string EscapeControls(std::string_view text) {
   const bool utf8 = IsUtf8(text);
   std::string out;

@@ -68,7 +68,7 @@ Choice AxisSetting(const ReadContext& context, std::size_t position, ErrorCode e
                    std::string_view first, std::string_view second, Choice firstChoice,
                    Choice secondChoice) {
   const SectionSource& source = context.sections[position];
-  // compat: without the keyword, the linear sweep and axes of every stored file
+  // compat: F48 without the keyword, the linear sweep and axes of every stored file
   if (source.timesGiven == 0) return firstChoice;
   const std::string needed =
       std::string("\"") + std::string(first) + "\" or \"" + std::string(second) + "\" is needed";

@@ -32,6 +32,7 @@ bool Joins(const Complex& z) {
 
 }  // namespace
 
+// compat: E13 nodes above the node count count as ground
 std::vector<int> NodesWithoutGround(const NetworkDescription& network,
                                     const ElementMatrices& matrices) {
   const int nodeCount =

@@ -23,7 +23,7 @@ InputFile OpenInputFile(const std::string& path) {
     ::close(fd);
     return result;
   }
-  // compat: devices and FIFOs are refused (codes 1 and 7) instead of being read.
+  // compat: F41 devices and FIFOs are refused (codes 1 and 7) instead of being read.
   if (!S_ISREG(info.st_mode)) {
     result.failure = S_ISDIR(info.st_mode) ? "is a directory, not a file"
                                            : "is not a regular file (a device, FIFO or socket)";

@@ -401,7 +401,7 @@ void ConvertComplexText(std::string_view text, Complex& target) {
   target = ParseComplex(text).value;
 }
 
-// compat: every guess below keeps its old value ("1K" reads as 1); only the warning is new.
+// compat: F43 every guess below keeps its old value ("1K" reads as 1); only the warning is new.
 std::string RealLineWarning(std::string_view line) {
   const NumberScan scan = ScanNumber(line, 0);
   if (scan.end == 0) {

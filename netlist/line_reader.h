@@ -77,6 +77,7 @@ class NetworkFileReader {
     warnings_ = warnings;
   }
   const std::string& FileName() const { return fileName_; }
+  // compat: F46 an error's detail says where and what, beside the code and its message
   Diagnostic At(int line, std::string text) const { return {fileName_, line, std::move(text)}; }
   void Warn(int line, std::string text) {
     if (warnings_ != nullptr) warnings_->Add(At(line, std::move(text)));

@@ -14,7 +14,7 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// compat: F33 safe model names
+// compat: F33, F45 safe model names, of any length
 bool IsSafeModelName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") {
     return false;
@@ -87,7 +87,7 @@ NumberRead ReadModelNumber(ModelStream& in, double& value, std::string& item) {
     }
     complete = TakeDigits(in, c, item) > 0;
   }
-  // compat: an over-long number is a malformed file (code 7) instead of being read whole.
+  // compat: F42 an over-long number is a malformed file (code 7) instead of being read whole.
   if (item.size() > kMaxModelNumberLength) {
     return NumberRead::TooLong;
   }
@@ -116,7 +116,7 @@ std::string Count(int k, int n) {
 std::vector<std::filesystem::path> ModelFolders(const std::string& networkPath) {
   const std::filesystem::path beside =
       (std::filesystem::path(networkPath).parent_path() / "database").lexically_normal();
-  // compat: F32 ./database/ of the current directory is still searched, after the file's own.
+  // compat: F32, F39 ./database/ of the current directory is still searched, after the file's own.
   const std::filesystem::path current("database");
   if (beside == current) {
     return {current};
@@ -146,6 +146,7 @@ std::vector<double> LoadModelParameters(const std::string& name, int n,
       file.reset(input.stream);
       break;
     }
+    // compat: F40 a file that is there but cannot be read stops; no other folder is tried
     if (!input.missing) {
       FatalError(ErrorCode::ModelFileNotFound, {path, 0, input.failure});
     }

@@ -183,7 +183,7 @@ class DeckBuilder {
                       " H gives the program no finite susceptance" + kCannot);
       }
     } else if (z.im < 0.0) {
-      // compat: R-jX is a capacitance of |X| farads (the mended sign)
+      // compat: L8 R-jX is a capacitance of |X| farads (the mended sign)
       const double capacitance = std::fabs(z.im);
       if (AllFinite({capacitance * scale_})) {
         deck_.Element("C" + suffix + " " + nodeText + " 0 " + deck_.Number(capacitance * scale_));
@@ -203,7 +203,7 @@ class DeckBuilder {
       deck_.Comment(
           "the program stamps it: in parallel with the ideal source it leaves V(2) "
           "unchanged.");
-      // compat: Ri is stamped at node 1, beside the ideal source, where it leaves H alone
+      // compat: L8 Ri is stamped at node 1, beside the ideal source, where it leaves H alone
       PortImpedance(ri, 1, "i", "source impedance Ri");
     } else {
       deck_.Comment("Source impedance: none (Ri = 0 stamps nothing).");
@@ -367,7 +367,7 @@ class DeckBuilder {
     }
   }
 
-  // compat: nodes above the node count act as ground
+  // compat: L8 nodes above the node count act as ground
   void GroundTies() {
     if (groundedNodes_.empty()) return;
     deck_.Gap();
@@ -464,7 +464,7 @@ class DeckBuilder {
 }  // namespace
 
 double ReactanceScale() {
-  // compat: the program's pi is 3.14159265
+  // compat: L8 the program's pi is 3.14159265
   return (2.0 * PI) / (2.0 * std::numbers::pi);
 }
 

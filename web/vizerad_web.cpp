@@ -26,6 +26,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // As the desktop chooses its faces: "font" and every unknown name draw in the narrow default.
+// compat: B3 the desktop's faces
 WebFace FaceOf(std::string_view name) {
   if (SameName(name, "Arial")) return WebFace::Sans;
   if (SameName(name, "Times New Roman")) return WebFace::Serif;
@@ -251,7 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* vz_error_text(WebApp* app) {
   return app->output.c_str();
 }
 
-// compat: browser phases may differ in the last places
+// compat: B1 browser phases may differ in the last places
 // The page's atan is correctly rounded and glibc's is not for about one argument in two
 // thousand: there a phase is a few units in the last place away from the desktop's.
 EMSCRIPTEN_KEEPALIVE const char* vz_csv(WebApp* app) {

@@ -23,6 +23,7 @@ void WebSession::KeepError(const FatalErrorException& failure) {
   error_.line = failure.hasDetail() ? failure.detail().line : 0;
 }
 
+// compat: B2 an edit keeps the moved source, the zoom and the scales, as the live reload does
 void WebSession::KeepChoices(const ViewSettings& kept, const NetworkDescription& before) {
   settings_ = ChoicesAfterReread(kept, before, model_.network());
   if (!ChartGestures::Explored(settings_)) return;
@@ -92,6 +93,7 @@ ShownModel WebSession::Shown() {
   return ShowModel(model_, settings_, gestures_.ExploredModels(), session_.runCount);
 }
 
+// compat: O1 the downloads are what analyse writes with the page's scales
 std::string WebSession::Results(OutputFormat format) {
   std::optional<ShownModel> shown;
   try {

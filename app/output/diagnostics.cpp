@@ -8,7 +8,7 @@
 #include "netlist/circuit_name.h"
 #include "netlist/reader.h"
 
-// compat: a UTF-8 circuit name is no longer read as Windows-1252.
+// compat: F47 a UTF-8 circuit name is no longer read as Windows-1252.
 std::string TextAsUtf8(std::string_view bytes) {
   if (std::optional<std::string> utf8 = CircuitNameUtf8(bytes)) {
     return *utf8;
@@ -38,6 +38,7 @@ nlohmann::ordered_json Entry(const Diagnostic& warning) {
 
 }  // namespace
 
+// compat: L5 warnings and an error's detail go to standard error
 void WriteWarnings(const ReadWarnings& warnings, std::FILE* err) {
   for (const Diagnostic& warning : warnings.listed()) {
     WriteLine(warning, "warning", err);
@@ -66,6 +67,7 @@ nlohmann::ordered_json WarningsJson(const ReadWarnings& warnings) {
   return list;
 }
 
+// compat: L7 a failed write or flush is said on standard error; the caller exits 3
 bool WriteOutput(std::string_view text, std::FILE* out, std::FILE* err) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();

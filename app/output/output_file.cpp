@@ -23,6 +23,7 @@ bool WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
+// compat: L9 written under a temporary name in the target's folder, then renamed over it
 TemporaryOutput::TemporaryOutput(const std::string& target) : target_(target) {
   const std::filesystem::path file(target);
   const std::filesystem::path folder =

@@ -24,6 +24,7 @@ struct ScaleOverrides {
 };
 
 // The view's settings with the options in place of the file's values.
+// compat: L11 the options stand in for the file's keywords
 inline ViewSettings WithOptions(ViewSettings settings, const ScaleOverrides& scales,
                                 const ExploreOptions& explore) {
   if (scales.frequencyAxis) settings.frequencyAxis = *scales.frequencyAxis;

@@ -24,7 +24,7 @@ double BodeAt(const std::vector<double>& values, std::size_t k) {
 
 // compat: L1 special row last
 std::string FormatCsv(const SweepResults& results, const BodeValues& bode) {
-  // compat: the first four columns as they always were; the Bode values are appended.
+  // compat: L10 the first four columns as they always were; the Bode values are appended.
   std::string text =
       "k,frequency_hz,magnitude,phase_deg,magnitude_db,phase_unwrapped_deg,group_delay_s\n";
   for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
@@ -84,7 +84,7 @@ nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const Swe
     points.push_back(std::move(point));
   }
   document["points"] = std::move(points);
-  // compat: without warnings there is no such member, and the output is as it always was.
+  // compat: L6 without warnings there is no such member, and the output is as it always was.
   if (!warnings.empty()) document["warnings"] = WarningsJson(warnings);
   return document;
 }

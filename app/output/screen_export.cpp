@@ -33,6 +33,7 @@ std::optional<OutputFormat> DataFormatOf(const std::string& path) {
   return std::nullopt;
 }
 
+// compat: L9, O5 OUT is replaced whole or not at all, and a failure says why
 OutputWrite WriteScreen(const std::string& path, RenderFormat format, int width, int height,
                         const std::function<void(Canvas&)>& draw) {
   TemporaryOutput output(path);
@@ -68,6 +69,7 @@ OutputWrite ExportScreen(const std::string& path, const ViewSession& session,
                      [&](Canvas& canvas) { DrawShown(canvas, session, shown, settings); });
 }
 
+// compat: O5 written as render writes OUT
 OutputWrite ExportData(const std::string& path, OutputFormat format, const ShownModel& shown) {
   const std::string text = FormatResults(format, shown);
   std::string error;

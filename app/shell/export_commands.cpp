@@ -10,6 +10,7 @@
 
 namespace {
 // The status bar's text of a failed export: what failed, and why.
+// compat: O5 the reason follows the old text
 std::string FailureText(const char* what, const ExportResult& result) {
   return result.error.empty() ? std::string(what) : std::string(what) + " (" + result.error + ")";
 }
@@ -41,6 +42,7 @@ std::string ScreenCsv(ViewAccess& view) {
   return FormatResults(OutputFormat::Csv, view.ShownForOutput());
 }
 
+// compat: W26 the picture is what render draws at the view's client size
 ExportResult ExportScreenTo(ViewAccess& view, std::string path) {
   if (!RenderFormatOf(path)) path += ".png";
   const OutputWrite written =

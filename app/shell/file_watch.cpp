@@ -104,7 +104,7 @@ void FileWatch::ReloadNow() {
     next.SweepOn(settings.frequencyAxis);
     (void)ExploredModel(next, settings);
   } catch (const FatalErrorException& error) {
-    // compat: an error found by a live reload is not fatal; Open, Refresh keep the fatal path
+    // compat: W25 an error found by a live reload is not fatal; Open, Refresh keep the fatal path
     error_ = ReloadErrorOf(error);
     view_.ShowStatus(kReloadFailedText);
     view_.Repaint();

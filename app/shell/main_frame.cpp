@@ -64,7 +64,7 @@ bool MainFrame::CreateContents() {
   SetAcceleratorTable(CreateMainAccelerators());
 
   // The toolkit's window identifiers end below 0x7FFF; the status bar is known by its pointer.
-  // compat: a fifth pane after the lock indicators counts the reader's warnings.
+  // compat: W20 a fifth pane after the lock indicators counts the reader's warnings.
   statusBar_ = CreateStatusBar(kWarningsPane + 1, wxSTB_DEFAULT_STYLE);
   if (statusBar_ == nullptr) return false;
   UpdatePaneWidths();
@@ -101,7 +101,7 @@ void MainFrame::UpdateRecentFileMenu() {
   if (bar == nullptr || history == nullptr || bar->GetMenuCount() == 0) return;
   wxMenu* file = bar->GetMenu(0);
   const int count = std::min(static_cast<int>(history->GetCount()), kRecentFileCount);
-  // compat: the recent files are listed. Entries are relabelled in place, so that the item
+  // compat: W11 the recent files are listed. Entries are relabelled in place, so that the item
   // being chosen is not destroyed while its command runs (choosing one never shortens the
   // list); entries beyond a shortened list go.
   for (int i = count; i < kRecentFileCount; ++i) {
@@ -132,7 +132,7 @@ void MainFrame::UpdateRecentFileMenu() {
 }
 
 void MainFrame::DoGiveHelp(const wxString& text, bool show) {
-  // compat: leaving the items of an open menu shows the idle text, not an empty pane.
+  // compat: W22 leaving the items of an open menu shows the idle text, not an empty pane.
   wxDocParentFrame::DoGiveHelp(show && text.empty() ? FromWindows1252(kIdleText) : text, show);
 }
 
@@ -151,7 +151,7 @@ bool MainFrame::TryBefore(wxEvent& event) {
       case kIdExportData:
         if (NetworkView* view = canvas_->View()) ExportDataCommand(*view);
         return true;
-      case wxID_COPY:  // compat: Ctrl+C copies the screen; it used to reach nobody
+      case wxID_COPY:  // compat: W8, W26 Ctrl+C copies the screen; it used to reach nobody
         if (NetworkView* view = canvas_->View()) CopyScreen(*view);
         return true;
       case kIdWatchFile:
@@ -192,7 +192,7 @@ void MainFrame::OnRecentFile(int index) {
   wxFileHistory* history = manager != nullptr ? manager->GetFileHistory() : nullptr;
   if (history == nullptr || index >= static_cast<int>(history->GetCount())) return;
   const wxString path = history->GetHistoryFile(static_cast<std::size_t>(index));
-  // compat: a recent file opens as Open opens it; a file gone since shows its error then.
+  // compat: W11 a recent file opens as Open opens it; a file gone since shows its error then.
   if (NetworkView* view = canvas_->View()) view->OpenFile(FileRequest::Open(path));
 }
 

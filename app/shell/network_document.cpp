@@ -29,7 +29,7 @@ bool NetworkDocument::DoOpenDocument(const wxString& file) {
   return wxFileName::IsFileReadable(file);
 }
 
-// compat: Save and Save As store nothing and ask for no file. The framework's Save As dialog
+// compat: W12 Save and Save As store nothing and ask for no file. The framework's Save As dialog
 // crashed on the untitled document (Ctrl+S on the start screen), and its save wrote the empty
 // document over the file the user picked or over the command-line file.
 bool NetworkDocument::Save() {

@@ -124,7 +124,7 @@ FileRequest FileRequest::Open(const wxString& path) {
   FileRequest request;
   request.pendingPath = std::string(path.fn_str());
   request.titleName = wxFileName(path).GetFullName();
-  // compat: an opened file enters the recent-file list.
+  // compat: W11 an opened file enters the recent-file list.
   request.recentPath = path;
   return request;
 }
@@ -137,7 +137,7 @@ FileRequest FileRequest::Refresh(const ViewSession& session) {
 }
 
 FileRequest FileRequest::CommandLine(const wxString& path) {
-  // compat: the file is analysed on the first paint and its errors reach the box; it used to
+  // compat: W10 the file is analysed on the first paint and its errors reach the box; it used to
   // only name the document (the start screen still asked for a file), and a missing one ended
   // the start-up with status 255 and no word.
   wxFileName full(path);
@@ -149,7 +149,7 @@ FileRequest FileRequest::CommandLine(const wxString& path) {
 
 FileRequest FileRequest::DocumentName(const wxString& path) {
   FileRequest request;
-  // compat: the file is not read; the start screen still asks for one.
+  // compat: W28 the file is not read; the start screen still asks for one.
   request.documentPath = path;
   request.recentPath = path;
   return request;
@@ -185,7 +185,7 @@ void NetworkView::OnDraw(wxDC* dc) {
   const std::unique_ptr<Canvas> canvas = context.seams.createCanvas(cairoContext);
   if (!canvas) return;
   if (context.errors.reported) {
-    // compat: a repaint behind the error box (the closing file dialog uncovers the window a
+    // compat: W13 a repaint behind the error box (the closing file dialog uncovers the window a
     // few milliseconds after the error) draws the error screen again and leaves the box
     // waiting for OK; it used to read the file again and end the process before the box was
     // seen.
@@ -258,7 +258,7 @@ bool ViewPrintout::OnPrintPage(int page) {
                             ? view_.MainWindow()->Canvas()->GetClientSize()
                             : wxSize(pageWidth, pageHeight);
   if (pageWidth <= 0 || pageHeight <= 0 || screen.x <= 0 || screen.y <= 0) return false;
-  // compat: the screen fills the printable area keeping its proportions; it printed at one
+  // compat: W16 the screen fills the printable area keeping its proportions; it printed at one
   // printer pixel per screen pixel. A printer draws in its own pixels; a preview page stands
   // for the same page at a smaller size.
   const double device = dcWidth > 0 ? static_cast<double>(dcWidth) / pageWidth : 1.0;

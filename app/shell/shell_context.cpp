@@ -101,6 +101,7 @@ void TraceLine(const ShellContext& context, const char* format, ...) {
 
 void InstallErrorReporting(ShellContext& context) {
   // Inside the repaint the box is only asked for; it opens when the repaint is done.
+  // compat: W14 the box opens after the repaint, not inside it
   context.errors.messageBox = [&context](unsigned type, const char* caption, const char* text) {
     // One trace line, whatever lines the text has.
     std::string flat = text;

@@ -19,7 +19,7 @@ std::vector<wxString> WordsForTheParser(const std::vector<wxString>& arguments) 
       continue;
     }
     if (switches && word.StartsWith("-")) {
-      // compat: a switch the program does not know is passed over, as it always was.
+      // compat: W10 a switch the program does not know is passed over, as it always was.
       if (word == "-h" || word == "--help") words.push_back(word);
       continue;
     }

@@ -52,13 +52,13 @@ const std::vector<PopupResource>& MainMenuResource() {
          "ffnet ein bestehendes Dokument.\n\xD6"
          "ffnen"},
         {kCommandRefresh, "&Refresh  \tStrg+R", "Aktualisiert die Anzeige"},
-        // compat: menu 128 gains the export, zoom and file-watch items
+        // compat: W23 menu 128 gains the export, zoom and file-watch items
         {kCommandExportImage, "Bild &exportieren...",
          "Speichert die Anzeige als PNG-, SVG- oder PDF-Datei"},
         {kCommandExportData, "&Daten exportieren...",
          "Speichert die Ergebnisse als CSV- oder JSON-Datei"},
         {0, nullptr, nullptr},
-        // compat: printing is in the menu; the recent files follow as the frame inserts them.
+        // compat: W11, W16 printing is in the menu; the recent files follow as the frame adds them.
         {57607, "Drucken...\tStrg+P", "Druckt das aktive Dokument.\nDrucken"},
         {57609, "Seitenansicht", "Zeigt ganze Seiten an.\nSeitenansicht"},
         {0, nullptr, nullptr},

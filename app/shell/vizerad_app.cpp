@@ -32,7 +32,7 @@ wxString NetworkDocManager::MakeNewDocumentName() {
 wxDocument* NetworkDocManager::CreateDocument(const wxString& path, long flags) {
   wxDocument* const document = GetCurrentDocument();
   if (document == nullptr) return wxDocManager::CreateDocument(path, flags);
-  // compat: New keeps the analysis, the session and the view settings; only the document's
+  // compat: W12, W18 New keeps the analysis, the session and the view settings; only the document's
   // name returns to the untitled one.
   if ((flags & wxDOC_NEW) != 0) return document->OnNewDocument() ? document : nullptr;
   auto* view = dynamic_cast<NetworkView*>(document->GetFirstView());

@@ -67,6 +67,7 @@ class VizeradApp : public wxApp {
   wxDocTemplate* docTemplate_ = nullptr;  // owned by the document manager
   // Owned by the toolkit, which deletes it some time after it was closed; the reference
   // becomes null then.
+  // compat: W21 forgotten once the toolkit has deleted the window
   wxWeakRef<MainFrame> frame_;
 };
 

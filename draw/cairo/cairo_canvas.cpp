@@ -154,7 +154,7 @@ class PathSink final : public raster::PixelSink {
     double boxWidth = box.x1 - box.x0;
     double boxHeight = box.y1 - box.y0;
     if (scaled_) {
-      // compat: printed lines reach half a pixel under their neighbours, so ramps print solid.
+      // compat: W16 printed lines reach half a pixel under their neighbours, so ramps print solid.
       if (box.x1 - box.x0 == 1) boxWidth = thinWidth_;
       if (box.y1 - box.y0 == 1) boxHeight = thinHeight_;
     }
@@ -198,7 +198,7 @@ class PathSink final : public raster::PixelSink {
 // pixels (joining would then change what lies on top). Each batch paints all its insides,
 // then all its outlines; the batches are painted in order before anything is drawn that a
 // waiting figure may touch, and before a clip change.
-// compat: SVG and PDF carry strokes and outlines instead of one-pixel boxes
+// compat: D13 SVG and PDF carry strokes and outlines instead of one-pixel boxes
 class StrokeBatch {
  public:
   explicit StrokeBatch(cairo_t* cr) : cr_(cr) {}

@@ -160,11 +160,11 @@ FaceKind FaceKindOf(std::string_view faceName) {
   if (SameName(faceName, "Times New Roman")) return FaceKind::Serif;
   if (SameName(faceName, "Arial Black")) return FaceKind::Heavy;
   if (SameName(faceName, "Symbol")) return FaceKind::Symbol;
-  // compat: "font" and every other unknown name get the narrow default face, not Arial's.
+  // compat: D5 "font" and every other unknown name get the narrow default face, not Arial's.
   return FaceKind::Default;
 }
 
-// compat: render files find their faces without fontconfig's rule files
+// compat: D14 render files find their faces without fontconfig's rule files
 std::unique_ptr<FontDirectories> FontDirectories::Create() {
   for (const char* variable : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT"}) {
     if (std::getenv(variable) != nullptr) return nullptr;
@@ -282,7 +282,7 @@ void FontCache::Load(FaceKind kind, Face& face) {
         face.winDescent = descent / unitsPerEm;
       }
       if (kind == FaceKind::Heavy) {
-        // compat: the stand-in for the black face is drawn smaller than its own cell would
+        // compat: D5 the stand-in for the black face is drawn smaller than its own cell would
         // make it (about a fifth), so that its pieces fit where the layout places them.
         const double fit = AdvanceInEms(ft, kHeavyFitText);
         const double own = 1.0 / (face.winAscent + face.winDescent);

@@ -137,7 +137,7 @@ unsigned PngStripCount(int width, int height, unsigned cores) {
                              std::size_t(height)}));
 }
 
-// compat: the bytes of a PNG file changed with this writer; its pixels did not
+// compat: D12 the bytes of a PNG file changed with this writer; its pixels did not
 bool WriteImageSurfacePng(cairo_surface_t* surface, const std::string& path, unsigned strips) {
   cairo_surface_flush(surface);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||

@@ -43,6 +43,7 @@ class PixelSink {
 
 // How a pen paints: `on` pixels in its colour; a dotted pen leaves the pixels in its gaps
 // alone.
+// compat: D11 dotted gaps are never painted
 struct PenPaint {
   ColorWord color = 0;
   bool dotted = false;

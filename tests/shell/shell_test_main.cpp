@@ -27,6 +27,7 @@ bool toolkitReady = false;
 // program ends (a failed assertion that aborts, a crash, the kill of a timeout), and it holds
 // none of the program's standard streams: a server left running would keep the test runner's
 // output pipe open and turn a quick failure into a timeout.
+// compat: W21 the private Xvfb holds none of the test program's streams and dies with it
 class PrivateXvfb {
  public:
   bool Start() {

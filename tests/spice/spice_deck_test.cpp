@@ -201,7 +201,7 @@ TEST_F(SpiceDeckTest, TwoTerminalElementsKeepTheirNodesAndScaleTheirReactances) 
   EXPECT_NEAR(NgspiceOmegaTimes(LastNumber(reactive[1])), ProgramOmegaTimes(100 * 1e-3), 1e-15);
 }
 
-// compat: nodes above the node count act as ground
+// compat: L8 nodes above the node count act as ground
 TEST_F(SpiceDeckTest, NodesAboveTheNodeCountAreTiedToGround) {
   const SpiceDeck deck = Build(NetworkText(
       "/Widerstaende\n1 3 1k\n3 2 1k\n2 0 1k\n3 7 1k\nNULL\n/Induktivitaeten\n2 5 1m\nNULL\n", 3));
