@@ -210,7 +210,7 @@ void BuildFrequencyGrid(SweepContext& context) {
     }
   }
   frequencies[static_cast<std::size_t>(pointCount) + 1] = network.endFrequency;
-  frequencies[static_cast<std::size_t>(pointCount) + 2] = network.specialFrequency;
+  frequencies[static_cast<std::size_t>(pointCount) + 2] = network.sourceFrequency;
   context.results.frequencies = std::move(frequencies);
 }
 
@@ -355,9 +355,9 @@ void AnalysePoint(SweepContext& context, int k) {
 // compat: E10 no source phase
 void ComputeSourceResponse(SweepContext& context) {
   SweepResults& results = context.results;
-  const std::size_t special = static_cast<std::size_t>(context.network.pointCount) + 2;
-  results.outputAmplitude = results.magnitude[special] * context.network.amplitude;
-  results.outputPhaseRad = results.phaseDeg[special] * kRadiansPerDegree;
+  const std::size_t sourcePoint = static_cast<std::size_t>(context.network.pointCount) + 2;
+  results.outputAmplitude = results.magnitude[sourcePoint] * context.network.amplitude;
+  results.outputPhaseRad = results.phaseDeg[sourcePoint] * kRadiansPerDegree;
 }
 
 // compat: E11 results swapped at end

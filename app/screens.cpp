@@ -112,7 +112,7 @@ std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> curve) {
 
 BodeCurves BuildCurves(const SweepResults& results) {
   BodeCurves curves;
-  // The arrays hold N + 3 points; the last is the special frequency and is not plotted.
+  // The arrays hold N + 3 points; the last is the source frequency and is not plotted.
   const std::size_t count = results.frequencies.size() >= 1 ? results.frequencies.size() - 1 : 0;
   curves.magnitudeCurve.resize(count);
   curves.phaseCurve.resize(count);

@@ -122,13 +122,13 @@ struct Panel {
               const NetworkDescription& network, const SweepResults& results) const {
     const TextStyle body = Body();
     const int x = X(x1 + 100);
-    const DisplayFrequency frequency = ScaleFrequencyForDisplay(network.specialFrequency);
+    const DisplayFrequency frequency = ScaleFrequencyForDisplay(network.sourceFrequency);
     DrawText(canvas, x, Y(RowY(frequencyRow)), body, "%.2lf %sHz", frequency.value,
              frequency.prefix);
     DrawText(canvas, x, Y(RowY(phaseRow)), body, "%.2lf\xB0",
              results.outputPhaseRad * kDegreesPerRadian);
     if (magnitudeRow >= 0) {
-      DrawText(canvas, x, Y(RowY(magnitudeRow)), body, "%.2lf", SpecialMagnitude(network, results));
+      DrawText(canvas, x, Y(RowY(magnitudeRow)), body, "%.2lf", SourceMagnitude(network, results));
     }
     Text(x1 + 100, RowY(interpolationRow), network.interpolation == 1 ? "ON" : "OFF");
     DrawText(canvas, x, Y(RowY(pointsRow)), body, "%d", static_cast<int>(network.pointCount));
@@ -143,7 +143,7 @@ struct Panel {
 
   // magnitude[N + 2]; a result set that does not reach it is shown as undefined.
   // compat: C22 nan/inf printed
-  static double SpecialMagnitude(const NetworkDescription& network, const SweepResults& results) {
+  static double SourceMagnitude(const NetworkDescription& network, const SweepResults& results) {
     const long long index = static_cast<long long>(network.pointCount) + 2;
     if (index < 0 || index >= static_cast<long long>(results.magnitude.size())) {
       return std::numeric_limits<double>::quiet_NaN();

@@ -116,10 +116,9 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
     FatalError(ErrorCode::AmplitudeNotDefined,
                SettingDetail(context, kAmplitude, d.amplitude, "the source amplitude in volts"));
   }
-  if (d.specialFrequency == -1.0) {
-    FatalError(
-        ErrorCode::FrequencyNotDefined,
-        SettingDetail(context, kFrequency, d.specialFrequency, "the source frequency in Hz"));
+  if (d.sourceFrequency == -1.0) {
+    FatalError(ErrorCode::FrequencyNotDefined,
+               SettingDetail(context, kFrequency, d.sourceFrequency, "the source frequency in Hz"));
   }
   if (d.startFrequency == -1.0) {
     FatalError(ErrorCode::StartFrequencyNotDefined,
@@ -136,13 +135,13 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
   if (d.startFrequency == 0.0) {
     d.startFrequency = 0.0001;
   }
-  if (d.specialFrequency == 0.0) {
-    d.specialFrequency = 0.0001;
+  if (d.sourceFrequency == 0.0) {
+    d.sourceFrequency = 0.0001;
   }
-  if (d.specialFrequency > d.endFrequency || d.specialFrequency < d.startFrequency) {
-    FatalError(ErrorCode::SpecialFrequencyOutOfRange,
+  if (d.sourceFrequency > d.endFrequency || d.sourceFrequency < d.startFrequency) {
+    FatalError(ErrorCode::SourceFrequencyOutOfRange,
                lines.At(ValueLine(context, kFrequency),
-                        "the source frequency " + FormatValue(d.specialFrequency) +
+                        "the source frequency " + FormatValue(d.sourceFrequency) +
                             " Hz lies outside the sweep from " +
                             Frequency(context, kStartFrequency, d.startFrequency) + " to " +
                             Frequency(context, kEndFrequency, d.endFrequency)));
@@ -162,7 +161,7 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                SettingDetail(context, kPointCount, d.pointCount,
                              "a number of interior sweep points from 0 to 798"));
   }
-  // The sweep adds the start and end points and the special frequency: 801 points at most.
+  // The sweep adds the start and end points and the source frequency: 801 points at most.
   // compat: F17 still cut to 798, now with a warning.
   if (d.pointCount > kMaxPointCount) {
     lines.Warn(ValueLine(context, kPointCount),

@@ -20,7 +20,7 @@ enum class MagnitudeScale { Linear, Decibel };
 struct NetworkDescription {
   std::string circuitName = "No name";  // at most 59 characters, Windows-1252 bytes
   double amplitude = -1.0;              // volt; -1 means not defined
-  double specialFrequency = -1.0;       // hertz, the source frequency
+  double sourceFrequency = -1.0;        // hertz; -1 means not defined
   double phaseAngle = 0.0;              // degree
   Complex Ri{0.0, 0.0};                 // source impedance, stamped at node 1
   Complex Rl{-1.0, 0.0};                // load impedance, stamped at node 2; -1 means no load

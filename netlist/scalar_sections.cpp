@@ -86,7 +86,7 @@ SectionEnd ReadScalarSection(ReadContext& context, std::size_t position,
                             : "the circuit name stays " + QuoteText(d.circuitName));
     }
     case kAmplitude: return real(d.amplitude);
-    case kFrequency: return real(d.specialFrequency);
+    case kFrequency: return real(d.sourceFrequency);
     case kPhase: return real(d.phaseAngle);
     case kSourceImpedance: return complex(d.Ri);
     case kLoadImpedance: return complex(d.Rl);

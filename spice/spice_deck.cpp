@@ -388,7 +388,7 @@ class DeckBuilder {
                   " interior points and both ends of the sweep");
     deck_.Comment("from " + Plain(network_.startFrequency) + " Hz to " +
                   Plain(network_.endFrequency) + " Hz, then the special frequency " +
-                  Plain(network_.specialFrequency) + " Hz: " + std::to_string(count) + " points.");
+                  Plain(network_.sourceFrequency) + " Hz: " + std::to_string(count) + " points.");
     for (const double frequency : points) {
       if (!(std::isfinite(frequency) && frequency > 0.0)) {
         deck_.Problem("the frequency " + Plain(frequency) +

@@ -138,7 +138,7 @@ Run Sweep(const NetworkDescription& network, const ElementMatrices& matrices) {
   for (int k = 1; k <= network.pointCount; ++k)
     f[static_cast<std::size_t>(k)] = f[static_cast<std::size_t>(k - 1)] + step;
   f[static_cast<std::size_t>(network.pointCount + 1)] = network.endFrequency;
-  f[static_cast<std::size_t>(network.pointCount + 2)] = network.specialFrequency;
+  f[static_cast<std::size_t>(network.pointCount + 2)] = network.sourceFrequency;
   run.results.magnitude.resize(static_cast<std::size_t>(count));
   run.results.phaseDeg.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {

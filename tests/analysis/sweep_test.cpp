@@ -75,12 +75,12 @@ TEST(FrequencyGrid, Cases) {
     const char* label;
     double start, end;
     int n;
-    double special;
+    double source;
     std::vector<double> expected;
   };
   const Case cases[] = {
       {"N=3 from 100 to 500", 100, 500, 3, 300, {100, 200, 300, 400, 500, 300}},
-      {"N=0: start, end, special", 10, 20, 0, 15, {10, 20, 15}},
+      {"N=0: start, end, source", 10, 20, 0, 15, {10, 20, 15}},
       {"start equals end: step 0", 1000, 1000, 4, 1000, {1000, 1000, 1000, 1000, 1000, 1000, 1000}},
       // Running sum of the step 0.1 (computed in double precision outside this program): the
       // points drift from 0.1 * k, and the end is stored, not accumulated.
@@ -91,12 +91,12 @@ TEST(FrequencyGrid, Cases) {
        0.5,
        {0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6, 0.7, 0.7999999999999999, 0.8999999999999999,
         1.0, 0.5}},
-      {"special frequency at the start", 0.0001, 2, 1, 0.0001, {0.0001, 1.00005, 2, 0.0001}},
+      {"source frequency at the start", 0.0001, 2, 1, 0.0001, {0.0001, 1.00005, 2, 0.0001}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     Engine e;
-    e.network = Sweep(2, c.start, c.end, c.n, c.special);
+    e.network = Sweep(2, c.start, c.end, c.n, c.source);
     SweepContext context = e.Context();
     BuildFrequencyGrid(context);
     EXPECT_TRUE(bits::SameAll(c.expected, e.results.frequencies));

@@ -106,7 +106,7 @@ TEST_F(ChartGesturesTest, ClickAndDragMoveTheSourceComputingOnlyThatPoint) {
   const AnalysisModel& shown = gestures.Shown(View());
   ASSERT_EQ(shown.results().frequencies.size(), file.frequencies.size());
   EXPECT_EQ(shown.results().frequencies.back(), *under);
-  EXPECT_EQ(shown.network().specialFrequency, *under);
+  EXPECT_EQ(shown.network().sourceFrequency, *under);
   // The sweep points are the file's, and the file's model is left as it was.
   for (std::size_t k = 0; k + 1 < file.frequencies.size(); ++k) {
     ASSERT_EQ(shown.results().magnitude[k], file.magnitude[k]) << k;
@@ -166,7 +166,7 @@ TEST_F(ChartGesturesTest, KeysStepAlongTheSweepPoints) {
   // The first step from the file's frequency, which lies between two points, lands on its
   // neighbour above.
   gestures.Key(View(), ChartKey::Escape, false);
-  const double source = model.network().specialFrequency;
+  const double source = model.network().sourceFrequency;
   gestures.Key(View(), ChartKey::Right, false);
   ASSERT_TRUE(settings.sourceFrequency.has_value());
   EXPECT_GT(*settings.sourceFrequency, source);

@@ -23,7 +23,7 @@ TEST(ReadoutAt, ReadsTheLogarithmicAxisAndTheDecibelCurve) {
   sweep.startFrequency = 10;
   sweep.endFrequency = 100000;
   sweep.pointCount = 7;
-  sweep.specialFrequency = 300;
+  sweep.sourceFrequency = 300;
   sweep.frequencyAxis = FrequencyAxis::Logarithmic;
   const AnalysisModel model = LowPassSwept(sweep);
   const NetworkDescription& network = model.network();

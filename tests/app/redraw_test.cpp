@@ -31,12 +31,12 @@ class RedrawTest : public ::testing::Test {
 
   void Redraw() { RedrawView(draw, canvas, session, model, settings); }
 
-  // A finished run of three sweep points plus the special frequency, without reading a file.
+  // A finished run of three sweep points plus the source frequency, without reading a file.
   void PretendLoaded(int displayMode) {
     NetworkDescription network;
     network.circuitName = "Test circuit";
     network.amplitude = 1.0;
-    network.specialFrequency = 150.0;
+    network.sourceFrequency = 150.0;
     network.startFrequency = 100.0;
     network.endFrequency = 300.0;
     network.pointCount = 1;

@@ -52,7 +52,7 @@ TEST(DrawReloadErrorScreen, GreyScreenUnderTheErrorLine) {
   network.startFrequency = 100;
   network.endFrequency = 500;
   network.pointCount = 3;
-  network.specialFrequency = 300;
+  network.sourceFrequency = 300;
   network.amplitude = 1;
   ElementMatrices matrices;
   StampResistor(matrices, 1, 2, 1000.0);

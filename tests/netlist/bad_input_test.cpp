@@ -38,8 +38,8 @@ int ReadAndCheck(const std::string& path) {
   EXPECT_NE(d.circuitName, "NULL");
   EXPECT_NE(d.amplitude, -1.0);
   EXPECT_GE(d.startFrequency, 0.0001);
-  EXPECT_LE(d.startFrequency, d.specialFrequency);
-  EXPECT_LE(d.specialFrequency, d.endFrequency);
+  EXPECT_LE(d.startFrequency, d.sourceFrequency);
+  EXPECT_LE(d.sourceFrequency, d.endFrequency);
   EXPECT_GE(d.pointCount, 0);
   EXPECT_LE(d.pointCount, 798);
   EXPECT_GE(d.nodeCount, 2);

@@ -129,7 +129,7 @@ std::string ExampleText(const char* lineEnd) {
 void ExpectExampleRead(const NetworkDescription& d, const ElementMatrices& m) {
   EXPECT_EQ(d.circuitName, "Amplifier stage");
   EXPECT_EQ(d.amplitude, 0.1);
-  EXPECT_EQ(d.specialFrequency, 1000.0);
+  EXPECT_EQ(d.sourceFrequency, 1000.0);
   EXPECT_EQ(d.phaseAngle, 0.0);
   EXPECT_EQ(d.Ri.re, 50.0);
   EXPECT_EQ(d.Ri.im, 0.0);
@@ -256,8 +256,8 @@ TEST(ExampleFiles, RcLowPassStampsItsTwoElements) {
   EXPECT_EQ(m.g(2, 2), 0.001);
   EXPECT_EQ(m.c(2, 2), 1e-6);
   EXPECT_EQ(m.c(1, 1), 0.0);
-  // The special frequency sits at the corner 1/(2 pi 1k 1u) = 159.155 Hz.
-  EXPECT_NEAR(d.specialFrequency, 159.155, 1e-9);
+  // The source frequency sits at the corner 1/(2 pi 1k 1u) = 159.155 Hz.
+  EXPECT_NEAR(d.sourceFrequency, 159.155, 1e-9);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,11 +327,11 @@ TEST_F(Reader, ClosingTestsTable) {
       {"no frequency", Settings("1", "", "10", "1k", "10", "3"), 3},
       {"no start frequency", Settings("1", "100", "", "1k", "10", "3"), 10},
       {"no end frequency", Settings("1", "100", "10", "", "10", "3"), 11},
-      {"special above end", Settings("1", "2k", "10", "1k", "10", "3"), 16},
-      {"special below start", Settings("1", "5", "10", "1k", "10", "3"), 16},
+      {"source frequency above end", Settings("1", "2k", "10", "1k", "10", "3"), 16},
+      {"source frequency below start", Settings("1", "5", "10", "1k", "10", "3"), 16},
       {"end below start", Settings("1", "100", "500", "200", "10", "3"), 16},
-      // The end frequency is not replaced: the special frequency's 0.0001 lies above it.
-      {"special, start and end 0", Settings("1", "0", "0", "0", "10", "3"), 16},
+      // The end frequency is not replaced: the source frequency's 0.0001 lies above it.
+      {"source frequency, start and end 0", Settings("1", "0", "0", "0", "10", "3"), 16},
       {"negative start", Settings("1", "-1.5", "-2", "100", "10", "3"), 17},
       {"negative end", Settings("1", "-2", "-3", "-1.5", "10", "3"), 17},
       {"no point count", Settings("1", "100", "10", "1k", "", "3"), 12},
@@ -516,7 +516,7 @@ TEST_F(Reader, ScalarKeywordFollowedByKeyword) {
   Read(
       "/Amplitude\n/Frequenz\n100\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
       "/Anzahl_Stuetzwerte\n10\n/unabhaengige_Knoten\n3\n/Darstellungsmodus\n0\n/Amplitude\n2\n");
-  EXPECT_EQ(description_.specialFrequency, 100.0);
+  EXPECT_EQ(description_.sourceFrequency, 100.0);
   EXPECT_EQ(description_.amplitude, 2.0);
 }
 
@@ -740,17 +740,17 @@ TEST_F(Reader, FrequencyReplacementsAndRange) {
   const struct {
     const char* label;
     std::string text;
-    double special, start, end;
+    double source, start, end;
   } cases[] = {
       {"start 0 becomes 0.0001", Settings("1", "100", "0", "1k", "10", "3"), 100.0, 0.0001, 1000.0},
-      {"special 0 with start 0", Settings("1", "0", "0", "1k", "10", "3"), 0.0001, 0.0001, 1000.0},
-      {"special equal to end", Settings("1", "1k", "10", "1k", "10", "3"), 1000.0, 10.0, 1000.0},
-      {"special equal to start", Settings("1", "10", "10", "1k", "10", "3"), 10.0, 10.0, 1000.0},
+      {"source 0 with start 0", Settings("1", "0", "0", "1k", "10", "3"), 0.0001, 0.0001, 1000.0},
+      {"source equal to end", Settings("1", "1k", "10", "1k", "10", "3"), 1000.0, 10.0, 1000.0},
+      {"source equal to start", Settings("1", "10", "10", "1k", "10", "3"), 10.0, 10.0, 1000.0},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.label);
     ASSERT_EQ(CodeOf(test.text), 0);
-    EXPECT_EQ(description_.specialFrequency, test.special);
+    EXPECT_EQ(description_.sourceFrequency, test.source);
     EXPECT_EQ(description_.startFrequency, test.start);
     EXPECT_EQ(description_.endFrequency, test.end);
   }
@@ -862,7 +862,7 @@ TEST(SetNetworkDefaults, RestoresEveryField) {
   NetworkDescription d;
   d.circuitName = "x";
   d.amplitude = 1;
-  d.specialFrequency = 2;
+  d.sourceFrequency = 2;
   d.phaseAngle = 3;
   d.Ri = {4, 5};
   d.Rl = {6, 7};
@@ -875,7 +875,7 @@ TEST(SetNetworkDefaults, RestoresEveryField) {
   SetNetworkDefaults(d);
   EXPECT_EQ(d.circuitName, "No name");
   EXPECT_EQ(d.amplitude, -1.0);
-  EXPECT_EQ(d.specialFrequency, -1.0);
+  EXPECT_EQ(d.sourceFrequency, -1.0);
   EXPECT_EQ(d.phaseAngle, 0.0);
   EXPECT_EQ(d.Ri.re, 0.0);
   EXPECT_EQ(d.Ri.im, 0.0);

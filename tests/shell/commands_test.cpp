@@ -270,7 +270,7 @@ TEST_F(ShellCommands, OpenSetsTitleAndPendingPathAndTheNextPaintAnalyses) {
   EXPECT_TRUE(Session().loaded);
   EXPECT_FALSE(Session().pendingPath.has_value());
   EXPECT_EQ(Session().lastLoadedPath, path);
-  // rc-lowpass sweeps 400 interior points: 403 results with the special frequency.
+  // rc-lowpass sweeps 400 interior points: 403 results with the source frequency.
   EXPECT_EQ(Model().results().frequencies.size(), 403u);
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
   // The run counter is written at (0, 0) before the screen covers it.

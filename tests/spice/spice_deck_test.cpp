@@ -212,7 +212,7 @@ TEST_F(SpiceDeckTest, NodesAboveTheNodeCountAreTiedToGround) {
 
 TEST_F(SpiceDeckTest, TheAnalysesWriteTheProgramsPointsInItsOrder) {
   // 9 interior points from 10 Hz to 1 kHz: a step of 99, which the running sum adds up
-  // exactly, so one sweep of 11 points ends at 1 kHz; the special frequency follows.
+  // exactly, so one sweep of 11 points ends at 1 kHz; the source frequency follows.
   const SpiceDeck deck = Build(NetworkText("/Widerstaende\n1 2 1k\n2 0 1k\nNULL\n"));
   const std::vector<std::string> lines = Lines(deck.text);
   const auto card = std::find_if(lines.begin(), lines.end(),
