@@ -94,9 +94,9 @@ Choice AxisSetting(const ReadContext& context, std::size_t position, ErrorCode e
 
 // A load from -1 up to 0 passes the closing tests but stamps nothing.
 void WarnAboutLoad(ReadContext& context, const NetworkDescription& d) {
-  if (d.Rl.re > -1.0 && d.Rl.re < 0.0) {
+  if (d.loadImpedance.re > -1.0 && d.loadImpedance.re < 0.0) {
     context.lines.Warn(ValueLine(context, kLoadImpedance),
-                       "the load resistance " + FormatValue(d.Rl.re) +
+                       "the load resistance " + FormatValue(d.loadImpedance.re) +
                            " ohm is negative: no load resistance is stamped (-1 means no load)");
   }
 }
@@ -178,18 +178,18 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
   }
   // A load from -1 up to 0 stamps nothing: -1, the default, means no load.
   // compat: F15 Rl -1..0 no load
-  if (d.Ri.re < 0.0 || d.Rl.re < -1.0) {
-    const bool source = d.Ri.re < 0.0;
+  if (d.sourceImpedance.re < 0.0 || d.loadImpedance.re < -1.0) {
+    const bool source = d.sourceImpedance.re < 0.0;
     FatalError(ErrorCode::NegativeImpedance,
                source ? lines.At(ValueLine(context, kSourceImpedance),
-                                 "the source resistance " + FormatValue(d.Ri.re) +
+                                 "the source resistance " + FormatValue(d.sourceImpedance.re) +
                                      " ohm is negative; 0 or more is needed")
                       : lines.At(ValueLine(context, kLoadImpedance),
-                                 "the load resistance " + FormatValue(d.Rl.re) +
+                                 "the load resistance " + FormatValue(d.loadImpedance.re) +
                                      " ohm is below -1; a load greater than 0 is needed, or -1 "
                                      "for no load"));
   }
-  if (d.Rl.re == 0.0 && d.Rl.im == 0.0) {
+  if (d.loadImpedance.re == 0.0 && d.loadImpedance.im == 0.0) {
     FatalError(ErrorCode::ShortCircuitLoad,
                lines.At(ValueLine(context, kLoadImpedance),
                         QuoteText(context.sections[kLoadImpedance].valueText) +
@@ -201,6 +201,6 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
   d.magnitudeScale = AxisSetting(context, kMagnitudeAxis, ErrorCode::MagnitudeAxisNotCorrect,
                                  "linear", "dB", MagnitudeScale::Linear, MagnitudeScale::Decibel);
   WarnAboutLoad(context, d);
-  StampPortImpedance(matrices, d.Rl, 2);
-  StampPortImpedance(matrices, d.Ri, 1);
+  StampPortImpedance(matrices, d.loadImpedance, 2);
+  StampPortImpedance(matrices, d.sourceImpedance, 1);
 }

@@ -22,8 +22,8 @@ struct NetworkDescription {
   double amplitude = -1.0;              // volt; -1 means not defined
   double sourceFrequency = -1.0;        // hertz; -1 means not defined
   double phaseAngle = 0.0;              // degree
-  Complex Ri{0.0, 0.0};                 // source impedance, stamped at node 1
-  Complex Rl{-1.0, 0.0};                // load impedance, stamped at node 2; -1 means no load
+  Complex sourceImpedance{0.0, 0.0};    // stamped at node 1
+  Complex loadImpedance{-1.0, 0.0};     // stamped at node 2; -1 means no load
   double startFrequency = -1.0;         // hertz
   double endFrequency = -1.0;           // hertz
   std::int32_t pointCount = -1;         // interior sweep points

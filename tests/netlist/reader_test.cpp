@@ -131,10 +131,10 @@ void ExpectExampleRead(const NetworkDescription& d, const ElementMatrices& m) {
   EXPECT_EQ(d.amplitude, 0.1);
   EXPECT_EQ(d.sourceFrequency, 1000.0);
   EXPECT_EQ(d.phaseAngle, 0.0);
-  EXPECT_EQ(d.Ri.re, 50.0);
-  EXPECT_EQ(d.Ri.im, 0.0);
-  EXPECT_EQ(d.Rl.re, 10000.0);
-  EXPECT_EQ(d.Rl.im, 0.0);
+  EXPECT_EQ(d.sourceImpedance.re, 50.0);
+  EXPECT_EQ(d.sourceImpedance.im, 0.0);
+  EXPECT_EQ(d.loadImpedance.re, 10000.0);
+  EXPECT_EQ(d.loadImpedance.im, 0.0);
   EXPECT_EQ(d.startFrequency, 10.0);
   EXPECT_EQ(d.endFrequency, 100000.0);
   EXPECT_EQ(d.pointCount, 200);
@@ -142,7 +142,7 @@ void ExpectExampleRead(const NetworkDescription& d, const ElementMatrices& m) {
   EXPECT_EQ(d.nodeCount, 4);
   EXPECT_EQ(d.displayMode, 0);
 
-  // Ri 50 ohms at node 1.
+  // The source impedance of 50 ohms at node 1.
   EXPECT_DOUBLE_EQ(m.g(1, 1), 0.02);
   // Op-amp from the model file: rIn 1 megohm, gm = 2e5 / 75; output 2 on the inverting input;
   // and the 10 kilohm load at node 2.
@@ -529,8 +529,8 @@ TEST_F(Reader, ChainOfHandedBackKeywords) {
 
 TEST_F(Reader, ComplexKeywordFollowedByKeywordKeepsItsValue) {
   Read(kSettings + "/Innenwiderstand\n/Lastwiderstand\n1k\n");
-  EXPECT_EQ(description_.Ri.re, 0.0);
-  EXPECT_EQ(description_.Rl.re, 1000.0);
+  EXPECT_EQ(description_.sourceImpedance.re, 0.0);
+  EXPECT_EQ(description_.loadImpedance.re, 1000.0);
   EXPECT_EQ(matrices_.g(1, 1), 0.0);
   EXPECT_EQ(matrices_.g(2, 2), 0.001);
 }
@@ -853,7 +853,7 @@ TEST_F(Reader, EveryReadStartsFromTheDefaults) {
   Read(kSettings);
   EXPECT_EQ(description_.circuitName, "No name");
   EXPECT_EQ(description_.displayMode, 0);
-  EXPECT_EQ(description_.Rl.re, -1.0);
+  EXPECT_EQ(description_.loadImpedance.re, -1.0);
   EXPECT_EQ(description_.phaseAngle, 0.0);
   EXPECT_EQ(CountNodeEntries(matrices_.G), 0);
 }
@@ -864,8 +864,8 @@ TEST(SetNetworkDefaults, RestoresEveryField) {
   d.amplitude = 1;
   d.sourceFrequency = 2;
   d.phaseAngle = 3;
-  d.Ri = {4, 5};
-  d.Rl = {6, 7};
+  d.sourceImpedance = {4, 5};
+  d.loadImpedance = {6, 7};
   d.startFrequency = 8;
   d.endFrequency = 9;
   d.pointCount = 10;
@@ -877,10 +877,10 @@ TEST(SetNetworkDefaults, RestoresEveryField) {
   EXPECT_EQ(d.amplitude, -1.0);
   EXPECT_EQ(d.sourceFrequency, -1.0);
   EXPECT_EQ(d.phaseAngle, 0.0);
-  EXPECT_EQ(d.Ri.re, 0.0);
-  EXPECT_EQ(d.Ri.im, 0.0);
-  EXPECT_EQ(d.Rl.re, -1.0);
-  EXPECT_EQ(d.Rl.im, 0.0);
+  EXPECT_EQ(d.sourceImpedance.re, 0.0);
+  EXPECT_EQ(d.sourceImpedance.im, 0.0);
+  EXPECT_EQ(d.loadImpedance.re, -1.0);
+  EXPECT_EQ(d.loadImpedance.im, 0.0);
   EXPECT_EQ(d.startFrequency, -1.0);
   EXPECT_EQ(d.endFrequency, -1.0);
   EXPECT_EQ(d.pointCount, -1);
