@@ -223,10 +223,11 @@ void BuildNodeMatrix(SweepContext& context, int k) {
   for (int i = 1; i <= n; ++i) {
     const double* g = &matrices.G[static_cast<std::size_t>(ElementMatrices::Index(i, 1))];
     const double* c = &matrices.C[static_cast<std::size_t>(ElementMatrices::Index(i, 1))];
-    const double* linv = &matrices.Linv[static_cast<std::size_t>(ElementMatrices::Index(i, 1))];
+    const double* inverseL =
+        &matrices.inverseInductance[static_cast<std::size_t>(ElementMatrices::Index(i, 1))];
     Complex* row = &context.nodeMatrix.at(i - 1, 0);
     for (int j = 0; j < n; ++j) {
-      row[j] = Complex{g[j], linv[j] / omega + omega * c[j]};
+      row[j] = Complex{g[j], inverseL[j] / omega + omega * c[j]};
     }
   }
 }

@@ -50,9 +50,10 @@ struct StampedElement {
 
 // Three real node matrices, row-major: entry (i, j) is element i * 16 + j.
 struct ElementMatrices {
-  std::array<double, kNodeMatrixSize * kNodeMatrixSize> G{};     // siemens
-  std::array<double, kNodeMatrixSize * kNodeMatrixSize> C{};     // farad
-  std::array<double, kNodeMatrixSize * kNodeMatrixSize> Linv{};  // 1/henry, sign applied
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> G{};  // siemens
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> C{};  // farad
+  // 1/henry, with the sign of 1/(jwL) applied: entry / omega is a susceptance.
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> inverseInductance{};
   // Every element of the file's lists in the order read; the source and load impedances are
   // not among them (they stay in the NetworkDescription).
   std::vector<StampedElement> elements;
@@ -60,8 +61,8 @@ struct ElementMatrices {
   static constexpr int Index(int i, int j) { return i * kNodeMatrixSize + j; }
   double& g(int i, int j) { return G[Index(i, j)]; }
   double& c(int i, int j) { return C[Index(i, j)]; }
-  double& linv(int i, int j) { return Linv[Index(i, j)]; }
+  double& inverseL(int i, int j) { return inverseInductance[Index(i, j)]; }
   double g(int i, int j) const { return G[Index(i, j)]; }
   double c(int i, int j) const { return C[Index(i, j)]; }
-  double linv(int i, int j) const { return Linv[Index(i, j)]; }
+  double inverseL(int i, int j) const { return inverseInductance[Index(i, j)]; }
 };

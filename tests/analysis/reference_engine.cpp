@@ -146,7 +146,7 @@ Run Sweep(const NetworkDescription& network, const ElementMatrices& matrices) {
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) {
         run.nodeMatrix.at(i - 1, j - 1) =
-            Complex{matrices.g(i, j), matrices.linv(i, j) / omega + omega * matrices.c(i, j)};
+            Complex{matrices.g(i, j), matrices.inverseL(i, j) / omega + omega * matrices.c(i, j)};
       }
     }
     if (n < 3) {

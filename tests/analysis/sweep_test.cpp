@@ -142,16 +142,16 @@ TEST(NodeMatrix, EntriesCombineConductanceCapacitanceAndInductance) {
   e.network = Sweep(3, kOmega1000, kOmega1000, 0, kOmega1000);
   ASSERT_EQ(1000.0, kOmega1000 * 6.2831853);
   e.matrices.g(1, 1) = 0.003;
-  e.matrices.c(1, 1) = 2e-6;     // +0.002 at 1000 rad/s
-  e.matrices.linv(1, 1) = -1.0;  // -0.001: an inductive susceptance is negative
+  e.matrices.c(1, 1) = 2e-6;         // +0.002 at 1000 rad/s
+  e.matrices.inverseL(1, 1) = -1.0;  // -0.001: an inductive susceptance is negative
   e.matrices.g(2, 3) = -0.5;
-  e.matrices.c(3, 2) = 1e-3;     // +1
-  e.matrices.linv(3, 3) = 4000;  // +4
+  e.matrices.c(3, 2) = 1e-3;         // +1
+  e.matrices.inverseL(3, 3) = 4000;  // +4
   // Stamps at ground and above the node count never enter.
   e.matrices.g(0, 0) = 99;
   e.matrices.g(0, 1) = 99;
   e.matrices.c(4, 4) = 99;
-  e.matrices.linv(1, 4) = 99;
+  e.matrices.inverseL(1, 4) = 99;
   SweepContext context = e.Context();
   BuildFrequencyGrid(context);
   BuildNodeMatrix(context, 0);
@@ -206,8 +206,8 @@ TEST(TwoPort, TwoNodesCopiesTheFourEntries) {
   e.matrices.g(1, 2) = 2;
   e.matrices.g(2, 1) = 3;
   e.matrices.g(2, 2) = 4;
-  e.matrices.c(1, 2) = 5e-3;      // 5 at 1000 rad/s
-  e.matrices.linv(2, 1) = -6000;  // -6
+  e.matrices.c(1, 2) = 5e-3;          // 5 at 1000 rad/s
+  e.matrices.inverseL(2, 1) = -6000;  // -6
   SweepContext context = e.Context();
   BuildFrequencyGrid(context);
   e.results.magnitude.assign(3, 0.0);
@@ -709,7 +709,7 @@ TEST(Circuits, SourceImpedanceDoesNotChangeTheTransfer) {
     plain.network.pointCount = withSource.network.pointCount = 50;
     withSource.matrices.g(1, 1) += 1.0 / 600;
     withSource.matrices.c(1, 1) += 1e-6;
-    withSource.matrices.linv(1, 1) -= 1e3;
+    withSource.matrices.inverseL(1, 1) -= 1e3;
     plain.Run();
     withSource.Run();
     EXPECT_TRUE(bits::SameAll(plain.results.magnitude, withSource.results.magnitude));

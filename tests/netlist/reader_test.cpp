@@ -167,7 +167,7 @@ void ExpectExampleRead(const NetworkDescription& d, const ElementMatrices& m) {
   EXPECT_DOUBLE_EQ(m.c(1, 1), 1e-5);
   for (int i = 0; i < kNodeMatrixSize; ++i) {
     for (int j = 0; j < kNodeMatrixSize; ++j) {
-      EXPECT_EQ(m.linv(i, j), 0.0);
+      EXPECT_EQ(m.inverseL(i, j), 0.0);
     }
   }
 }
@@ -241,7 +241,7 @@ TEST(ExampleFiles, EveryExampleReadsWithoutError) {
     // Every independent node is connected to something.
     for (int k = 1; k <= d.nodeCount; ++k) {
       SCOPED_TRACE(testing::Message() << "node " << k);
-      EXPECT_TRUE(m.g(k, k) != 0.0 || m.c(k, k) != 0.0 || m.linv(k, k) != 0.0);
+      EXPECT_TRUE(m.g(k, k) != 0.0 || m.c(k, k) != 0.0 || m.inverseL(k, k) != 0.0);
     }
   }
 }
@@ -605,8 +605,8 @@ TEST_F(Reader, CapacitorsAndInductorsGoToTheirMatrices) {
   Read(kSettings + "/Kapazitaeten\n1 2 10n\nNULL\n/Induktivitaeten\n2 3 10m\nNULL\n");
   EXPECT_DOUBLE_EQ(matrices_.c(1, 2), -1e-8);
   EXPECT_DOUBLE_EQ(matrices_.c(1, 1), 1e-8);
-  EXPECT_EQ(matrices_.linv(2, 3), 100.0);
-  EXPECT_EQ(matrices_.linv(3, 3), -100.0);
+  EXPECT_EQ(matrices_.inverseL(2, 3), 100.0);
+  EXPECT_EQ(matrices_.inverseL(3, 3), -100.0);
   EXPECT_EQ(CountNodeEntries(matrices_.G), 0);
 }
 
@@ -780,7 +780,7 @@ TEST_F(Reader, PortImpedances) {
   const struct {
     const char* label;
     std::string sections;
-    double g11, g22, c11, c22, linv22;
+    double g11, g22, c11, c22, inverseL22;
   } cases[] = {
       {"no impedance sections", "", 0.0, 0.0, 0.0, 0.0, 0.0},
       {"Ri 50, Rl 10k", "/Innenwiderstand\n50\n/Lastwiderstand\n10k\n", 0.02, 0.0001, 0.0, 0.0,
@@ -800,8 +800,8 @@ TEST_F(Reader, PortImpedances) {
     EXPECT_EQ(matrices_.g(2, 2), test.g22);
     EXPECT_EQ(matrices_.c(1, 1), test.c11);
     EXPECT_EQ(matrices_.c(2, 2), test.c22);
-    EXPECT_EQ(matrices_.linv(2, 2), test.linv22);
-    EXPECT_EQ(matrices_.linv(1, 1), 0.0);
+    EXPECT_EQ(matrices_.inverseL(2, 2), test.inverseL22);
+    EXPECT_EQ(matrices_.inverseL(1, 1), 0.0);
   }
 }
 
