@@ -63,11 +63,11 @@ struct Panel {
   int X(double x) const { return static_cast<int>(x * layout.scaleX); }
   int Y(double y) const { return static_cast<int>(y * layout.scaleY); }
   // compat: D9 font height by scaleX
-  int H12() const { return static_cast<int>(12 * layout.scaleX); }
-  int H11() const { return static_cast<int>(11.3 * layout.scaleX); }
+  int BodyHeight() const { return static_cast<int>(12 * layout.scaleX); }
+  int SmallNameHeight() const { return static_cast<int>(11.3 * layout.scaleX); }
   // The face and height of every text of the panel unless said otherwise.
-  TextStyle Body() const { return {{"font", H12()}, kBlack}; }
-  TextStyle Symbol() const { return {{"Symbol", H12()}, kBlack}; }
+  TextStyle Body() const { return {{"font", BodyHeight()}, kBlack}; }
+  TextStyle Symbol() const { return {{"Symbol", BodyHeight()}, kBlack}; }
   // Text origin of row k, reference units.
   int RowY(int k) const { return y1 + 40 + 15 * k; }
 
@@ -200,7 +200,7 @@ void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
   if (std::strlen(name) <= 22) {
     panel.Name(x1 + 100, panel.RowY(0), name, panel.Body());
   } else {
-    panel.Name(x1 + 20, panel.RowY(1), name, {{"font", panel.H11()}, kBlack});
+    panel.Name(x1 + 20, panel.RowY(1), name, {{"font", panel.SmallNameHeight()}, kBlack});
   }
   panel.Values(3, 4, 5, 6, 7, network, results);
   if (axesText != nullptr) panel.Axes(x1 + 20, colon, 8, axesText);
