@@ -81,16 +81,16 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
 // compat: W5 modes other than 1, 2 draw 0
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings) {
-  if (session.width < kMinimumWidth || session.height < kMinimumHeight) {
-    DrawTooSmallScreen(canvas, session);
+  if (session.layout.width < kMinimumWidth || session.layout.height < kMinimumHeight) {
+    DrawTooSmallScreen(canvas, session.layout);
   } else if (!session.loaded) {
-    ShowNotice(canvas, session, kWelcomeNotice);
+    ShowNotice(canvas, session.layout, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawScreenMode1(canvas, session, model, settings);
+    DrawScreenMode1(canvas, session.layout, model, settings);
   } else if (settings.displayMode == 2) {
-    DrawScreenMode2(canvas, session, model, settings);
+    DrawScreenMode2(canvas, session.layout, model, settings);
   } else {
-    DrawScreenMode0(canvas, session, model, settings);
+    DrawScreenMode0(canvas, session.layout, model, settings);
   }
 }
 

@@ -182,7 +182,7 @@ TEST(ScreenCharts, AreWhereTheScreensDrawTheirTitles) {
     RecordingCanvas canvas;
     const AnalysisModel model = LowPass(0, mode);
     ViewSession session;
-    static_cast<ScreenLayout&>(session) = layout;
+    session.layout = layout;
     session.loaded = true;
     ViewSettings settings;
     settings.displayMode = mode;

@@ -61,7 +61,7 @@ TEST(DrawReloadErrorScreen, GreyScreenUnderTheErrorLine) {
   RunSweep(network, matrices, results);
   const AnalysisModel model(network, matrices, results);
   ViewSession session;
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(756, 468);
+  session.layout = MakeScreenLayout(756, 468);
   session.loaded = true;
 
   RecordingCanvas plain;

@@ -326,7 +326,7 @@ TEST(WebSession, ClickAndKeysMoveTheSourceAndEscapeReturnsTheFileScreen) {
   RecordingPainter cliPainter;
   RgbaCanvas cli(756, 468, cliPainter);
   ViewSession cliSession;
-  static_cast<ScreenLayout&>(cliSession) = MakeScreenLayout(756, 468);
+  cliSession.layout = MakeScreenLayout(756, 468);
   cliSession.loaded = true;
   ViewSettings cliSettings = ViewSettingsFromFile(fileModel.network());
   cliSettings.sourceFrequency = session.settings().sourceFrequency;
