@@ -13,7 +13,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The engine's degrees per radian: the phases it stores divided by this are its radians.
 constexpr double kDegreesPerRadian = 57.29577957855229;
-// Relative half-width of the step around the special frequency.
+// Relative half-width of the step around the source frequency.
 constexpr double kSourceStep = 1e-5;
 
 // The index of the sweep point nearest to `frequency` among points 0 .. count - 1.
@@ -103,7 +103,7 @@ std::vector<double> GroupDelay(std::span<const double> frequencies,
 }
 
 double SourceGroupDelay(const NetworkDescription& network, const ElementMatrices& matrices) {
-  const double f = network.specialFrequency;
+  const double f = network.sourceFrequency;
   SweepResults pair;
   pair.frequencies = {f * (1.0 - kSourceStep), f * (1.0 + kSourceStep)};
   pair.magnitude.assign(2, 0.0);

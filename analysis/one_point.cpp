@@ -20,11 +20,11 @@ void MoveSourceFrequency(const NetworkDescription& network, const ElementMatrice
                          SweepResults& results, double frequency) {
   const PointResult point = AnalyseAtFrequency(network, matrices, frequency);
   NetworkDescription moved = network;
-  moved.specialFrequency = frequency;
-  const std::size_t special = static_cast<std::size_t>(network.pointCount) + 2;
-  results.frequencies.at(special) = frequency;
-  results.magnitude.at(special) = point.magnitude;
-  results.phaseDeg.at(special) = point.phaseDeg;
+  moved.sourceFrequency = frequency;
+  const std::size_t sourcePoint = static_cast<std::size_t>(network.pointCount) + 2;
+  results.frequencies.at(sourcePoint) = frequency;
+  results.magnitude.at(sourcePoint) = point.magnitude;
+  results.phaseDeg.at(sourcePoint) = point.phaseDeg;
   ComplexNodeMatrix nodeMatrix;
   TwoPortY twoPort;
   SweepContext context{moved, matrices, nodeMatrix, twoPort, results};

@@ -17,7 +17,7 @@ struct PointResult {
 PointResult AnalyseAtFrequency(const NetworkDescription& network, const ElementMatrices& matrices,
                                double frequency);
 
-// Moves the source frequency of a finished sweep to `frequency`: the last point (the special
+// Moves the source frequency of a finished sweep to `frequency`: the last point (the source
 // frequency) becomes AnalyseAtFrequency of it and the source response follows; the sweep's
 // points 0 .. N + 1 stay. `results` must hold the N + 3 points of `network`. Throws as
 // AnalyseAtFrequency; on an error the results are as they were.

@@ -184,7 +184,7 @@ std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
   return std::nullopt;
 }
 
-// compat: E4 running sum, special last
+// compat: E4 running sum, source point last
 void BuildFrequencyGrid(SweepContext& context) {
   const NetworkDescription& network = context.network;
   CheckPointCount(network);
@@ -212,7 +212,7 @@ void BuildFrequencyGrid(SweepContext& context) {
     }
   }
   frequencies[static_cast<std::size_t>(pointCount) + 1] = network.endFrequency;
-  frequencies[static_cast<std::size_t>(pointCount) + 2] = network.specialFrequency;
+  frequencies[static_cast<std::size_t>(pointCount) + 2] = network.sourceFrequency;
   context.results.frequencies = std::move(frequencies);
 }
 
@@ -225,10 +225,11 @@ void BuildNodeMatrix(SweepContext& context, int k) {
   for (int i = 1; i <= n; ++i) {
     const double* g = &matrices.G[static_cast<std::size_t>(ElementMatrices::Index(i, 1))];
     const double* c = &matrices.C[static_cast<std::size_t>(ElementMatrices::Index(i, 1))];
-    const double* linv = &matrices.Linv[static_cast<std::size_t>(ElementMatrices::Index(i, 1))];
+    const double* inverseL =
+        &matrices.inverseInductance[static_cast<std::size_t>(ElementMatrices::Index(i, 1))];
     Complex* row = &context.nodeMatrix.at(i - 1, 0);
     for (int j = 0; j < n; ++j) {
-      row[j] = Complex{g[j], linv[j] / omega + omega * c[j]};
+      row[j] = Complex{g[j], inverseL[j] / omega + omega * c[j]};
     }
   }
 }
@@ -357,9 +358,9 @@ void AnalysePoint(SweepContext& context, int k) {
 // compat: E10 no source phase
 void ComputeSourceResponse(SweepContext& context) {
   SweepResults& results = context.results;
-  const std::size_t special = static_cast<std::size_t>(context.network.pointCount) + 2;
-  results.outputAmplitude = results.magnitude[special] * context.network.amplitude;
-  results.outputPhaseRad = results.phaseDeg[special] * kRadiansPerDegree;
+  const std::size_t sourcePoint = static_cast<std::size_t>(context.network.pointCount) + 2;
+  results.outputAmplitude = results.magnitude[sourcePoint] * context.network.amplitude;
+  results.outputPhaseRad = results.phaseDeg[sourcePoint] * kRadiansPerDegree;
 }
 
 // compat: E11 results swapped at end

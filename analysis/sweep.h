@@ -24,13 +24,13 @@ struct TwoPortY {
 };
 
 // N + 3 points: 0..N+1 the sweep from start to end (equal steps, or equal ratios on a
-// logarithmic frequency axis), N+2 the special frequency.
+// logarithmic frequency axis), N+2 the source frequency.
 struct SweepResults {
   std::vector<double> frequencies;  // hertz
   std::vector<double> magnitude;    // |H|
   std::vector<double> phaseDeg;     // degrees
-  double outputAmplitude = 0.0;     // volt, at the special frequency
-  double outputPhaseRad = 0.0;      // radian, at the special frequency
+  double outputAmplitude = 0.0;     // volt, at the source frequency
+  double outputPhaseRad = 0.0;      // radian, at the source frequency
 };
 
 // compat: E1 PI 3.14159265

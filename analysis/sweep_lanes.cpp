@@ -14,16 +14,16 @@ using elimination::Lanes;
 
 constexpr int kMaxInternalNodes = kComplexNodeMatrixSize - 2;
 
-// Y(i, j) for nodes i and j at the four angular frequencies: (G, Linv/w + w C), as
+// Y(i, j) for nodes i and j at the four angular frequencies: (G, L^-1/w + w C), as
 // BuildNodeMatrix forms each entry.
 __attribute__((always_inline)) inline void NodeAdmittance(const ElementMatrices& matrices, int i,
                                                           int j, const Lanes& omega, Lanes& re,
                                                           Lanes& im) {
   const double g = matrices.g(i, j);
   const double c = matrices.c(i, j);
-  const double linv = matrices.linv(i, j);
+  const double inverseL = matrices.inverseL(i, j);
   const Lanes capacitance = {c, c, c, c};
-  const Lanes inverseInductance = {linv, linv, linv, linv};
+  const Lanes inverseInductance = {inverseL, inverseL, inverseL, inverseL};
   re = Lanes{g, g, g, g};
   im = inverseInductance / omega + omega * capacitance;
 }

@@ -34,7 +34,7 @@ class AnalysisModel {
   // start from.
   const NetworkDescription& network() const { return network_; }
   const ElementMatrices& matrices() const { return matrices_; }
-  // N + 3 points, the special frequency last; empty before the first run.
+  // N + 3 points, the source frequency last; empty before the first run.
   const SweepResults& results() const { return results_; }
   // The reader's warnings about the file of this model.
   const ReadWarnings& warnings() const { return warnings_; }

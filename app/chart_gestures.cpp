@@ -51,7 +51,7 @@ GestureEffect ChartGestures::PointerMoved(const GestureView& view, int x, int y)
   GestureEffect effect;
   if (draggingSource_) {
     if (const std::optional<double> f =
-            FrequencyAt(view.session, Shown(view), view.settings, x, y)) {
+            FrequencyAt(view.session.layout, Shown(view), view.settings, x, y)) {
       ViewSettings next = view.settings;
       next.sourceFrequency = *f;
       effect |= Apply(view, next);
@@ -62,7 +62,7 @@ GestureEffect ChartGestures::PointerMoved(const GestureView& view, int x, int y)
     zoomEnd_ = x;
     return effect;
   }
-  readout_ = ReadoutAt(view.session, Shown(view), view.settings, x, y);
+  readout_ = ReadoutAt(view.session.layout, Shown(view), view.settings, x, y);
   effect |= SetStatus(readout_ ? ReadoutStatusText(*readout_) : idleText_);
   return effect;
 }
@@ -78,7 +78,8 @@ GestureEffect ChartGestures::PointerLeft() {
 GestureEffect ChartGestures::PressLeft(const GestureView& view, int x, int y, bool control) {
   if (control) return PressRight(view, x, y);
   if (!view.session.loaded) return {};
-  const std::optional<double> f = FrequencyAt(view.session, Shown(view), view.settings, x, y);
+  const std::optional<double> f =
+      FrequencyAt(view.session.layout, Shown(view), view.settings, x, y);
   if (!f) return {};
   draggingSource_ = true;
   ViewSettings next = view.settings;
@@ -90,7 +91,8 @@ GestureEffect ChartGestures::PressLeft(const GestureView& view, int x, int y, bo
 
 GestureEffect ChartGestures::PressRight(const GestureView& view, int x, int y) {
   if (!view.session.loaded) return {};
-  const std::optional<Readout> at = ReadoutAt(view.session, Shown(view), view.settings, x, y);
+  const std::optional<Readout> at =
+      ReadoutAt(view.session.layout, Shown(view), view.settings, x, y);
   if (!at || at->kind == ChartKind::Oscilloscope) return {};
   zoomStart_ = x;
   zoomEnd_ = x;
@@ -113,8 +115,9 @@ GestureEffect ChartGestures::Release(const GestureView& view, int x, int y) {
   // Both ends are read on the chart's middle row, wherever the pointer was let go.
   const int probeY = (zoomTop_ + zoomBottom_) / 2;
   const AnalysisModel& shown = Shown(view);
-  const std::optional<double> a = FrequencyAt(view.session, shown, view.settings, start, probeY);
-  const std::optional<double> b = FrequencyAt(view.session, shown, view.settings, x, probeY);
+  const std::optional<double> a =
+      FrequencyAt(view.session.layout, shown, view.settings, start, probeY);
+  const std::optional<double> b = FrequencyAt(view.session.layout, shown, view.settings, x, probeY);
   if (std::abs(x - start) >= kMinimumZoomPixels && a && b && *a != *b) {
     ViewSettings next = view.settings;
     next.frequencyRange = ViewSettings::FrequencyRange{std::min(*a, *b), std::max(*a, *b)};
@@ -125,7 +128,8 @@ GestureEffect ChartGestures::Release(const GestureView& view, int x, int y) {
 
 GestureEffect ChartGestures::Wheel(const GestureView& view, int x, int y, int rotation) {
   if (!view.session.loaded || rotation == 0) return {};
-  const std::optional<double> f = FrequencyAt(view.session, Shown(view), view.settings, x, y);
+  const std::optional<double> f =
+      FrequencyAt(view.session.layout, Shown(view), view.settings, x, y);
   if (!f) return {};
   const ViewSettings::FrequencyRange fileRange = FileRange(view.model.network());
   const ViewSettings::FrequencyRange shown = view.settings.frequencyRange.value_or(fileRange);

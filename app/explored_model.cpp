@@ -22,7 +22,7 @@ AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& sett
   NetworkDescription network = model.network();
   // The range is swept on the axis the model was swept on, which the view may have changed.
   network.frequencyAxis = model.sweptAxis();
-  if (settings.sourceFrequency) network.specialFrequency = *settings.sourceFrequency;
+  if (settings.sourceFrequency) network.sourceFrequency = *settings.sourceFrequency;
   if (settings.frequencyRange) {
     // A new, finer analysis over the range: the whole grid again, the source point last.
     network.startFrequency = settings.frequencyRange->lo;
@@ -32,7 +32,7 @@ AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& sett
     return AnalysisModel(network, model.matrices(), std::move(results));
   }
   SweepResults results = model.results();
-  MoveSourceFrequency(network, model.matrices(), results, network.specialFrequency);
+  MoveSourceFrequency(network, model.matrices(), results, network.sourceFrequency);
   return AnalysisModel(network, model.matrices(), std::move(results));
 }
 

@@ -8,7 +8,7 @@ void RedrawView(const DrawState& draw, Canvas& canvas, ViewSession& session, Ana
   int width = 0;
   int height = 0;
   GetDrawAreaSize(draw, width, height);
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(width, height);
+  session.layout = MakeScreenLayout(width, height);
 
   // A window that is too small still consumes the pending file.
   if (session.pendingPath) RunAnalysis(canvas, session, model, settings);

@@ -78,7 +78,7 @@ void DrawReloadErrorScreen(Canvas& canvas, const ViewSession& session, const Ana
   const int lines = error.detail.empty() ? 1 : 2;
   const int height = 8 + lines * 18;
   constexpr ColorWord kErrorRed = RgbWord(191, 0, 0);
-  canvas.Rectangle({0, 0, session.width, height}, {kErrorRed}, RgbWord(255, 240, 240));
+  canvas.Rectangle({0, 0, session.layout.width, height}, {kErrorRed}, RgbWord(255, 240, 240));
   canvas.Text({8, 4}, error.consoleLine, font, kErrorRed);
   if (!error.detail.empty()) canvas.Text({8, 22}, error.detail, font, kBlack);
 }

@@ -81,20 +81,20 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
 // compat: W5 modes other than 1, 2 draw 0
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings) {
-  if (session.width < kMinimumWidth || session.height < kMinimumHeight) {
-    DrawTooSmallScreen(canvas, session);
+  if (session.layout.width < kMinimumWidth || session.layout.height < kMinimumHeight) {
+    DrawTooSmallScreen(canvas, session.layout);
   } else if (!session.loaded) {
-    ShowNotice(canvas, session, kWelcomeNotice);
+    ShowNotice(canvas, session.layout, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawScreenMode1(canvas, session, model, settings);
+    DrawScreenMode1(canvas, session.layout, model, settings);
   } else if (settings.displayMode == 2) {
-    DrawScreenMode2(canvas, session, model, settings);
+    DrawScreenMode2(canvas, session.layout, model, settings);
   } else {
-    DrawScreenMode0(canvas, session, model, settings);
+    DrawScreenMode0(canvas, session.layout, model, settings);
   }
 }
 
-// compat: C11 special point not plotted
+// compat: C11 source point not plotted
 ChartScales BodeChartScales(const ViewSettings& settings, bool magnitude) {
   ChartScales scales;
   scales.logarithmicX = settings.frequencyAxis == FrequencyAxis::Logarithmic;
@@ -112,7 +112,7 @@ std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> curve) {
 
 BodeCurves BuildCurves(const SweepResults& results) {
   BodeCurves curves;
-  // The arrays hold N + 3 points; the last is the special frequency and is not plotted.
+  // The arrays hold N + 3 points; the last is the source frequency and is not plotted.
   const std::size_t count = results.frequencies.size() >= 1 ? results.frequencies.size() - 1 : 0;
   curves.magnitudeCurve.resize(count);
   curves.phaseCurve.resize(count);

@@ -26,7 +26,7 @@ struct BodeCurves {
   std::vector<CurvePoint> magnitudeCurve;
   std::vector<CurvePoint> phaseCurve;
 };
-// The N + 2 sweep points of the results; the special-frequency point is left out.
+// The N + 2 sweep points of the results; the source-frequency point is left out.
 BodeCurves BuildCurves(const SweepResults& results);
 // The magnitude curve as a decibel chart takes it: each y as 20 log10 |H|.
 std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> magnitudeCurve);

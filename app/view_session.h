@@ -6,9 +6,10 @@
 
 #include "draw/layout.h"
 
-// What survives from one repaint to the next. The client size and the scale factors
-// (ScreenLayout's width, height, scaleX, scaleY) are taken anew at every repaint.
-struct ViewSession : ScreenLayout {
+// What survives from one repaint to the next.
+struct ViewSession {
+  // The client size and the scale factors, taken anew at every repaint.
+  ScreenLayout layout;
   // The file waiting to be analysed; a present but empty path is still pending.
   std::optional<std::string> pendingPath;
   // compat: W17 path any length

@@ -14,7 +14,7 @@ ViewSettings ChoicesAfterReread(ViewSettings view, const NetworkDescription& bef
   if (after.displayMode != before.displayMode) view.displayMode = after.displayMode;
   if (after.frequencyAxis != before.frequencyAxis) view.frequencyAxis = after.frequencyAxis;
   if (after.magnitudeScale != before.magnitudeScale) view.magnitudeScale = after.magnitudeScale;
-  if (after.specialFrequency != before.specialFrequency) view.sourceFrequency.reset();
+  if (after.sourceFrequency != before.sourceFrequency) view.sourceFrequency.reset();
   if (after.startFrequency != before.startFrequency || after.endFrequency != before.endFrequency) {
     view.frequencyRange.reset();
   }

@@ -85,7 +85,7 @@ void BM_RedrawAfterScaleChange(benchmark::State& state) {
   settings.magnitudeScale = state.range(1) == 1 ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
   model.SweepOn(settings.frequencyAxis);
   ViewSession session;
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(kWidth, kHeight);
+  session.layout = MakeScreenLayout(kWidth, kHeight);
   session.loaded = true;
   auto surface = RenderSurface::Create(RenderFormat::Png, kWidth, kHeight, "");
   for (auto _ : state) {

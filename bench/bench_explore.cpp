@@ -22,18 +22,18 @@ void BM_CursorUpdate1920x1080(benchmark::State& state) {
   model.Analyse(kSource + "/bench/data/ladder15.txt");
   ViewSettings settings;
   ViewSession session;
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(1920, 1080);
+  session.layout = MakeScreenLayout(1920, 1080);
   session.loaded = true;
   std::unique_ptr<RenderSurface> surface = RenderSurface::Create(RenderFormat::Png, 1920, 1080, "");
   Canvas& canvas = surface->GetCanvas();
-  int x = ScaleX(session, 60);
-  const int y = ScaleY(session, 120);
+  int x = ScaleX(session.layout, 60);
+  const int y = ScaleY(session.layout, 120);
   for (auto _ : state) {
-    const std::optional<Readout> readout = ReadoutAt(session, model, settings, x, y);
+    const std::optional<Readout> readout = ReadoutAt(session.layout, model, settings, x, y);
     DrawScreen(canvas, session, model, settings);
-    if (readout) DrawReadoutOverlay(canvas, session, *readout);
+    if (readout) DrawReadoutOverlay(canvas, session.layout, *readout);
     benchmark::DoNotOptimize(surface->PixelAt(x, y));
-    x = x < ScaleX(session, 340) ? x + 3 : ScaleX(session, 60);
+    x = x < ScaleX(session.layout, 340) ? x + 3 : ScaleX(session.layout, 60);
   }
 }
 BENCHMARK(BM_CursorUpdate1920x1080)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 
 Reads the JSON that `vizerad-cli analyse FILE --format json` prints and draws what the
 program's mode-0 screen shows -- magnitude and phase over frequency, and one period of the
-input and output sines of the special frequency -- as one 1512 x 936 pixel figure.
+input and output sines of the source frequency -- as one 1512 x 936 pixel figure.
 
     vizerad-cli analyse examples/amplifier.txt --format json > amplifier.json
     bench/matplotlib_figure.py amplifier.json figure.png   # or figure.svg

@@ -56,7 +56,7 @@ ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
       DrawChartFrame(canvas, layout, rect, FiniteRange(points, &CurvePoint::x),
                      FiniteRange(points, &CurvePoint::y), texts, scales);
 
-  const double marker = FrequencyAxisValue(network.specialFrequency, axis);
+  const double marker = FrequencyAxisValue(network.sourceFrequency, axis);
   // Circles first, so that the line passes over them.
   DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
   if (network.interpolation == 1 && SplineApplies(points)) {

@@ -4,7 +4,7 @@
 #include "netlist/network.h"
 
 // Magnitude or phase over frequency: frame, circles, straight or spline line, and the dotted
-// marker at the special frequency. The points carry frequencies in hertz; on a logarithmic
+// marker at the source frequency. The points carry frequencies in hertz; on a logarithmic
 // axis (scales.logarithmicX) they are placed, and the spline runs, over log10 f. A decibel
 // chart takes its y values in dB already. Returns the frame's mapping, with which
 // FrequencyToPixelX (charts/frequency_axis.h) finds a frequency's pixel.

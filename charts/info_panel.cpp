@@ -64,11 +64,11 @@ struct Panel {
   int X(double x) const { return static_cast<int>(x * layout.scaleX); }
   int Y(double y) const { return static_cast<int>(y * layout.scaleY); }
   // compat: D9 font height by scaleX
-  int H12() const { return static_cast<int>(12 * layout.scaleX); }
-  int H11() const { return static_cast<int>(11.3 * layout.scaleX); }
+  int BodyHeight() const { return static_cast<int>(12 * layout.scaleX); }
+  int SmallNameHeight() const { return static_cast<int>(11.3 * layout.scaleX); }
   // The face and height of every text of the panel unless said otherwise.
-  TextStyle Body() const { return {{"font", H12()}, kBlack}; }
-  TextStyle Symbol() const { return {{"Symbol", H12()}, kBlack}; }
+  TextStyle Body() const { return {{"font", BodyHeight()}, kBlack}; }
+  TextStyle Symbol() const { return {{"Symbol", BodyHeight()}, kBlack}; }
   // Text origin of row k, reference units.
   int RowY(int k) const { return y1 + 40 + 15 * k; }
 
@@ -123,13 +123,13 @@ struct Panel {
               const NetworkDescription& network, const SweepResults& results) const {
     const TextStyle body = Body();
     const int x = X(x1 + 100);
-    const DisplayFrequency frequency = ScaleFrequencyForDisplay(network.specialFrequency);
+    const DisplayFrequency frequency = ScaleFrequencyForDisplay(network.sourceFrequency);
     DrawText(canvas, x, Y(RowY(frequencyRow)), body, "%.2lf %sHz", frequency.value,
              frequency.prefix);
     DrawText(canvas, x, Y(RowY(phaseRow)), body, "%.2lf\xB0",
              results.outputPhaseRad * kDegreesPerRadian);
     if (magnitudeRow >= 0) {
-      DrawText(canvas, x, Y(RowY(magnitudeRow)), body, "%.2lf", SpecialMagnitude(network, results));
+      DrawText(canvas, x, Y(RowY(magnitudeRow)), body, "%.2lf", SourceMagnitude(network, results));
     }
     Text(x1 + 100, RowY(interpolationRow), network.interpolation == 1 ? "ON" : "OFF");
     DrawText(canvas, x, Y(RowY(pointsRow)), body, "%d", static_cast<int>(network.pointCount));
@@ -144,7 +144,7 @@ struct Panel {
 
   // magnitude[N + 2]; a result set that does not reach it is shown as undefined.
   // compat: C22 nan/inf printed
-  static double SpecialMagnitude(const NetworkDescription& network, const SweepResults& results) {
+  static double SourceMagnitude(const NetworkDescription& network, const SweepResults& results) {
     const long long index = static_cast<long long>(network.pointCount) + 2;
     if (index < 0 || index >= static_cast<long long>(results.magnitude.size())) {
       return std::numeric_limits<double>::quiet_NaN();
@@ -201,7 +201,7 @@ void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
   if (std::strlen(name) <= 22) {
     panel.Name(x1 + 100, panel.RowY(0), name, panel.Body());
   } else {
-    panel.Name(x1 + 20, panel.RowY(1), name, {{"font", panel.H11()}, kBlack});
+    panel.Name(x1 + 20, panel.RowY(1), name, {{"font", panel.SmallNameHeight()}, kBlack});
   }
   panel.Values(3, 4, 5, 6, 7, network, results);
   if (axesText != nullptr) panel.Axes(x1 + 20, colon, 8, axesText);

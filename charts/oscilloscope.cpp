@@ -39,7 +39,7 @@ void AddFiniteVoltages(VoltageRange& voltage, const std::vector<CurvePoint>& tra
 }
 
 double ScopeOmega(const NetworkDescription& network) {
-  return network.specialFrequency * kScopeRadiansPerCycle;
+  return network.sourceFrequency * kScopeRadiansPerCycle;
 }
 
 double ScopeSourcePhase(const NetworkDescription& network) {
@@ -55,7 +55,7 @@ std::size_t SampleCount(const RefRect& rect) {
 }  // namespace
 
 double OscilloscopeDuration(const NetworkDescription& network, int periods) {
-  return (1.0 / network.specialFrequency) * periods;
+  return (1.0 / network.sourceFrequency) * periods;
 }
 
 OscilloscopeTraces SampleOscilloscope(const NetworkDescription& network,

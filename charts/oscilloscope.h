@@ -16,7 +16,7 @@ inline constexpr double kScopeRadiansPerDegree = 0.01745;
 void SampleSine(std::span<CurvePoint> points, double t0, double t1, double amplitude, double omega,
                 double phase);
 
-// The time an oscilloscope of `periods` periods of the special frequency spans, in seconds:
+// The time an oscilloscope of `periods` periods of the source frequency spans, in seconds:
 // (1 / f) * periods.
 double OscilloscopeDuration(const NetworkDescription& network, int periods);
 
@@ -45,6 +45,6 @@ struct OscilloscopeVoltages {
 OscilloscopeVoltages OscilloscopeVoltagesAt(const NetworkDescription& network,
                                             const SweepResults& results, double t);
 
-// Input (black) and output (red) voltage over `periods` periods of the special frequency.
+// Input (black) and output (red) voltage over `periods` periods of the source frequency.
 void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
                       const SweepResults& results, const RefRect& rect, int periods);

@@ -96,7 +96,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   ExploredModelCache explored;
   SetDrawArea(draw, 0, 0, options.width, options.height);
   // The error screen may be needed before the first repaint has taken the size.
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(options.width, options.height);
+  session.layout = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
   // compat: L9 OUT appears whole or not at all, and is replaced only after FILE was read.
   const OutputWrite written =
@@ -112,7 +112,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
         } catch (const FatalErrorException& error) {
           WriteConsoleLine(error.code(), out);
           WriteErrorDetail(error, err);
-          ShowErrorScreen(canvas, session, errors, ErrorMessage(error.code()));
+          ShowErrorScreen(canvas, session.layout, errors, ErrorMessage(error.code()));
           status = kExitFatalError;
         }
       });

@@ -26,8 +26,7 @@ const char* ErrorMessage(ErrorCode code) {
       return "Config file: Number of independend nodes not defined";
     case ErrorCode::NegativeImpedance: return "Config file: Sign of Rl or Ri can't be negativ";
     case ErrorCode::ShortCircuitLoad: return "Config file: Short circuit (Rl = 0)!";
-    case ErrorCode::SpecialFrequencyOutOfRange:
-      return "Config file: Special frequency out of range";
+    case ErrorCode::SourceFrequencyOutOfRange: return "Config file: Special frequency out of range";
     case ErrorCode::NegativeFrequency: return "Config file: Sign of frequency can't be negativ";
     case ErrorCode::MatrixNotInvertible:
       return "Matrix-Multiplication: Unable to create inverse. Possible cause: too many "

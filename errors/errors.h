@@ -24,7 +24,7 @@ enum class ErrorCode : int {
   NodeCountNotDefined = 13,
   NegativeImpedance = 14,
   ShortCircuitLoad = 15,
-  SpecialFrequencyOutOfRange = 16,
+  SourceFrequencyOutOfRange = 16,
   NegativeFrequency = 17,
   MatrixNotInvertible = 20,
   FrequencyAxisNotCorrect = 21,

@@ -94,9 +94,9 @@ Choice AxisSetting(const ReadContext& context, std::size_t position, ErrorCode e
 
 // A load from -1 up to 0 passes the closing tests but stamps nothing.
 void WarnAboutLoad(ReadContext& context, const NetworkDescription& d) {
-  if (d.Rl.re > -1.0 && d.Rl.re < 0.0) {
+  if (d.loadImpedance.re > -1.0 && d.loadImpedance.re < 0.0) {
     context.lines.Warn(ValueLine(context, kLoadImpedance),
-                       "the load resistance " + FormatValue(d.Rl.re) +
+                       "the load resistance " + FormatValue(d.loadImpedance.re) +
                            " ohm is negative: no load resistance is stamped (-1 means no load)");
   }
 }
@@ -116,10 +116,9 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
     FatalError(ErrorCode::AmplitudeNotDefined,
                SettingDetail(context, kAmplitude, d.amplitude, "the source amplitude in volts"));
   }
-  if (d.specialFrequency == -1.0) {
-    FatalError(
-        ErrorCode::FrequencyNotDefined,
-        SettingDetail(context, kFrequency, d.specialFrequency, "the source frequency in Hz"));
+  if (d.sourceFrequency == -1.0) {
+    FatalError(ErrorCode::FrequencyNotDefined,
+               SettingDetail(context, kFrequency, d.sourceFrequency, "the source frequency in Hz"));
   }
   if (d.startFrequency == -1.0) {
     FatalError(ErrorCode::StartFrequencyNotDefined,
@@ -136,13 +135,13 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
   if (d.startFrequency == 0.0) {
     d.startFrequency = 0.0001;
   }
-  if (d.specialFrequency == 0.0) {
-    d.specialFrequency = 0.0001;
+  if (d.sourceFrequency == 0.0) {
+    d.sourceFrequency = 0.0001;
   }
-  if (d.specialFrequency > d.endFrequency || d.specialFrequency < d.startFrequency) {
-    FatalError(ErrorCode::SpecialFrequencyOutOfRange,
+  if (d.sourceFrequency > d.endFrequency || d.sourceFrequency < d.startFrequency) {
+    FatalError(ErrorCode::SourceFrequencyOutOfRange,
                lines.At(ValueLine(context, kFrequency),
-                        "the source frequency " + FormatValue(d.specialFrequency) +
+                        "the source frequency " + FormatValue(d.sourceFrequency) +
                             " Hz lies outside the sweep from " +
                             Frequency(context, kStartFrequency, d.startFrequency) + " to " +
                             Frequency(context, kEndFrequency, d.endFrequency)));
@@ -162,7 +161,7 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                SettingDetail(context, kPointCount, d.pointCount,
                              "a number of interior sweep points from 0 to 798"));
   }
-  // The sweep adds the start and end points and the special frequency: 801 points at most.
+  // The sweep adds the start and end points and the source frequency: 801 points at most.
   // compat: F17 still cut to 798, now with a warning.
   if (d.pointCount > kMaxPointCount) {
     lines.Warn(ValueLine(context, kPointCount),
@@ -178,19 +177,19 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                              "a number of independent nodes from 2 to 15"));
   }
   // A load from -1 up to 0 stamps nothing: -1, the default, means no load.
-  // compat: F15 Rl -1..0 no load
-  if (d.Ri.re < 0.0 || d.Rl.re < -1.0) {
-    const bool source = d.Ri.re < 0.0;
+  // compat: F15 a load of -1 .. 0 is no load
+  if (d.sourceImpedance.re < 0.0 || d.loadImpedance.re < -1.0) {
+    const bool source = d.sourceImpedance.re < 0.0;
     FatalError(ErrorCode::NegativeImpedance,
                source ? lines.At(ValueLine(context, kSourceImpedance),
-                                 "the source resistance " + FormatValue(d.Ri.re) +
+                                 "the source resistance " + FormatValue(d.sourceImpedance.re) +
                                      " ohm is negative; 0 or more is needed")
                       : lines.At(ValueLine(context, kLoadImpedance),
-                                 "the load resistance " + FormatValue(d.Rl.re) +
+                                 "the load resistance " + FormatValue(d.loadImpedance.re) +
                                      " ohm is below -1; a load greater than 0 is needed, or -1 "
                                      "for no load"));
   }
-  if (d.Rl.re == 0.0 && d.Rl.im == 0.0) {
+  if (d.loadImpedance.re == 0.0 && d.loadImpedance.im == 0.0) {
     FatalError(ErrorCode::ShortCircuitLoad,
                lines.At(ValueLine(context, kLoadImpedance),
                         QuoteText(context.sections[kLoadImpedance].valueText) +
@@ -202,6 +201,6 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
   d.magnitudeScale = AxisSetting(context, kMagnitudeAxis, ErrorCode::MagnitudeAxisNotCorrect,
                                  "linear", "dB", MagnitudeScale::Linear, MagnitudeScale::Decibel);
   WarnAboutLoad(context, d);
-  StampPortImpedance(matrices, d.Rl, 2);
-  StampPortImpedance(matrices, d.Ri, 1);
+  StampPortImpedance(matrices, d.loadImpedance, 2);
+  StampPortImpedance(matrices, d.sourceImpedance, 1);
 }

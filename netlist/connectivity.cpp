@@ -38,8 +38,8 @@ std::vector<int> NodesWithoutGround(const NetworkDescription& network,
   const int nodeCount =
       network.nodeCount < kNodeMatrixSize ? network.nodeCount : kNodeMatrixSize - 1;
   NodeGroups groups(nodeCount);
-  if (Joins(network.Ri)) groups.Join(1, 0);
-  if (Joins(network.Rl)) groups.Join(2, 0);
+  if (Joins(network.sourceImpedance)) groups.Join(1, 0);
+  if (Joins(network.loadImpedance)) groups.Join(2, 0);
   for (const StampedElement& element : matrices.elements) {
     switch (element.kind) {
       case ElementKind::Transistor:

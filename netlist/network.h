@@ -20,10 +20,10 @@ enum class MagnitudeScale { Linear, Decibel };
 struct NetworkDescription {
   std::string circuitName = "No name";  // at most 59 characters, Windows-1252 bytes
   double amplitude = -1.0;              // volt; -1 means not defined
-  double specialFrequency = -1.0;       // hertz, the source frequency
+  double sourceFrequency = -1.0;        // hertz; -1 means not defined
   double phaseAngle = 0.0;              // degree
-  Complex Ri{0.0, 0.0};                 // source impedance, stamped at node 1
-  Complex Rl{-1.0, 0.0};                // load impedance, stamped at node 2; -1 means no load
+  Complex sourceImpedance{0.0, 0.0};    // stamped at node 1
+  Complex loadImpedance{-1.0, 0.0};     // stamped at node 2; -1 means no load
   double startFrequency = -1.0;         // hertz
   double endFrequency = -1.0;           // hertz
   std::int32_t pointCount = -1;         // interior sweep points
@@ -50,9 +50,10 @@ struct StampedElement {
 
 // Three real node matrices, row-major: entry (i, j) is element i * 16 + j.
 struct ElementMatrices {
-  std::array<double, kNodeMatrixSize * kNodeMatrixSize> G{};     // siemens
-  std::array<double, kNodeMatrixSize * kNodeMatrixSize> C{};     // farad
-  std::array<double, kNodeMatrixSize * kNodeMatrixSize> Linv{};  // 1/henry, sign applied
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> G{};  // siemens
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> C{};  // farad
+  // 1/henry, with the sign of 1/(jwL) applied: entry / omega is a susceptance.
+  std::array<double, kNodeMatrixSize * kNodeMatrixSize> inverseInductance{};
   // Every element of the file's lists in the order read; the source and load impedances are
   // not among them (they stay in the NetworkDescription).
   std::vector<StampedElement> elements;
@@ -60,8 +61,8 @@ struct ElementMatrices {
   static constexpr int Index(int i, int j) { return i * kNodeMatrixSize + j; }
   double& g(int i, int j) { return G[Index(i, j)]; }
   double& c(int i, int j) { return C[Index(i, j)]; }
-  double& linv(int i, int j) { return Linv[Index(i, j)]; }
+  double& inverseL(int i, int j) { return inverseInductance[Index(i, j)]; }
   double g(int i, int j) const { return G[Index(i, j)]; }
   double c(int i, int j) const { return C[Index(i, j)]; }
-  double linv(int i, int j) const { return Linv[Index(i, j)]; }
+  double inverseL(int i, int j) const { return inverseInductance[Index(i, j)]; }
 };

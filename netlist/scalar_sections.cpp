@@ -86,10 +86,10 @@ SectionEnd ReadScalarSection(ReadContext& context, std::size_t position,
                             : "the circuit name stays " + QuoteText(d.circuitName));
     }
     case kAmplitude: return real(d.amplitude);
-    case kFrequency: return real(d.specialFrequency);
+    case kFrequency: return real(d.sourceFrequency);
     case kPhase: return real(d.phaseAngle);
-    case kSourceImpedance: return complex(d.Ri);
-    case kLoadImpedance: return complex(d.Rl);
+    case kSourceImpedance: return complex(d.sourceImpedance);
+    case kLoadImpedance: return complex(d.loadImpedance);
     case kStartFrequency: return real(d.startFrequency);
     case kEndFrequency: return real(d.endFrequency);
     case kPointCount: return integer(d.pointCount);

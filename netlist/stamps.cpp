@@ -5,7 +5,7 @@
 void ClearElementMatrices(ElementMatrices& matrices) {
   matrices.G.fill(0.0);
   matrices.C.fill(0.0);
-  matrices.Linv.fill(0.0);
+  matrices.inverseInductance.fill(0.0);
   matrices.elements.clear();
 }
 
@@ -25,12 +25,12 @@ void StampCapacitor(ElementMatrices& matrices, int a, int b, double capacitance)
 }
 
 void StampInductor(ElementMatrices& matrices, int a, int b, double inductance) {
-  // Linv carries the sign of 1/(jwL) = -j/(wL) already.
-  const double s = 1.0 / inductance;
-  matrices.linv(a, a) -= s;
-  matrices.linv(b, b) -= s;
-  matrices.linv(a, b) += s;
-  matrices.linv(b, a) += s;
+  // The inverse inductance carries the sign of 1/(jwL) = -j/(wL) already.
+  const double inverseL = 1.0 / inductance;
+  matrices.inverseL(a, a) -= inverseL;
+  matrices.inverseL(b, b) -= inverseL;
+  matrices.inverseL(a, b) += inverseL;
+  matrices.inverseL(b, a) += inverseL;
 }
 
 // compat: F9, F35 rIn, gmDivisor, gmDividend; zero divisor unchecked
@@ -38,12 +38,12 @@ void StampOpAmp(ElementMatrices& matrices, int nonInverting, int inverting, int 
                 double gmDivisor, double gmDividend) {
   // rIn between the inputs; a current gm * (V(p) - V(n)) from ground into the output node.
   // Nothing is stamped on the output's own diagonal.
-  const double r = 1.0 / rIn;
+  const double inputConductance = 1.0 / rIn;
   const double gm = gmDividend / gmDivisor;
-  matrices.g(nonInverting, nonInverting) += r;
-  matrices.g(inverting, inverting) += r;
-  matrices.g(nonInverting, inverting) -= r;
-  matrices.g(inverting, nonInverting) -= r;
+  matrices.g(nonInverting, nonInverting) += inputConductance;
+  matrices.g(inverting, inverting) += inputConductance;
+  matrices.g(nonInverting, inverting) -= inputConductance;
+  matrices.g(inverting, nonInverting) -= inputConductance;
   matrices.g(output, nonInverting) -= gm;
   matrices.g(output, inverting) += gm;
 }
@@ -79,7 +79,7 @@ void StampPortImpedance(ElementMatrices& matrices, Complex z, int k) {
     matrices.g(k, k) += 1.0 / z.re;
   }
   if (z.im > 0.0) {
-    matrices.linv(k, k) -= 1.0 / z.im;
+    matrices.inverseL(k, k) -= 1.0 / z.im;
   } else if (z.im < 0.0) {
     // R - jX is a capacitive load: a capacitance of |X| farads to ground.
     matrices.c(k, k) += std::fabs(z.im);

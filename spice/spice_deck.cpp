@@ -195,27 +195,29 @@ class DeckBuilder {
   }
 
   void Ports() {
-    const Complex ri = network_.Ri;
+    const Complex sourceImpedance = network_.sourceImpedance;
     deck_.Gap();
-    if (ri.re > 0.0 || ri.im != 0.0) {
-      deck_.Comment("Source impedance Ri = " + ComplexText(ri) +
+    if (sourceImpedance.re > 0.0 || sourceImpedance.im != 0.0) {
+      deck_.Comment("Source impedance Ri = " + ComplexText(sourceImpedance) +
                     " (R ohm, +jX henry, -jX farad), from node 1 to ground as");
       deck_.Comment(
           "the program stamps it: in parallel with the ideal source it leaves V(2) "
           "unchanged.");
-      // compat: L8 Ri is stamped at node 1, beside the ideal source, where it leaves H alone
-      PortImpedance(ri, 1, "i", "source impedance Ri");
+      // compat: L8 the source impedance (Ri in the file) is stamped at node 1, beside the ideal
+      // source, where it leaves H alone
+      PortImpedance(sourceImpedance, 1, "i", "source impedance Ri");
     } else {
       deck_.Comment("Source impedance: none (Ri = 0 stamps nothing).");
     }
-    const Complex rl = network_.Rl;
+    const Complex loadImpedance = network_.loadImpedance;
     deck_.Gap();
-    if (rl.re > 0.0 || rl.im != 0.0) {
-      deck_.Comment("Load impedance Rl = " + ComplexText(rl) +
+    if (loadImpedance.re > 0.0 || loadImpedance.im != 0.0) {
+      deck_.Comment("Load impedance Rl = " + ComplexText(loadImpedance) +
                     " (R ohm, +jX henry, -jX farad), from node 2 to ground.");
-      PortImpedance(rl, 2, "l", "load impedance Rl");
+      PortImpedance(loadImpedance, 2, "l", "load impedance Rl");
     } else {
-      deck_.Comment("Load impedance: none (Rl = " + ComplexText(rl) + " stamps nothing).");
+      deck_.Comment("Load impedance: none (Rl = " + ComplexText(loadImpedance) +
+                    " stamps nothing).");
     }
   }
 
@@ -388,7 +390,7 @@ class DeckBuilder {
                   " interior points and both ends of the sweep");
     deck_.Comment("from " + Plain(network_.startFrequency) + " Hz to " +
                   Plain(network_.endFrequency) + " Hz, then the special frequency " +
-                  Plain(network_.specialFrequency) + " Hz: " + std::to_string(count) + " points.");
+                  Plain(network_.sourceFrequency) + " Hz: " + std::to_string(count) + " points.");
     for (const double frequency : points) {
       if (!(std::isfinite(frequency) && frequency > 0.0)) {
         deck_.Problem("the frequency " + Plain(frequency) +

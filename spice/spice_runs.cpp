@@ -90,7 +90,7 @@ std::vector<SpiceRun> PlanSpiceRuns(const std::vector<double>& points) {
   std::vector<SpiceRun> runs;
   std::size_t next = 0;
   // A linear run covers the head of the list, as long a head as one reproduces: the program's
-  // list is its sweep, then the special frequency, and the sweep's end frequency is stored, not
+  // list is its sweep, then the source frequency, and the sweep's end frequency is stored, not
   // summed. ngspice's step for a given count is only sometimes the program's step for any stop,
   // so a few shorter heads are tried too. A run needs 3 points at least, and a start that
   // reads back exactly.

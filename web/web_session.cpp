@@ -52,7 +52,7 @@ bool WebSession::Render(const std::string* path, int width, int height,
     canvas_->Clear();
   }
   SetDrawArea(draw_, 0, 0, width, height);
-  static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
+  session_.layout = MakeScreenLayout(width, height);
   bool completed = true;
   if (path != nullptr) {
     session_.pendingPath = *path;
@@ -71,7 +71,7 @@ bool WebSession::Render(const std::string* path, int width, int height,
       KeepError(failure);
       canvas_->Clear();
       if (!session_.loaded) {
-        ShowErrorScreen(*canvas_, session_, errors_, ErrorMessage(failure.code()));
+        ShowErrorScreen(*canvas_, session_.layout, errors_, ErrorMessage(failure.code()));
         finished_ = canvas_->pixels().words;
         return false;
       }
@@ -130,7 +130,7 @@ bool WebSession::DrawFinished() {
       DrawShownScreen();
     } catch (const FatalErrorException&) {
       canvas_->Clear();
-      ShowErrorScreen(*canvas_, session_, errors_, ErrorMessage(failure.code()));
+      ShowErrorScreen(*canvas_, session_.layout, errors_, ErrorMessage(failure.code()));
     }
   }
   finished_ = canvas_->pixels().words;
@@ -149,7 +149,7 @@ void WebSession::DrawOverlay() {
   pixels.words = finished_;
   canvas_->changed() = RgbaBox{0, 0, pixels.width, pixels.height};
   canvas_->ResetClip();
-  if (session_.loaded) gestures_.DrawOverlay(*canvas_, session_);
+  if (session_.loaded) gestures_.DrawOverlay(*canvas_, session_.layout);
 }
 
 WebRedraw WebSession::RedrawOf(const GestureEffect& effect) {

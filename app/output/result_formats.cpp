@@ -22,7 +22,7 @@ double BodeAt(const std::vector<double>& values, std::size_t k) {
 }
 }  // namespace
 
-// compat: L1 special row last
+// compat: L1 source row last
 std::string FormatCsv(const SweepResults& results, const BodeValues& bode) {
   // compat: L10 the first four columns as they always were; the Bode values are appended.
   std::string text =
@@ -59,7 +59,7 @@ nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const Swe
   nlohmann::ordered_json document;
   document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
-  document["special_frequency_hz"] = JsonNumber(network.specialFrequency);
+  document["special_frequency_hz"] = JsonNumber(network.sourceFrequency);
   document["phase_angle_deg"] = JsonNumber(network.phaseAngle);
   document["start_frequency_hz"] = JsonNumber(network.startFrequency);
   document["end_frequency_hz"] = JsonNumber(network.endFrequency);

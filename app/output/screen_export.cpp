@@ -54,8 +54,9 @@ OutputWrite WriteScreen(const std::string& path, RenderFormat format, int width,
 
 std::unique_ptr<RenderSurface> RenderScreen(const ViewSession& session, const ShownModel& shown,
                                             const ViewSettings& settings) {
+  const ScreenLayout& layout = session.layout;
   std::unique_ptr<RenderSurface> surface =
-      RenderSurface::Create(RenderFormat::Png, session.width, session.height, std::string());
+      RenderSurface::Create(RenderFormat::Png, layout.width, layout.height, std::string());
   if (surface) DrawShown(surface->GetCanvas(), session, shown, settings);
   return surface;
 }
@@ -64,8 +65,9 @@ OutputWrite ExportScreen(const std::string& path, const ViewSession& session,
                          const ShownModel& shown, const ViewSettings& settings) {
   const std::optional<RenderFormat> format = RenderFormatOf(path);
   if (!format) return Failed("cannot write", path, "the name ends in neither .png, .svg nor .pdf");
-  if (session.width < 1 || session.height < 1) return Failed("cannot write", path, "no screen");
-  return WriteScreen(path, *format, session.width, session.height,
+  const ScreenLayout& layout = session.layout;
+  if (layout.width < 1 || layout.height < 1) return Failed("cannot write", path, "no screen");
+  return WriteScreen(path, *format, layout.width, layout.height,
                      [&](Canvas& canvas) { DrawShown(canvas, session, shown, settings); });
 }
 

@@ -18,16 +18,17 @@ std::string FailureText(const char* what, const ExportResult& result) {
 
 wxImage ScreenImage(ViewAccess& view) {
   const ViewSession& session = view.Session();
+  const ScreenLayout& layout = session.layout;
   wxImage image;
-  if (session.width < 1 || session.height < 1) return image;
+  if (layout.width < 1 || layout.height < 1) return image;
   std::unique_ptr<RenderSurface> surface =
       RenderScreen(session, view.ShownForOutput(), view.Settings());
   if (!surface) return image;
   surface->Finish();
-  image.Create(session.width, session.height, false);
+  image.Create(layout.width, layout.height, false);
   unsigned char* rgb = image.GetData();
-  for (int y = 0; y < session.height; ++y) {
-    for (int x = 0; x < session.width; ++x) {
+  for (int y = 0; y < layout.height; ++y) {
+    for (int x = 0; x < layout.width; ++x) {
       const std::uint32_t pixel = surface->PixelAt(x, y);
       *rgb++ = static_cast<unsigned char>(pixel >> 16);
       *rgb++ = static_cast<unsigned char>(pixel >> 8);

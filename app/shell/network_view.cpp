@@ -192,8 +192,8 @@ void NetworkView::OnDraw(wxDC* dc) {
     int width = 0;
     int height = 0;
     GetDrawAreaSize(draw_, width, height);
-    static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
-    RedrawErrorScreen(context, *canvas, session_);
+    session_.layout = MakeScreenLayout(width, height);
+    RedrawErrorScreen(context, *canvas, session_.layout);
     return;
   }
   const int runsBefore = session_.runCount;
@@ -202,7 +202,7 @@ void NetworkView::OnDraw(wxDC* dc) {
       int width = 0;
       int height = 0;
       GetDrawAreaSize(draw_, width, height);
-      static_cast<ScreenLayout&>(session_) = MakeScreenLayout(width, height);
+      session_.layout = MakeScreenLayout(width, height);
       DrawReloadErrorScreen(*canvas, session_, interaction_.Shown(), settings_,
                             *fileWatch_.Error());
     } else {
@@ -216,9 +216,9 @@ void NetworkView::OnDraw(wxDC* dc) {
     }
     if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.
-    if (dynamic_cast<wxPaintDC*>(dc) != nullptr) interaction_.DrawOverlay(*canvas, session_);
+    if (dynamic_cast<wxPaintDC*>(dc) != nullptr) interaction_.DrawOverlay(*canvas, session_.layout);
   } catch (const FatalErrorException& error) {
-    ReportFatalError(context, *canvas, session_, error);
+    ReportFatalError(context, *canvas, session_.layout, error);
   }
 }
 

@@ -17,8 +17,8 @@ constexpr double kTwoPiEngine = 6.2831853;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 NetworkDescription LogSweep(int nodeCount, double start, double end, int pointCount,
-                            double special) {
-  NetworkDescription d = testcircuit::Sweep(nodeCount, start, end, pointCount, special);
+                            double sourceFrequency) {
+  NetworkDescription d = testcircuit::Sweep(nodeCount, start, end, pointCount, sourceFrequency);
   d.frequencyAxis = FrequencyAxis::Logarithmic;
   return d;
 }
@@ -47,7 +47,7 @@ TEST(LogarithmicGrid, EndpointsExactAndNeighboursInOneRatio) {
     ASSERT_EQ(f.size(), static_cast<std::size_t>(c.pointCount) + 3);
     EXPECT_EQ(f[0], c.start);
     EXPECT_EQ(f[static_cast<std::size_t>(c.pointCount) + 1], c.end);
-    EXPECT_EQ(f.back(), c.start);  // the special frequency stays last
+    EXPECT_EQ(f.back(), c.start);  // the source frequency stays last
     // The ratio of neighbours is (end / start)^(1 / (N + 1)) everywhere. The rounding of the
     // exponent k / (N + 1) grows by ln(end / start) in the power: 14 units for six decades.
     const double ratio = std::pow(c.end / c.start, 1.0 / (c.pointCount + 1));
@@ -75,7 +75,7 @@ TEST(LogarithmicGrid, DecadeSweepHitsTheDecades) {
 }
 
 TEST(LogarithmicGrid, LinearAxisKeepsTheRunningSum) {
-  // N = 3 from 100 to 500: 100, 200, 300, 400, 500 and the special 300, as it always was.
+  // N = 3 from 100 to 500: 100, 200, 300, 400, 500 and the source frequency 300, as it always was.
   NetworkDescription d = testcircuit::Sweep(2, 100.0, 500.0, 3, 300.0);
   EXPECT_EQ(SweepFrequencies(d), (std::vector<double>{100, 200, 300, 400, 500, 300}));
 }
@@ -94,11 +94,11 @@ TEST(BodeValues, RcLowPassCornerSlopeAndGroupDelay) {
   SweepResults r;
   RunSweep(d, m, r);
   const BodeValues bode = ComputeBodeValues(d, m, r);
-  const std::size_t special = r.frequencies.size() - 1;
+  const std::size_t sourcePoint = r.frequencies.size() - 1;
 
   // |H| = 1/sqrt(2) at the corner: -3.0103 dB.
-  EXPECT_NEAR(bode.magnitudeDb[special], -3.0103, 5e-5);
-  EXPECT_NEAR(bode.magnitudeDb[special], 20.0 * std::log10(1.0 / std::sqrt(2.0)), 1e-9);
+  EXPECT_NEAR(bode.magnitudeDb[sourcePoint], -3.0103, 5e-5);
+  EXPECT_NEAR(bode.magnitudeDb[sourcePoint], 20.0 * std::log10(1.0 / std::sqrt(2.0)), 1e-9);
 
   // Above the corner the magnitude falls by 20 dB per decade: 799 intervals span six
   // decades, so a decade is 799 / 6 intervals; compare points two and three decades up.
@@ -110,13 +110,13 @@ TEST(BodeValues, RcLowPassCornerSlopeAndGroupDelay) {
 
   // tau = RC / (1 + (omega RC)^2) at every interior point, within 1e-3 relative.
   const double rc = 1e-3;
-  for (std::size_t k = 1; k + 1 < special; ++k) {
+  for (std::size_t k = 1; k + 1 < sourcePoint; ++k) {
     const double x = r.frequencies[k] * kTwoPiEngine * rc;
     const double expected = rc / (1.0 + x * x);
     ASSERT_NEAR(bode.groupDelay[k], expected, 1e-3 * expected) << "k = " << k;
   }
-  // The special frequency's delay from the symmetric step: RC / 2 at the corner.
-  EXPECT_NEAR(bode.groupDelay[special], rc / 2.0, 1e-9 * rc);
+  // The source frequency's delay from the symmetric step: RC / 2 at the corner.
+  EXPECT_NEAR(bode.groupDelay[sourcePoint], rc / 2.0, 1e-9 * rc);
   // The phase of a first-order low-pass never needs unwrapping.
   for (std::size_t k = 0; k < r.phaseDeg.size(); ++k) {
     EXPECT_EQ(bode.phaseUnwrappedDeg[k], r.phaseDeg[k]);
@@ -181,7 +181,7 @@ TEST(BodeValues, FifthOrderButterworthPhaseUnwrapsToMinus450) {
 TEST(UnwrapPhase, AddsTurnsBetweenNeighboursAndAnchorsAtPointZero) {
   struct Case {
     const char* label;
-    std::vector<double> frequencies;  // the special frequency last
+    std::vector<double> frequencies;  // the source frequency last
     std::vector<double> phase;
     FrequencyAxis axis;
     std::vector<double> expected;
@@ -207,15 +207,15 @@ TEST(UnwrapPhase, AddsTurnsBetweenNeighboursAndAnchorsAtPointZero) {
        {0, -150, 60, -90, 120, 100},
        FrequencyAxis::Linear,
        {0, -150, -300, -450, -600, -620}},
-      // Special frequency 3.3 between 1 (before the jump) and 10 (after it): 2.3 Hz from
+      // Source frequency 3.3 between 1 (before the jump) and 10 (after it): 2.3 Hz from
       // point 0 against 6.7 Hz from point 1, but 0.519 decades from point 0 against 0.481
       // from point 1. So it takes point 0's turn on a linear axis, point 1's on a log one.
-      {"special on a linear axis",
+      {"source on a linear axis",
        {1, 10, 3.3},
        {-170, 170, 175},
        FrequencyAxis::Linear,
        {-170, -190, 175}},
-      {"special on a log axis",
+      {"source on a log axis",
        {1, 10, 3.3},
        {-170, 170, 175},
        FrequencyAxis::Logarithmic,
@@ -246,7 +246,7 @@ TEST(GroupDelay, ExactForAQuadraticPhaseOnAnUnevenGrid) {
   // One-sided at the ends: the slope of the chord, a + b (w0 + w1).
   EXPECT_NEAR(tau[0], a + b * (f[0] + f[1]) * kTwoPiEngine, 1e-12);
   EXPECT_NEAR(tau[4], a + b * (f[3] + f[4]) * kTwoPiEngine, 1e-12);
-  EXPECT_TRUE(std::isnan(tau[5]));  // the special frequency's is SourceGroupDelay's
+  EXPECT_TRUE(std::isnan(tau[5]));  // the source frequency's is SourceGroupDelay's
 }
 
 TEST(GroupDelay, NonFiniteWhereANeighbourIs) {

@@ -10,13 +10,13 @@ namespace testcircuit {
 
 // A sweep description with everything the engine reads.
 inline NetworkDescription Sweep(int nodeCount, double start, double end, int pointCount,
-                                double special, double amplitude = 1.0) {
+                                double sourceFrequency, double amplitude = 1.0) {
   NetworkDescription d;
   d.nodeCount = nodeCount;
   d.startFrequency = start;
   d.endFrequency = end;
   d.pointCount = pointCount;
-  d.specialFrequency = special;
+  d.sourceFrequency = sourceFrequency;
   d.amplitude = amplitude;
   return d;
 }

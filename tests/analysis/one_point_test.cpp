@@ -80,7 +80,7 @@ TEST(MoveSourceFrequency, SameAsASweepWithThatSourceFrequency) {
       MoveSourceFrequency(circuit.network, circuit.matrices, moved, f);
 
       NetworkDescription network = circuit.network;
-      network.specialFrequency = f;
+      network.sourceFrequency = f;
       SweepResults expected;
       RunSweep(network, circuit.matrices, expected);
       ASSERT_EQ(moved.frequencies.size(), expected.frequencies.size());

@@ -138,7 +138,7 @@ Run Sweep(const NetworkDescription& network, const ElementMatrices& matrices) {
   for (int k = 1; k <= network.pointCount; ++k)
     f[static_cast<std::size_t>(k)] = f[static_cast<std::size_t>(k - 1)] + step;
   f[static_cast<std::size_t>(network.pointCount + 1)] = network.endFrequency;
-  f[static_cast<std::size_t>(network.pointCount + 2)] = network.specialFrequency;
+  f[static_cast<std::size_t>(network.pointCount + 2)] = network.sourceFrequency;
   run.results.magnitude.resize(static_cast<std::size_t>(count));
   run.results.phaseDeg.resize(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
@@ -146,7 +146,7 @@ Run Sweep(const NetworkDescription& network, const ElementMatrices& matrices) {
     for (int i = 1; i <= n; ++i) {
       for (int j = 1; j <= n; ++j) {
         run.nodeMatrix.at(i - 1, j - 1) =
-            Complex{matrices.g(i, j), matrices.linv(i, j) / omega + omega * matrices.c(i, j)};
+            Complex{matrices.g(i, j), matrices.inverseL(i, j) / omega + omega * matrices.c(i, j)};
       }
     }
     if (n < 3) {

@@ -164,10 +164,10 @@ void StampIsolatedResonantNode(ElementMatrices& m) {
 // A grid of N = count - 3 points whose point `resonant` lies at exactly 1000 rad/s: steps of
 // 2^-10 Hz around it, so that the running sum is exact.
 NetworkDescription SweepThroughResonanceAt(int nodeCount, int pointCount, int resonant,
-                                           double special) {
+                                           double sourceFrequency) {
   const double step = std::ldexp(1.0, -10);
   const double start = kOmega1000 - resonant * step;
-  return Sweep(nodeCount, start, start + (pointCount + 1) * step, pointCount, special);
+  return Sweep(nodeCount, start, start + (pointCount + 1) * step, pointCount, sourceFrequency);
 }
 
 Circuit RandomCircuit(int n, std::mt19937_64& rng) {
@@ -278,7 +278,7 @@ TEST(SweepPaths, EveryPathGivesTheSameBits) {
         StampResistor(m, 4, 2, 470.0);
         StampResistor(m, 2, 0, 1000.0);
       });
-  add("row exchange at the special frequency only, the last lane of the last group",
+  add("row exchange at the source frequency only, the last lane of the last group",
       Sweep(4, 10, 1e5, 9, kOmega1000), StampResonantNodeCoupledToNodeFour);
   add("row exchange at point 5 only, the second lane of its group",
       SweepThroughResonanceAt(4, 9, 5, 1e5), StampResonantNodeCoupledToNodeFour);
@@ -296,7 +296,7 @@ TEST(SweepPaths, RowExchangeFallsBackInItsGroupOnly) {
     std::size_t resonant;
   };
   const Case cases[] = {
-      {"at the special frequency", Sweep(4, 10, 1e5, 9, kOmega1000), 11},
+      {"at the source frequency", Sweep(4, 10, 1e5, 9, kOmega1000), 11},
       {"at point 5", SweepThroughResonanceAt(4, 9, 5, 1e5), 5},
   };
   for (const Case& c : cases) {
@@ -351,11 +351,11 @@ TEST(SweepPaths, SingularPointIsReportedWhereTheAscendingRunStops) {
        StampIsolatedResonantNode, 0},
       {"resonant node 3 at point 5 only", SweepThroughResonanceAt(3, 9, 5, 1e5),
        StampIsolatedResonantNode, 5},
-      {"resonant node 3 at the special frequency only, in the tail after the groups",
+      {"resonant node 3 at the source frequency only, in the tail after the groups",
        Sweep(3, 10, 1e5, 40, kOmega1000), StampIsolatedResonantNode, 42},
-      {"resonant node 3 at the special frequency only, in the last group",
+      {"resonant node 3 at the source frequency only, in the last group",
        Sweep(3, 10, 1e5, 41, kOmega1000), StampIsolatedResonantNode, 43},
-      {"resonant at point 150 and at the special frequency: the lower one",
+      {"resonant at point 150 and at the source frequency: the lower one",
        SweepThroughResonanceAt(3, 200, 150, kOmega1000), StampIsolatedResonantNode, 150},
   };
   for (const Case& c : cases) {

@@ -75,12 +75,12 @@ TEST(FrequencyGrid, Cases) {
     const char* label;
     double start, end;
     int n;
-    double special;
+    double source;
     std::vector<double> expected;
   };
   const Case cases[] = {
       {"N=3 from 100 to 500", 100, 500, 3, 300, {100, 200, 300, 400, 500, 300}},
-      {"N=0: start, end, special", 10, 20, 0, 15, {10, 20, 15}},
+      {"N=0: start, end, source", 10, 20, 0, 15, {10, 20, 15}},
       {"start equals end: step 0", 1000, 1000, 4, 1000, {1000, 1000, 1000, 1000, 1000, 1000, 1000}},
       // Running sum of the step 0.1 (computed in double precision outside this program): the
       // points drift from 0.1 * k, and the end is stored, not accumulated.
@@ -91,12 +91,12 @@ TEST(FrequencyGrid, Cases) {
        0.5,
        {0.1, 0.2, 0.30000000000000004, 0.4, 0.5, 0.6, 0.7, 0.7999999999999999, 0.8999999999999999,
         1.0, 0.5}},
-      {"special frequency at the start", 0.0001, 2, 1, 0.0001, {0.0001, 1.00005, 2, 0.0001}},
+      {"source frequency at the start", 0.0001, 2, 1, 0.0001, {0.0001, 1.00005, 2, 0.0001}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     Engine e;
-    e.network = Sweep(2, c.start, c.end, c.n, c.special);
+    e.network = Sweep(2, c.start, c.end, c.n, c.source);
     SweepContext context = e.Context();
     BuildFrequencyGrid(context);
     EXPECT_TRUE(bits::SameAll(c.expected, e.results.frequencies));
@@ -142,16 +142,16 @@ TEST(NodeMatrix, EntriesCombineConductanceCapacitanceAndInductance) {
   e.network = Sweep(3, kOmega1000, kOmega1000, 0, kOmega1000);
   ASSERT_EQ(1000.0, kOmega1000 * 6.2831853);
   e.matrices.g(1, 1) = 0.003;
-  e.matrices.c(1, 1) = 2e-6;     // +0.002 at 1000 rad/s
-  e.matrices.linv(1, 1) = -1.0;  // -0.001: an inductive susceptance is negative
+  e.matrices.c(1, 1) = 2e-6;         // +0.002 at 1000 rad/s
+  e.matrices.inverseL(1, 1) = -1.0;  // -0.001: an inductive susceptance is negative
   e.matrices.g(2, 3) = -0.5;
-  e.matrices.c(3, 2) = 1e-3;     // +1
-  e.matrices.linv(3, 3) = 4000;  // +4
+  e.matrices.c(3, 2) = 1e-3;         // +1
+  e.matrices.inverseL(3, 3) = 4000;  // +4
   // Stamps at ground and above the node count never enter.
   e.matrices.g(0, 0) = 99;
   e.matrices.g(0, 1) = 99;
   e.matrices.c(4, 4) = 99;
-  e.matrices.linv(1, 4) = 99;
+  e.matrices.inverseL(1, 4) = 99;
   SweepContext context = e.Context();
   BuildFrequencyGrid(context);
   BuildNodeMatrix(context, 0);
@@ -206,8 +206,8 @@ TEST(TwoPort, TwoNodesCopiesTheFourEntries) {
   e.matrices.g(1, 2) = 2;
   e.matrices.g(2, 1) = 3;
   e.matrices.g(2, 2) = 4;
-  e.matrices.c(1, 2) = 5e-3;      // 5 at 1000 rad/s
-  e.matrices.linv(2, 1) = -6000;  // -6
+  e.matrices.c(1, 2) = 5e-3;          // 5 at 1000 rad/s
+  e.matrices.inverseL(2, 1) = -6000;  // -6
   SweepContext context = e.Context();
   BuildFrequencyGrid(context);
   e.results.magnitude.assign(3, 0.0);
@@ -709,7 +709,7 @@ TEST(Circuits, SourceImpedanceDoesNotChangeTheTransfer) {
     plain.network.pointCount = withSource.network.pointCount = 50;
     withSource.matrices.g(1, 1) += 1.0 / 600;
     withSource.matrices.c(1, 1) += 1e-6;
-    withSource.matrices.linv(1, 1) -= 1e3;
+    withSource.matrices.inverseL(1, 1) -= 1e3;
     plain.Run();
     withSource.Run();
     EXPECT_TRUE(bits::SameAll(plain.results.magnitude, withSource.results.magnitude));

@@ -26,7 +26,7 @@ struct LowPassPoint {
 constexpr LowPassPoint kLowPassPoints[] = {
     {0, 10.0, 0.99803190450812930, -3.5952737757707522},
     {11, 1000.0, 0.15717672565275348, -80.956938910799860},
-    {12, 159.0, 0.70745106233124430, -44.972096630475120},  // the special frequency
+    {12, 159.0, 0.70745106233124430, -44.972096630475120},  // the source frequency
 };
 
 TEST(AnalysisModel, StartsEmpty) {
@@ -51,7 +51,7 @@ TEST(AnalysisModel, AnalyseReadsAndSweepsTheFile) {
     EXPECT_NEAR(results.magnitude[point.k], point.magnitude, 1e-12);
     EXPECT_NEAR(results.phaseDeg[point.k], point.phaseDeg, 1e-6);
   }
-  // Amplitude 1 V: the output amplitude is |H| at the special frequency.
+  // Amplitude 1 V: the output amplitude is |H| at the source frequency.
   EXPECT_NEAR(results.outputAmplitude, 0.70745106233124430, 1e-12);
 }
 
@@ -173,7 +173,7 @@ TEST(ViewSettings, AxisScalesStartFromTheFileAndToggle) {
 TEST(ViewSettings, ChoicesAfterRereadKeepWhatTheFileLeftAlone) {
   NetworkDescription before;
   before.displayMode = 0;
-  before.specialFrequency = 1000;
+  before.sourceFrequency = 1000;
   before.startFrequency = 10;
   before.endFrequency = 100000;
   before.frequencyAxis = FrequencyAxis::Logarithmic;
@@ -198,7 +198,7 @@ TEST(ViewSettings, ChoicesAfterRereadKeepWhatTheFileLeftAlone) {
        true, false, true, true, true},
       {"magnitude scale", [](NetworkDescription& n) { n.magnitudeScale = MagnitudeScale::Linear; },
        true, true, false, true, true},
-      {"source frequency", [](NetworkDescription& n) { n.specialFrequency = 50; }, true, true, true,
+      {"source frequency", [](NetworkDescription& n) { n.sourceFrequency = 50; }, true, true, true,
        false, true},
       {"start frequency", [](NetworkDescription& n) { n.startFrequency = 20; }, true, true, true,
        true, false},
@@ -220,7 +220,7 @@ TEST(ViewSettings, ChoicesAfterRereadKeepWhatTheFileLeftAlone) {
 
 TEST(AnalysisModel, SweepOnANewAxisKeepsTheFileAndChangesOnlyTheGrid) {
   AnalysisModel model;
-  model.Analyse("data/rc_mode2.txt");  // 10 Hz to 1 kHz, N = 10, special 159 Hz
+  model.Analyse("data/rc_mode2.txt");  // 10 Hz to 1 kHz, N = 10, source 159 Hz
   const SweepResults linear = model.results();
   EXPECT_EQ(model.sweptAxis(), FrequencyAxis::Linear);
 
@@ -234,7 +234,7 @@ TEST(AnalysisModel, SweepOnANewAxisKeepsTheFileAndChangesOnlyTheGrid) {
   EXPECT_NEAR(log.frequencies[1], 10.0 * std::pow(100.0, 1.0 / 11.0), 1e-12);
   EXPECT_EQ(log.frequencies[11], 1000.0);
   EXPECT_EQ(log.frequencies[12], 159.0);
-  // The same circuit: the end points and the special frequency give the same bits.
+  // The same circuit: the end points and the source frequency give the same bits.
   for (std::size_t k : {0u, 11u, 12u}) {
     EXPECT_EQ(log.magnitude[k], linear.magnitude[k]) << "k = " << k;
     EXPECT_EQ(log.phaseDeg[k], linear.phaseDeg[k]) << "k = " << k;

@@ -17,14 +17,14 @@ class ChartGesturesTest : public ::testing::Test {
   void SetUp() override {
     model.Analyse(std::string(VIZERAD_SOURCE_DIR) + "/examples/rc-lowpass.txt");
     settings = ViewSettingsFromFile(model.network());
-    static_cast<ScreenLayout&>(session) = MakeScreenLayout(1512, 936);
+    session.layout = MakeScreenLayout(1512, 936);
     session.loaded = true;
     session.runCount = 1;
   }
   GestureView View() { return GestureView{session, model, settings}; }
   // A point of the mode-0 screen in reference units (756 x 468), in pixels.
-  int X(double reference) const { return ScaleX(session, reference); }
-  int Y(double reference) const { return ScaleY(session, reference); }
+  int X(double reference) const { return ScaleX(session.layout, reference); }
+  int Y(double reference) const { return ScaleY(session.layout, reference); }
   const std::vector<double>& Grid() const { return model.results().frequencies; }
 
   AnalysisModel model;
@@ -45,7 +45,7 @@ TEST_F(ChartGesturesTest, ReadoutFollowsThePointerAndLeavingClearsIt) {
   EXPECT_EQ(readout.kind, ChartKind::Magnitude);
   EXPECT_EQ(readout.cursorX, x);
   // The same readout as the function the gestures stand on, and its status text.
-  const std::optional<Readout> direct = ReadoutAt(session, model, settings, x, y);
+  const std::optional<Readout> direct = ReadoutAt(session.layout, model, settings, x, y);
   ASSERT_TRUE(direct.has_value());
   EXPECT_EQ(readout.x, direct->x);
   EXPECT_EQ(readout.magnitude, direct->magnitude);
@@ -54,7 +54,7 @@ TEST_F(ChartGesturesTest, ReadoutFollowsThePointerAndLeavingClearsIt) {
   EXPECT_FALSE(settings.sourceFrequency.has_value());
 
   RecordingCanvas canvas;
-  gestures.DrawOverlay(canvas, session);
+  gestures.DrawOverlay(canvas, session.layout);
   EXPECT_NE(canvas.FindText(ReadoutLines(readout)[0]), nullptr);
   const std::vector<DrawCall> lines = canvas.CallsOf(DrawCall::Kind::Line);
   ASSERT_FALSE(lines.empty());
@@ -75,7 +75,7 @@ TEST_F(ChartGesturesTest, ReadoutFollowsThePointerAndLeavingClearsIt) {
   EXPECT_FALSE(gestures.CurrentReadout().has_value());
   EXPECT_EQ(gestures.StatusText(), "Ready");
   RecordingCanvas after;
-  gestures.DrawOverlay(after, session);
+  gestures.DrawOverlay(after, session.layout);
   EXPECT_TRUE(after.calls().empty());
   // Leaving again has nothing left to take away.
   EXPECT_FALSE(gestures.PointerLeft().overlay);
@@ -95,7 +95,7 @@ TEST_F(ChartGesturesTest, NothingBeforeTheFirstRun) {
 TEST_F(ChartGesturesTest, ClickAndDragMoveTheSourceComputingOnlyThatPoint) {
   const SweepResults file = model.results();
   const int y = Y(120);
-  const std::optional<double> under = FrequencyAt(session, model, settings, X(150), y);
+  const std::optional<double> under = FrequencyAt(session.layout, model, settings, X(150), y);
   ASSERT_TRUE(under.has_value());
   const GestureEffect pressed = gestures.PressLeft(View(), X(150), y, false);
   EXPECT_TRUE(pressed.screen);
@@ -106,7 +106,7 @@ TEST_F(ChartGesturesTest, ClickAndDragMoveTheSourceComputingOnlyThatPoint) {
   const AnalysisModel& shown = gestures.Shown(View());
   ASSERT_EQ(shown.results().frequencies.size(), file.frequencies.size());
   EXPECT_EQ(shown.results().frequencies.back(), *under);
-  EXPECT_EQ(shown.network().specialFrequency, *under);
+  EXPECT_EQ(shown.network().sourceFrequency, *under);
   // The sweep points are the file's, and the file's model is left as it was.
   for (std::size_t k = 0; k + 1 < file.frequencies.size(); ++k) {
     ASSERT_EQ(shown.results().magnitude[k], file.magnitude[k]) << k;
@@ -116,7 +116,7 @@ TEST_F(ChartGesturesTest, ClickAndDragMoveTheSourceComputingOnlyThatPoint) {
   EXPECT_EQ(shown.results().outputAmplitude, expected.results().outputAmplitude);
 
   // Dragging follows the pointer; after the release a move only reads.
-  const std::optional<double> dragged = FrequencyAt(session, model, settings, X(250), y);
+  const std::optional<double> dragged = FrequencyAt(session.layout, model, settings, X(250), y);
   ASSERT_TRUE(dragged.has_value());
   EXPECT_TRUE(gestures.PointerMoved(View(), X(250), y).screen);
   EXPECT_EQ(*settings.sourceFrequency, *dragged);
@@ -166,7 +166,7 @@ TEST_F(ChartGesturesTest, KeysStepAlongTheSweepPoints) {
   // The first step from the file's frequency, which lies between two points, lands on its
   // neighbour above.
   gestures.Key(View(), ChartKey::Escape, false);
-  const double source = model.network().specialFrequency;
+  const double source = model.network().sourceFrequency;
   gestures.Key(View(), ChartKey::Right, false);
   ASSERT_TRUE(settings.sourceFrequency.has_value());
   EXPECT_GT(*settings.sourceFrequency, source);
@@ -194,10 +194,10 @@ TEST_F(ChartGesturesTest, WheelAndDraggedRangeZoomWithinTheFileRange) {
   gestures.PointerMoved(View(), X(200), y);
   EXPECT_FALSE(gestures.CurrentReadout().has_value());
   RecordingCanvas band;
-  gestures.DrawOverlay(band, session);
+  gestures.DrawOverlay(band, session.layout);
   EXPECT_EQ(band.CallsOf(DrawCall::Kind::Line).size(), 4u);
-  const std::optional<double> a = FrequencyAt(session, model, settings, X(100), y);
-  const std::optional<double> b = FrequencyAt(session, model, settings, X(200), y);
+  const std::optional<double> a = FrequencyAt(session.layout, model, settings, X(100), y);
+  const std::optional<double> b = FrequencyAt(session.layout, model, settings, X(200), y);
   ASSERT_TRUE(a && b);
   EXPECT_TRUE(gestures.Release(View(), X(200), y).screen);
   ASSERT_TRUE(settings.frequencyRange.has_value());

@@ -15,7 +15,7 @@ TEST(ExploredModel, UntouchedSettingsShowTheFileModel) {
   const AnalysisModel shown = ExploredModel(model, ViewSettings{});
   EXPECT_EQ(shown.results().frequencies, model.results().frequencies);
   EXPECT_EQ(shown.results().magnitude, model.results().magnitude);
-  EXPECT_EQ(shown.network().specialFrequency, 300.0);
+  EXPECT_EQ(shown.network().sourceFrequency, 300.0);
 }
 
 TEST(ExploredModel, SourceFrequencyMovesOnlyTheLastPoint) {
@@ -30,7 +30,7 @@ TEST(ExploredModel, SourceFrequencyMovesOnlyTheLastPoint) {
   EXPECT_EQ(r.frequencies[5], *settings.sourceFrequency);
   EXPECT_NEAR(r.magnitude[5], 1 / std::sqrt(2.0), 1e-15);
   EXPECT_NEAR(r.outputAmplitude, 1 / std::sqrt(2.0), 1e-15);
-  EXPECT_EQ(shown.network().specialFrequency, *settings.sourceFrequency);
+  EXPECT_EQ(shown.network().sourceFrequency, *settings.sourceFrequency);
   // The sweep points stay the file's.
   for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(r.magnitude[k], model.results().magnitude[k]);
 }

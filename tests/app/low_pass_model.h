@@ -24,7 +24,7 @@ inline AnalysisModel LowPass(int interpolation = 0, int displayMode = 0) {
   network.startFrequency = 100;
   network.endFrequency = 500;
   network.pointCount = 3;
-  network.specialFrequency = 300;
+  network.sourceFrequency = 300;
   network.phaseAngle = 0;
   network.interpolation = interpolation;
   network.displayMode = displayMode;

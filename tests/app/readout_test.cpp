@@ -23,7 +23,7 @@ TEST(ReadoutAt, ReadsTheLogarithmicAxisAndTheDecibelCurve) {
   sweep.startFrequency = 10;
   sweep.endFrequency = 100000;
   sweep.pointCount = 7;
-  sweep.specialFrequency = 300;
+  sweep.sourceFrequency = 300;
   sweep.frequencyAxis = FrequencyAxis::Logarithmic;
   const AnalysisModel model = LowPassSwept(sweep);
   const NetworkDescription& network = model.network();
@@ -182,7 +182,7 @@ TEST(ScreenCharts, AreWhereTheScreensDrawTheirTitles) {
     RecordingCanvas canvas;
     const AnalysisModel model = LowPass(0, mode);
     ViewSession session;
-    static_cast<ScreenLayout&>(session) = layout;
+    session.layout = layout;
     session.loaded = true;
     ViewSettings settings;
     settings.displayMode = mode;

@@ -31,12 +31,12 @@ class RedrawTest : public ::testing::Test {
 
   void Redraw() { RedrawView(draw, canvas, session, model, settings); }
 
-  // A finished run of three sweep points plus the special frequency, without reading a file.
+  // A finished run of three sweep points plus the source frequency, without reading a file.
   void PretendLoaded(int displayMode) {
     NetworkDescription network;
     network.circuitName = "Test circuit";
     network.amplitude = 1.0;
-    network.specialFrequency = 150.0;
+    network.sourceFrequency = 150.0;
     network.startFrequency = 100.0;
     network.endFrequency = 300.0;
     network.pointCount = 1;
@@ -195,7 +195,7 @@ TEST_F(RedrawTest, ErrorScreenDiffersFromWelcomeOnlyInItsNotice) {
   Redraw();
   std::vector<DrawCall> welcome = canvas.calls();
   canvas.Clear();
-  ShowErrorScreen(canvas, session, errors, "Config file: File not found");
+  ShowErrorScreen(canvas, session.layout, errors, "Config file: File not found");
   std::vector<DrawCall> error = canvas.calls();
   // ShowErrorScreen clears the background once more before the start screen does.
   ASSERT_GT(error.size(), welcome.size());
@@ -222,10 +222,10 @@ TEST_F(RedrawTest, ErrorBoxIsShownOnceWithCaptionAndMessage) {
     return 1;
   };
   const char* longest = ErrorMessage(ErrorCode::MatrixNotInvertible);
-  EXPECT_TRUE(ShowErrorScreen(canvas, session, errors, longest));
+  EXPECT_TRUE(ShowErrorScreen(canvas, session.layout, errors, longest));
   EXPECT_TRUE(errors.errorBoxShown);
   // A second error while the box is open finds the flag set and shows no second box.
-  EXPECT_FALSE(ShowErrorScreen(canvas, session, errors, longest));
+  EXPECT_FALSE(ShowErrorScreen(canvas, session.layout, errors, longest));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], std::string("Error|") + longest);
   EXPECT_EQ(std::string(longest).size(), 91u);
@@ -302,20 +302,20 @@ TEST_F(RedrawTest, BuildCurvesLeavesOutTheSpecialFrequency) {
 TEST_F(RedrawTest, ScaleFactorsAreTakenAtEveryRepaint) {
   SetSize(1512, 936);
   Redraw();
-  EXPECT_EQ(session.width, 1512);
-  EXPECT_EQ(session.height, 936);
-  EXPECT_EQ(session.scaleX, 2.0);
-  EXPECT_EQ(session.scaleY, 2.0);
+  EXPECT_EQ(session.layout.width, 1512);
+  EXPECT_EQ(session.layout.height, 936);
+  EXPECT_EQ(session.layout.scaleX, 2.0);
+  EXPECT_EQ(session.layout.scaleY, 2.0);
   SetSize(756, 468);
   Redraw();
-  EXPECT_EQ(session.scaleX, 1.0);
-  EXPECT_EQ(session.scaleY, 1.0);
+  EXPECT_EQ(session.layout.scaleX, 1.0);
+  EXPECT_EQ(session.layout.scaleY, 1.0);
 }
 
 TEST_F(RedrawTest, ScreenFollowsTheViewSettingsAndReadsNoFile) {
   PretendLoaded(0);
   SetSize(756, 468);
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(756, 468);
+  session.layout = MakeScreenLayout(756, 468);
   // A pending file that cannot be read: drawing a screen must not touch it.
   session.pendingPath = "data/missing.txt";
   settings.displayMode = 2;
@@ -404,7 +404,7 @@ namespace {
 
 TEST_F(RedrawTest, ScalesOfTheSettingsReachChartsAndPanel) {
   PretendLoaded(0);
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(756, 468);
+  session.layout = MakeScreenLayout(756, 468);
   DrawScreen(canvas, session, model, settings);
   // The file's linear scales: prefixed captions, no axes line.
   EXPECT_NE(canvas.FindText("|H(jw)| in [ ]"), nullptr);

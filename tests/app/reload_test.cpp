@@ -52,7 +52,7 @@ TEST(DrawReloadErrorScreen, GreyScreenUnderTheErrorLine) {
   network.startFrequency = 100;
   network.endFrequency = 500;
   network.pointCount = 3;
-  network.specialFrequency = 300;
+  network.sourceFrequency = 300;
   network.amplitude = 1;
   ElementMatrices matrices;
   StampResistor(matrices, 1, 2, 1000.0);
@@ -61,7 +61,7 @@ TEST(DrawReloadErrorScreen, GreyScreenUnderTheErrorLine) {
   RunSweep(network, matrices, results);
   const AnalysisModel model(network, matrices, results);
   ViewSession session;
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(756, 468);
+  session.layout = MakeScreenLayout(756, 468);
   session.loaded = true;
 
   RecordingCanvas plain;

@@ -31,7 +31,7 @@ AnalysisModel PanelModel() {
   NetworkDescription network;
   network.circuitName = "Amplifier";
   network.amplitude = 1.0;
-  network.specialFrequency = 1000.0;
+  network.sourceFrequency = 1000.0;
   network.startFrequency = 10.0;
   network.endFrequency = 100000.0;
   network.pointCount = 1;

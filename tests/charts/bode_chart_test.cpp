@@ -19,10 +19,10 @@ constexpr RefRect kMode0Magnitude{10, 10, 373, 229};
 constexpr RefRect kMode1Magnitude{10, 10, 499, 229};
 constexpr ChartTexts kMagnitudeTexts{"Magnitude", "f", "Hz", "|H(jw)|", ""};
 
-NetworkDescription Network(int interpolation, double specialFrequency) {
+NetworkDescription Network(int interpolation, double sourceFrequency) {
   NetworkDescription network;
   network.interpolation = interpolation;
-  network.specialFrequency = specialFrequency;
+  network.sourceFrequency = sourceFrequency;
   return network;
 }
 
@@ -89,7 +89,7 @@ TEST(DrawBodeChart, StraightLinesWithoutInterpolation) {
     EXPECT_EQ(SegmentOf(r.curve[4]), (Segment{186, 70, 323, 129}));
     EXPECT_EQ(r.curve[3].color, kBlack);
     EXPECT_EQ(r.curve[4].penStyle, kPenSolid);
-    // The special frequency equals the end frequency: through the last circle's centre.
+    // The source frequency equals the end frequency: through the last circle's centre.
     EXPECT_EQ(SegmentOf(r.curve[5]), (Segment{323, 50, 323, 219}));
     EXPECT_EQ(r.curve[5].penStyle, kPenDotted);
   }

@@ -89,13 +89,13 @@ void ExpectTexts(const std::vector<DrawCall>& calls, const std::vector<Text>& ex
 NetworkDescription Amplifier() {
   NetworkDescription network;
   network.circuitName = "Amplifier";
-  network.specialFrequency = 1000;
+  network.sourceFrequency = 1000;
   network.interpolation = 1;
   network.pointCount = 3;
   return network;
 }
 
-// N = 3: magnitude[5] is the special frequency's; 0.5 rad is 28.648 degrees.
+// N = 3: magnitude[5] is the source frequency's; 0.5 rad is 28.648 degrees.
 SweepResults Results() {
   SweepResults results;
   results.frequencies = {100, 400, 700, 1000, 1300, 1000};
@@ -459,7 +459,7 @@ TEST(InfoPanel, NonFiniteValuesPrintAsPrintfPrintsThem) {
     SCOPED_TRACE(c.label);
     Recorder r;
     NetworkDescription network = Amplifier();
-    network.specialFrequency = c.frequency;
+    network.sourceFrequency = c.frequency;
     SweepResults results = Results();
     results.magnitude[5] = c.magnitude;
     results.outputPhaseRad = c.phaseRad;
@@ -492,14 +492,14 @@ TEST(InfoPanel, FrequencyRowUsesTheDisplayPrefix) {
     SCOPED_TRACE(c.text);
     Recorder r;
     NetworkDescription network = Amplifier();
-    network.specialFrequency = c.frequency;
+    network.sourceFrequency = c.frequency;
     DrawMode(2, r, network, Results());
     const DrawCall* drawn = r.canvas.FindText(c.text);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->x1, 111);
     EXPECT_EQ(drawn->y1, 387);
     // The value is a copy: the description keeps hertz.
-    EXPECT_EQ(network.specialFrequency, c.frequency);
+    EXPECT_EQ(network.sourceFrequency, c.frequency);
   }
 }
 

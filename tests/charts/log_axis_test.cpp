@@ -190,7 +190,7 @@ TEST(FrequencyAxisMapping, PixelOfAFrequencyAndBack) {
 
 TEST(BodeChartOnLogAxis, CurveAndMarkerPlacedAtLog10OfTheFrequency) {
   NetworkDescription network;
-  network.specialFrequency = 100;
+  network.sourceFrequency = 100;
   network.interpolation = 0;
   const std::vector<CurvePoint> points = {{10, 0}, {100, 0.5}, {1000, 1}, {10000, 0.5}};
   Recorder r;

@@ -57,7 +57,7 @@ TEST(SampleSine, OneSampleSitsAtTheStart) {
 NetworkDescription Source(double amplitude, double frequency, double phaseDegrees) {
   NetworkDescription network;
   network.amplitude = amplitude;
-  network.specialFrequency = frequency;
+  network.sourceFrequency = frequency;
   network.phaseAngle = phaseDegrees;
   return network;
 }
@@ -288,7 +288,7 @@ TEST(DrawOscilloscope, ZeroAmplitudeSpansMinusPointNineToOnePointOne) {
 }
 
 TEST(DrawOscilloscope, UndefinedOutputLeavesOnlyTheInputTrace) {
-  // An undefined |H| at the special frequency: the red trace is left out, and so are its
+  // An undefined |H| at the source frequency: the red trace is left out, and so are its
   // values from the voltage range, which comes from the input trace alone (-1 ... 1).
   Scope scope;
   RecordScope(scope, Source(1, 1000, 90), Response(kNaN, 0.2), kMode0Scope, 1);

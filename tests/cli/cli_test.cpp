@@ -141,7 +141,7 @@ TEST(AnalyseCommand, CsvValuesOfTheLowPassFollowTheClosedForm) {
     // 20 log10 |H| = -10 log10 (1 + (wRC)^2); a first-order phase needs no unwrapping.
     EXPECT_NEAR(values[4], -10 * std::log10(1 + wrc * wrc), 1e-5);
     EXPECT_EQ(values[5], values[3]);
-    // tau = RC / (1 + (wRC)^2) at an inner point and at the special frequency; the ends are
+    // tau = RC / (1 + (wRC)^2) at an inner point and at the source frequency; the ends are
     // one-sided differences over 25 Hz and are left out.
     if (row == 200u || row == 403u) {
       EXPECT_NEAR(values[6], rc / (1 + wrc * wrc), 1e-3 * rc / (1 + wrc * wrc));
@@ -185,7 +185,7 @@ TEST(AnalyseCommand, JsonOfTheExampleMatchesTheCsv) {
   }
   EXPECT_EQ(document["frequency_axis"], "lin");
   EXPECT_EQ(document["magnitude_scale"], "linear");
-  // The output signal at the special frequency is |H| there times the amplitude.
+  // The output signal at the source frequency is |H| there times the amplitude.
   const double magnitudeAtSource = document["points"][202]["magnitude"].get<double>();
   EXPECT_EQ(document["output_amplitude"].get<double>(), magnitudeAtSource * 0.1);
 }

@@ -38,15 +38,15 @@ int ReadAndCheck(const std::string& path) {
   EXPECT_NE(d.circuitName, "NULL");
   EXPECT_NE(d.amplitude, -1.0);
   EXPECT_GE(d.startFrequency, 0.0001);
-  EXPECT_LE(d.startFrequency, d.specialFrequency);
-  EXPECT_LE(d.specialFrequency, d.endFrequency);
+  EXPECT_LE(d.startFrequency, d.sourceFrequency);
+  EXPECT_LE(d.sourceFrequency, d.endFrequency);
   EXPECT_GE(d.pointCount, 0);
   EXPECT_LE(d.pointCount, 798);
   EXPECT_GE(d.nodeCount, 2);
   EXPECT_LE(d.nodeCount, 15);
-  EXPECT_GE(d.Ri.re, 0.0);
-  EXPECT_GE(d.Rl.re, -1.0);
-  EXPECT_FALSE(d.Rl.re == 0.0 && d.Rl.im == 0.0);
+  EXPECT_GE(d.sourceImpedance.re, 0.0);
+  EXPECT_GE(d.loadImpedance.re, -1.0);
+  EXPECT_FALSE(d.loadImpedance.re == 0.0 && d.loadImpedance.im == 0.0);
   return 0;
 }
 

@@ -15,7 +15,7 @@ TEST(NodesWithoutGround, FindsTheGroupsThatNothingJoinsToGround) {
   struct Case {
     const char* name;
     int nodeCount;
-    Complex ri, rl;
+    Complex source, load;
     std::vector<StampedElement> elements;
     std::vector<int> floating;
     const char* text;  // nullptr: nothing to say
@@ -79,8 +79,8 @@ TEST(NodesWithoutGround, FindsTheGroupsThatNothingJoinsToGround) {
     SCOPED_TRACE(c.name);
     NetworkDescription network;
     network.nodeCount = c.nodeCount;
-    network.Ri = c.ri;
-    network.Rl = c.rl;
+    network.sourceImpedance = c.source;
+    network.loadImpedance = c.load;
     ElementMatrices matrices;
     matrices.elements = c.elements;
     EXPECT_EQ(NodesWithoutGround(network, matrices), c.floating);

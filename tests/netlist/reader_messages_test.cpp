@@ -338,21 +338,21 @@ TEST_F(ReaderWarnings, TextThatIsNotRead) {
        {"network.txt:14: '100 + j10' reads as 100 + j0: no number stands behind the sign; write "
         "R+jX or R-jX without blanks, for example 100+j10m"},
        [](D d, M) {
-         EXPECT_EQ(d.Ri.re, 100.0);
-         EXPECT_EQ(d.Ri.im, 0.0);
+         EXPECT_EQ(d.sourceImpedance.re, 100.0);
+         EXPECT_EQ(d.sourceImpedance.im, 0.0);
        }},
       {"a unit letter apart from its number in a complex value",
        s + "/Lastwiderstand\n1 k\n",
        {"network.txt:14: '1 k' reads as 1 + j0: 'k' is not read; a unit letter stands right "
         "behind its number"},
-       [](D d, M) { EXPECT_EQ(d.Rl.re, 1.0); }},
+       [](D d, M) { EXPECT_EQ(d.loadImpedance.re, 1.0); }},
       {"complex forms as written",
        s + "/Innenwiderstand\n1k-j2u\n/Lastwiderstand\n50 Ohm\n",
        {},
        [](D d, M) {
-         EXPECT_EQ(d.Ri.re, 1000.0);
-         EXPECT_EQ(d.Ri.im, -2.0 * 1e-6);
-         EXPECT_EQ(d.Rl.re, 50.0);
+         EXPECT_EQ(d.sourceImpedance.re, 1000.0);
+         EXPECT_EQ(d.sourceImpedance.im, -2.0 * 1e-6);
+         EXPECT_EQ(d.loadImpedance.re, 50.0);
        }},
       {"a comma after a unit letter in a parameter line",
        s + "/Operationsverstaerker\nOP\n0\n1M,75,200k\n1 2 3\nNULL\n",
@@ -430,7 +430,7 @@ TEST_F(ReaderWarnings, KeywordsAndSections) {
        s + "/Lastwiderstand\n# none\n",
        {"network.txt:13: /Lastwiderstand has no value line before the end of the file: it stays "
         "-1 + j0"},
-       [](D d, M) { EXPECT_EQ(d.Rl.re, -1.0); }},
+       [](D d, M) { EXPECT_EQ(d.loadImpedance.re, -1.0); }},
       {"a second value line",
        s + "/Phasenwinkel\n45\n90\n",
        {"network.txt:15: '90' is passed over: /Phasenwinkel takes one value line"},

@@ -129,12 +129,12 @@ std::string ExampleText(const char* lineEnd) {
 void ExpectExampleRead(const NetworkDescription& d, const ElementMatrices& m) {
   EXPECT_EQ(d.circuitName, "Amplifier stage");
   EXPECT_EQ(d.amplitude, 0.1);
-  EXPECT_EQ(d.specialFrequency, 1000.0);
+  EXPECT_EQ(d.sourceFrequency, 1000.0);
   EXPECT_EQ(d.phaseAngle, 0.0);
-  EXPECT_EQ(d.Ri.re, 50.0);
-  EXPECT_EQ(d.Ri.im, 0.0);
-  EXPECT_EQ(d.Rl.re, 10000.0);
-  EXPECT_EQ(d.Rl.im, 0.0);
+  EXPECT_EQ(d.sourceImpedance.re, 50.0);
+  EXPECT_EQ(d.sourceImpedance.im, 0.0);
+  EXPECT_EQ(d.loadImpedance.re, 10000.0);
+  EXPECT_EQ(d.loadImpedance.im, 0.0);
   EXPECT_EQ(d.startFrequency, 10.0);
   EXPECT_EQ(d.endFrequency, 100000.0);
   EXPECT_EQ(d.pointCount, 200);
@@ -142,7 +142,7 @@ void ExpectExampleRead(const NetworkDescription& d, const ElementMatrices& m) {
   EXPECT_EQ(d.nodeCount, 4);
   EXPECT_EQ(d.displayMode, 0);
 
-  // Ri 50 ohms at node 1.
+  // The source impedance of 50 ohms at node 1.
   EXPECT_DOUBLE_EQ(m.g(1, 1), 0.02);
   // Op-amp from the model file: rIn 1 megohm, gm = 2e5 / 75; output 2 on the inverting input;
   // and the 10 kilohm load at node 2.
@@ -167,7 +167,7 @@ void ExpectExampleRead(const NetworkDescription& d, const ElementMatrices& m) {
   EXPECT_DOUBLE_EQ(m.c(1, 1), 1e-5);
   for (int i = 0; i < kNodeMatrixSize; ++i) {
     for (int j = 0; j < kNodeMatrixSize; ++j) {
-      EXPECT_EQ(m.linv(i, j), 0.0);
+      EXPECT_EQ(m.inverseL(i, j), 0.0);
     }
   }
 }
@@ -241,7 +241,7 @@ TEST(ExampleFiles, EveryExampleReadsWithoutError) {
     // Every independent node is connected to something.
     for (int k = 1; k <= d.nodeCount; ++k) {
       SCOPED_TRACE(testing::Message() << "node " << k);
-      EXPECT_TRUE(m.g(k, k) != 0.0 || m.c(k, k) != 0.0 || m.linv(k, k) != 0.0);
+      EXPECT_TRUE(m.g(k, k) != 0.0 || m.c(k, k) != 0.0 || m.inverseL(k, k) != 0.0);
     }
   }
 }
@@ -256,8 +256,8 @@ TEST(ExampleFiles, RcLowPassStampsItsTwoElements) {
   EXPECT_EQ(m.g(2, 2), 0.001);
   EXPECT_EQ(m.c(2, 2), 1e-6);
   EXPECT_EQ(m.c(1, 1), 0.0);
-  // The special frequency sits at the corner 1/(2 pi 1k 1u) = 159.155 Hz.
-  EXPECT_NEAR(d.specialFrequency, 159.155, 1e-9);
+  // The source frequency sits at the corner 1/(2 pi 1k 1u) = 159.155 Hz.
+  EXPECT_NEAR(d.sourceFrequency, 159.155, 1e-9);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,11 +327,11 @@ TEST_F(Reader, ClosingTestsTable) {
       {"no frequency", Settings("1", "", "10", "1k", "10", "3"), 3},
       {"no start frequency", Settings("1", "100", "", "1k", "10", "3"), 10},
       {"no end frequency", Settings("1", "100", "10", "", "10", "3"), 11},
-      {"special above end", Settings("1", "2k", "10", "1k", "10", "3"), 16},
-      {"special below start", Settings("1", "5", "10", "1k", "10", "3"), 16},
+      {"source frequency above end", Settings("1", "2k", "10", "1k", "10", "3"), 16},
+      {"source frequency below start", Settings("1", "5", "10", "1k", "10", "3"), 16},
       {"end below start", Settings("1", "100", "500", "200", "10", "3"), 16},
-      // The end frequency is not replaced: the special frequency's 0.0001 lies above it.
-      {"special, start and end 0", Settings("1", "0", "0", "0", "10", "3"), 16},
+      // The end frequency is not replaced: the source frequency's 0.0001 lies above it.
+      {"source frequency, start and end 0", Settings("1", "0", "0", "0", "10", "3"), 16},
       {"negative start", Settings("1", "-1.5", "-2", "100", "10", "3"), 17},
       {"negative end", Settings("1", "-2", "-3", "-1.5", "10", "3"), 17},
       {"no point count", Settings("1", "100", "10", "1k", "", "3"), 12},
@@ -516,7 +516,7 @@ TEST_F(Reader, ScalarKeywordFollowedByKeyword) {
   Read(
       "/Amplitude\n/Frequenz\n100\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
       "/Anzahl_Stuetzwerte\n10\n/unabhaengige_Knoten\n3\n/Darstellungsmodus\n0\n/Amplitude\n2\n");
-  EXPECT_EQ(description_.specialFrequency, 100.0);
+  EXPECT_EQ(description_.sourceFrequency, 100.0);
   EXPECT_EQ(description_.amplitude, 2.0);
 }
 
@@ -529,8 +529,8 @@ TEST_F(Reader, ChainOfHandedBackKeywords) {
 
 TEST_F(Reader, ComplexKeywordFollowedByKeywordKeepsItsValue) {
   Read(kSettings + "/Innenwiderstand\n/Lastwiderstand\n1k\n");
-  EXPECT_EQ(description_.Ri.re, 0.0);
-  EXPECT_EQ(description_.Rl.re, 1000.0);
+  EXPECT_EQ(description_.sourceImpedance.re, 0.0);
+  EXPECT_EQ(description_.loadImpedance.re, 1000.0);
   EXPECT_EQ(matrices_.g(1, 1), 0.0);
   EXPECT_EQ(matrices_.g(2, 2), 0.001);
 }
@@ -605,8 +605,8 @@ TEST_F(Reader, CapacitorsAndInductorsGoToTheirMatrices) {
   Read(kSettings + "/Kapazitaeten\n1 2 10n\nNULL\n/Induktivitaeten\n2 3 10m\nNULL\n");
   EXPECT_DOUBLE_EQ(matrices_.c(1, 2), -1e-8);
   EXPECT_DOUBLE_EQ(matrices_.c(1, 1), 1e-8);
-  EXPECT_EQ(matrices_.linv(2, 3), 100.0);
-  EXPECT_EQ(matrices_.linv(3, 3), -100.0);
+  EXPECT_EQ(matrices_.inverseL(2, 3), 100.0);
+  EXPECT_EQ(matrices_.inverseL(3, 3), -100.0);
   EXPECT_EQ(CountNodeEntries(matrices_.G), 0);
 }
 
@@ -740,17 +740,17 @@ TEST_F(Reader, FrequencyReplacementsAndRange) {
   const struct {
     const char* label;
     std::string text;
-    double special, start, end;
+    double source, start, end;
   } cases[] = {
       {"start 0 becomes 0.0001", Settings("1", "100", "0", "1k", "10", "3"), 100.0, 0.0001, 1000.0},
-      {"special 0 with start 0", Settings("1", "0", "0", "1k", "10", "3"), 0.0001, 0.0001, 1000.0},
-      {"special equal to end", Settings("1", "1k", "10", "1k", "10", "3"), 1000.0, 10.0, 1000.0},
-      {"special equal to start", Settings("1", "10", "10", "1k", "10", "3"), 10.0, 10.0, 1000.0},
+      {"source 0 with start 0", Settings("1", "0", "0", "1k", "10", "3"), 0.0001, 0.0001, 1000.0},
+      {"source equal to end", Settings("1", "1k", "10", "1k", "10", "3"), 1000.0, 10.0, 1000.0},
+      {"source equal to start", Settings("1", "10", "10", "1k", "10", "3"), 10.0, 10.0, 1000.0},
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.label);
     ASSERT_EQ(CodeOf(test.text), 0);
-    EXPECT_EQ(description_.specialFrequency, test.special);
+    EXPECT_EQ(description_.sourceFrequency, test.source);
     EXPECT_EQ(description_.startFrequency, test.start);
     EXPECT_EQ(description_.endFrequency, test.end);
   }
@@ -780,7 +780,7 @@ TEST_F(Reader, PortImpedances) {
   const struct {
     const char* label;
     std::string sections;
-    double g11, g22, c11, c22, linv22;
+    double g11, g22, c11, c22, inverseL22;
   } cases[] = {
       {"no impedance sections", "", 0.0, 0.0, 0.0, 0.0, 0.0},
       {"Ri 50, Rl 10k", "/Innenwiderstand\n50\n/Lastwiderstand\n10k\n", 0.02, 0.0001, 0.0, 0.0,
@@ -800,8 +800,8 @@ TEST_F(Reader, PortImpedances) {
     EXPECT_EQ(matrices_.g(2, 2), test.g22);
     EXPECT_EQ(matrices_.c(1, 1), test.c11);
     EXPECT_EQ(matrices_.c(2, 2), test.c22);
-    EXPECT_EQ(matrices_.linv(2, 2), test.linv22);
-    EXPECT_EQ(matrices_.linv(1, 1), 0.0);
+    EXPECT_EQ(matrices_.inverseL(2, 2), test.inverseL22);
+    EXPECT_EQ(matrices_.inverseL(1, 1), 0.0);
   }
 }
 
@@ -853,7 +853,7 @@ TEST_F(Reader, EveryReadStartsFromTheDefaults) {
   Read(kSettings);
   EXPECT_EQ(description_.circuitName, "No name");
   EXPECT_EQ(description_.displayMode, 0);
-  EXPECT_EQ(description_.Rl.re, -1.0);
+  EXPECT_EQ(description_.loadImpedance.re, -1.0);
   EXPECT_EQ(description_.phaseAngle, 0.0);
   EXPECT_EQ(CountNodeEntries(matrices_.G), 0);
 }
@@ -862,10 +862,10 @@ TEST(SetNetworkDefaults, RestoresEveryField) {
   NetworkDescription d;
   d.circuitName = "x";
   d.amplitude = 1;
-  d.specialFrequency = 2;
+  d.sourceFrequency = 2;
   d.phaseAngle = 3;
-  d.Ri = {4, 5};
-  d.Rl = {6, 7};
+  d.sourceImpedance = {4, 5};
+  d.loadImpedance = {6, 7};
   d.startFrequency = 8;
   d.endFrequency = 9;
   d.pointCount = 10;
@@ -875,12 +875,12 @@ TEST(SetNetworkDefaults, RestoresEveryField) {
   SetNetworkDefaults(d);
   EXPECT_EQ(d.circuitName, "No name");
   EXPECT_EQ(d.amplitude, -1.0);
-  EXPECT_EQ(d.specialFrequency, -1.0);
+  EXPECT_EQ(d.sourceFrequency, -1.0);
   EXPECT_EQ(d.phaseAngle, 0.0);
-  EXPECT_EQ(d.Ri.re, 0.0);
-  EXPECT_EQ(d.Ri.im, 0.0);
-  EXPECT_EQ(d.Rl.re, -1.0);
-  EXPECT_EQ(d.Rl.im, 0.0);
+  EXPECT_EQ(d.sourceImpedance.re, 0.0);
+  EXPECT_EQ(d.sourceImpedance.im, 0.0);
+  EXPECT_EQ(d.loadImpedance.re, -1.0);
+  EXPECT_EQ(d.loadImpedance.im, 0.0);
   EXPECT_EQ(d.startFrequency, -1.0);
   EXPECT_EQ(d.endFrequency, -1.0);
   EXPECT_EQ(d.pointCount, -1);

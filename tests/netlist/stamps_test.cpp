@@ -50,11 +50,11 @@ TEST(ClearElementMatrices, ZeroesAllThreeMatrices) {
   ElementMatrices m;
   m.G.fill(1.5);
   m.C.fill(-2.0);
-  m.Linv.fill(3.0);
+  m.inverseInductance.fill(3.0);
   ClearElementMatrices(m);
   EXPECT_TRUE(AllZero(m.G));
   EXPECT_TRUE(AllZero(m.C));
-  EXPECT_TRUE(AllZero(m.Linv));
+  EXPECT_TRUE(AllZero(m.inverseInductance));
 }
 
 TEST(StampResistor, OneKilohmBetweenNodesOneAndTwo) {
@@ -62,7 +62,7 @@ TEST(StampResistor, OneKilohmBetweenNodesOneAndTwo) {
   StampResistor(m, 1, 2, 1000.0);
   ExpectEntries(m.G, {{{1, 1}, 0.001}, {{2, 2}, 0.001}, {{1, 2}, -0.001}, {{2, 1}, -0.001}}, 0.0);
   EXPECT_TRUE(AllZero(m.C));
-  EXPECT_TRUE(AllZero(m.Linv));
+  EXPECT_TRUE(AllZero(m.inverseInductance));
 }
 
 TEST(StampResistor, ParallelResistorsAddUp) {
@@ -87,7 +87,7 @@ TEST(StampCapacitor, OneMicrofaradFromNodeTwoToGround) {
   EXPECT_EQ(m.c(0, 0), 1e-6);
   EXPECT_EQ(NonZero(m.C).size(), 4u);
   EXPECT_TRUE(AllZero(m.G));
-  EXPECT_TRUE(AllZero(m.Linv));
+  EXPECT_TRUE(AllZero(m.inverseInductance));
 }
 
 TEST(StampCapacitor, BetweenTwoNodes) {
@@ -99,8 +99,8 @@ TEST(StampCapacitor, BetweenTwoNodes) {
 TEST(StampInductor, TenMillihenryCarriesTheSignOfOneOverJOmegaL) {
   ElementMatrices m;
   StampInductor(m, 1, 2, 0.01);
-  ExpectEntries(m.Linv, {{{1, 1}, -100.0}, {{2, 2}, -100.0}, {{1, 2}, 100.0}, {{2, 1}, 100.0}},
-                0.0);
+  ExpectEntries(m.inverseInductance,
+                {{{1, 1}, -100.0}, {{2, 2}, -100.0}, {{1, 2}, 100.0}, {{2, 1}, 100.0}}, 0.0);
   EXPECT_TRUE(AllZero(m.G));
   EXPECT_TRUE(AllZero(m.C));
 }
@@ -199,7 +199,7 @@ struct PortCase {
   const char* label;
   Complex z;
   int node;
-  double g, c, linv;  // expected (node, node) entries
+  double g, c, inverseL;  // expected (node, node) entries
 };
 
 TEST(StampPortImpedance, Table) {
@@ -220,9 +220,9 @@ TEST(StampPortImpedance, Table) {
     StampPortImpedance(m, test.z, test.node);
     EXPECT_EQ(m.g(test.node, test.node), test.g);
     EXPECT_EQ(m.c(test.node, test.node), test.c);
-    EXPECT_EQ(m.linv(test.node, test.node), test.linv);
-    EXPECT_EQ(NonZero(m.G).size() + NonZero(m.C).size() + NonZero(m.Linv).size(),
-              static_cast<std::size_t>((test.g != 0.0) + (test.c != 0.0) + (test.linv != 0.0)));
+    EXPECT_EQ(m.inverseL(test.node, test.node), test.inverseL);
+    EXPECT_EQ(NonZero(m.G).size() + NonZero(m.C).size() + NonZero(m.inverseInductance).size(),
+              static_cast<std::size_t>((test.g != 0.0) + (test.c != 0.0) + (test.inverseL != 0.0)));
   }
 }
 

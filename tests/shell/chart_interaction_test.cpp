@@ -70,7 +70,7 @@ TEST_F(ChartInteractionTest, ArrowKeysStepTheSourceAlongTheSweepAndEscapeReturns
 TEST_F(ChartInteractionTest, ReadoutFollowsTheMouseAndLeavingRestoresBereit) {
   ASSERT_TRUE(StartApp());
   OpenExample();
-  const ScreenLayout& layout = Session();
+  const ScreenLayout& layout = Session().layout;
   // The middle of the mode-0 magnitude chart's plot area.
   const int x = ScaleX(layout, 200);
   const int y = ScaleY(layout, 120);
@@ -95,7 +95,7 @@ TEST_F(ChartInteractionTest, WheelZoomsAndResetZoomReturnsToTheFileRange) {
   ASSERT_TRUE(StartApp());
   OpenExample();
   const NetworkDescription file = Model().network();
-  const ScreenLayout& layout = Session();
+  const ScreenLayout& layout = Session().layout;
   const int x = ScaleX(layout, 200);
   const int y = ScaleY(layout, 120);
   Interaction().Wheel(x, y, 1);

@@ -78,8 +78,8 @@ TEST_F(ShellCommands, StartsWithTheWelcomeScreenAndTheFrameworkTitle) {
   // The view fills the frame's client area, and the draw area is the view's client size.
   const wxSize client = Frame().Canvas()->GetClientSize();
   EXPECT_EQ(client, Frame().GetClientSize());
-  EXPECT_EQ(Session().width, client.x);
-  EXPECT_EQ(Session().height, client.y);
+  EXPECT_EQ(Session().layout.width, client.x);
+  EXPECT_EQ(Session().layout.height, client.y);
 }
 
 TEST_F(ShellCommands, StatusBarHasTheMessagePaneAndThreeIndicators) {
@@ -270,7 +270,7 @@ TEST_F(ShellCommands, OpenSetsTitleAndPendingPathAndTheNextPaintAnalyses) {
   EXPECT_TRUE(Session().loaded);
   EXPECT_FALSE(Session().pendingPath.has_value());
   EXPECT_EQ(Session().lastLoadedPath, path);
-  // rc-lowpass sweeps 400 interior points: 403 results with the special frequency.
+  // rc-lowpass sweeps 400 interior points: 403 results with the source frequency.
   EXPECT_EQ(Model().results().frequencies.size(), 403u);
   EXPECT_EQ(ScreenOf(*fake.paints, LastPaint()), "mode 0");
   // The run counter is written at (0, 0) before the screen covers it.
@@ -735,8 +735,9 @@ TEST_F(ShellCommands, ResizingRedrawsTheWholeViewAtTheNewSize) {
     const int before = PaintCount();
     Frame().SetSize(c.width, c.height);
     ASSERT_TRUE(PumpUntil([&] {
-      return PaintCount() > before && Session().width == Frame().Canvas()->GetClientSize().x &&
-             Session().height == Frame().Canvas()->GetClientSize().y;
+      return PaintCount() > before &&
+             Session().layout.width == Frame().Canvas()->GetClientSize().x &&
+             Session().layout.height == Frame().Canvas()->GetClientSize().y;
     }));
     const wxSize client = Frame().Canvas()->GetClientSize();
     EXPECT_LT(client.x, c.width + 1);
@@ -873,8 +874,8 @@ TEST_F(ShellCommands, RepaintBehindTheErrorBoxDrawsTheErrorScreenWithoutReadingA
       Frame().SetSize(900, 700);
       const int before = PaintCount();
       EXPECT_TRUE(PumpUntil([&] {
-        return PaintCount() > before &&
-               Frame().Canvas()->GetClientSize() == wxSize(Session().width, Session().height);
+        return PaintCount() > before && Frame().Canvas()->GetClientSize() ==
+                                            wxSize(Session().layout.width, Session().layout.height);
       }));
       paintsBehindTheBox.push_back(LastPaint());
       sizeBehindTheBox = Frame().Canvas()->GetClientSize();

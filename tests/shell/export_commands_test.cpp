@@ -42,7 +42,7 @@ class ExportCommandsTest : public ShellFixture {
     return ReadFile(out);
   }
   std::string SizeArgument() {
-    return std::to_string(Session().width) + "x" + std::to_string(Session().height);
+    return std::to_string(Session().layout.width) + "x" + std::to_string(Session().layout.height);
   }
 
   TempDir dir;
@@ -76,8 +76,8 @@ TEST_F(ExportCommandsTest, PictureIsWhatVizeradCliRendersAtTheClientSize) {
   ASSERT_TRUE(SendCommand(kCommandExportImage));
   const std::string svgText = ReadFile(svg);
   EXPECT_EQ(svgText.rfind("<?xml", 0), 0u);
-  EXPECT_NE(svgText.find("width=\"" + std::to_string(Session().width) + "px\" height=\"" +
-                         std::to_string(Session().height) + "px\""),
+  EXPECT_NE(svgText.find("width=\"" + std::to_string(Session().layout.width) + "px\" height=\"" +
+                         std::to_string(Session().layout.height) + "px\""),
             std::string::npos);
   // Without a known ending the picture is a PNG.
   const std::optional<std::string> plain = ExportScreenTo(View(), dir.path() + "/screen").path;
@@ -175,8 +175,8 @@ TEST_F(ExportCommandsTest, CopyPutsTheScreenAndTheCsvOnTheClipboard) {
   };
   ASSERT_TRUE(SendCommand(57634));
   ASSERT_TRUE(copied.IsOk());
-  EXPECT_EQ(copied.GetWidth(), Session().width);
-  EXPECT_EQ(copied.GetHeight(), Session().height);
+  EXPECT_EQ(copied.GetWidth(), Session().layout.width);
+  EXPECT_EQ(copied.GetHeight(), Session().layout.height);
   EXPECT_TRUE(text.utf8_string() == Cli("analyse '" + path + "'"));
   // The picture is the rendered screen's pixels: compare with the CLI's PNG.
   const std::string png = dir.path() + "/cli.png";
@@ -214,8 +214,8 @@ TEST_F(ExportCommandsTest, CopyReachesTheToolkitsClipboard) {
   ASSERT_TRUE(haveText);
   EXPECT_TRUE(text.GetText().utf8_string() == Cli("analyse '" + path + "'"));
   ASSERT_TRUE(haveBitmap);
-  EXPECT_EQ(bitmap.GetBitmap().GetWidth(), Session().width);
-  EXPECT_EQ(bitmap.GetBitmap().GetHeight(), Session().height);
+  EXPECT_EQ(bitmap.GetBitmap().GetWidth(), Session().layout.width);
+  EXPECT_EQ(bitmap.GetBitmap().GetHeight(), Session().layout.height);
 }
 
 // Before a file was analysed there is nothing to export or copy: no save dialog, nothing on

@@ -92,7 +92,7 @@ TEST_F(FileWatchTest, ViewChoicesStayUnlessTheSaveChangesTheFilesOwn) {
   EXPECT_EQ(Settings().displayMode, 1);
   ASSERT_TRUE(Settings().sourceFrequency.has_value());
   EXPECT_EQ(*Settings().sourceFrequency, home);
-  EXPECT_EQ(Model().results().frequencies.back(), Model().network().specialFrequency);
+  EXPECT_EQ(Model().results().frequencies.back(), Model().network().sourceFrequency);
 
   // The file's own display mode and frequency changed: the file's values are taken.
   std::string changed = WithCapacitor(original, "100n");
@@ -107,7 +107,7 @@ TEST_F(FileWatchTest, ViewChoicesStayUnlessTheSaveChangesTheFilesOwn) {
   ASSERT_FALSE(View().Watch().Error().has_value()) << View().Watch().Error()->detail;
   EXPECT_EQ(Settings().displayMode, 2);
   EXPECT_FALSE(Settings().sourceFrequency.has_value());
-  EXPECT_EQ(Model().network().specialFrequency, 1000.0);
+  EXPECT_EQ(Model().network().sourceFrequency, 1000.0);
 }
 
 TEST_F(FileWatchTest, ChangesWithinTheQuietTimeGiveOneReloadOfTheLastState) {

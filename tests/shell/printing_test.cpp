@@ -117,8 +117,8 @@ TEST_F(ShellPrinting, PageShowsTheCurrentScreenLaidOutForTheViewSize) {
     EXPECT_NE(text->find(caption), std::string::npos) << *text;
   }
   EXPECT_EQ(text->find("Oscilloscope"), std::string::npos) << *text;
-  EXPECT_EQ(Session().width, client.x);
-  EXPECT_EQ(Session().height, client.y);
+  EXPECT_EQ(Session().layout.width, client.x);
+  EXPECT_EQ(Session().layout.height, client.y);
   EXPECT_EQ(Session().runCount, 1);
 }
 

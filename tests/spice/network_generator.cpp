@@ -244,12 +244,12 @@ GeneratedNetwork GenerateNetwork(std::uint64_t seed, int index) {
   }
   const double end = ReadFrequency(network.endFrequency);
   switch (random.Int(0, 3)) {
-    case 0: network.specialFrequency = network.startFrequency; break;
-    case 1: network.specialFrequency = network.endFrequency; break;
+    case 0: network.sourceFrequency = network.startFrequency; break;
+    case 1: network.sourceFrequency = network.endFrequency; break;
     default: {
-      network.specialFrequency = Format("%.*g", start + random.Unit() * (end - start), 6);
-      const double special = ReadFrequency(network.specialFrequency);
-      if (!(special >= start && special <= end)) network.specialFrequency = network.endFrequency;
+      network.sourceFrequency = Format("%.*g", start + random.Unit() * (end - start), 6);
+      const double source = ReadFrequency(network.sourceFrequency);
+      if (!(source >= start && source <= end)) network.sourceFrequency = network.endFrequency;
     }
   }
   switch (index % 10) {
@@ -312,7 +312,7 @@ std::string GeneratedNetwork::Text() const {
   };
   section("Schaltungsbezeichnung", name);
   section("Amplitude", amplitude);
-  section("Frequenz", specialFrequency);
+  section("Frequenz", sourceFrequency);
   section("Phasenwinkel", phaseAngle);
   if (!sourceImpedance.empty()) section("Innenwiderstand", sourceImpedance);
   if (!loadImpedance.empty()) section("Lastwiderstand", loadImpedance);

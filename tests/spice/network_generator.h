@@ -24,7 +24,7 @@ struct GeneratedElement {
 struct GeneratedNetwork {
   std::string name;
   std::string amplitude;
-  std::string specialFrequency;
+  std::string sourceFrequency;
   std::string phaseAngle;
   std::string sourceImpedance;  // empty: no section
   std::string loadImpedance;    // empty: no section

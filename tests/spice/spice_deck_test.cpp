@@ -132,8 +132,8 @@ TEST(ReactanceScale, IsTheProgramsTwoPiOverTheTrueOne) {
 
 TEST_F(SpiceDeckTest, PortImpedancesAreElementsToGroundWhereTheProgramStampsThem) {
   struct Case {
-    const char* ri;  // "" for no section
-    const char* rl;
+    const char* source;                  // the "Innenwiderstand" value, "" for no section
+    const char* load;                    // the "Lastwiderstand" value, "" for no section
     std::vector<std::string> resistors;  // the port lines without values
     double inductance;                   // of the one port inductor, henry (0: none)
     double capacitance;                  // of the one port capacitor, farad (0: none)
@@ -152,10 +152,10 @@ TEST_F(SpiceDeckTest, PortImpedancesAreElementsToGroundWhereTheProgramStampsThem
       {"0+j3m", "", {"Li 1 0"}, 0.003, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("Ri ") + c.ri + ", Rl " + c.rl);
+    SCOPED_TRACE(std::string("Ri ") + c.source + ", Rl " + c.load);
     std::string sections;
-    if (*c.ri) sections += std::string("/Innenwiderstand\n") + c.ri + "\n";
-    if (*c.rl) sections += std::string("/Lastwiderstand\n") + c.rl + "\n";
+    if (*c.source) sections += std::string("/Innenwiderstand\n") + c.source + "\n";
+    if (*c.load) sections += std::string("/Lastwiderstand\n") + c.load + "\n";
     const std::string text = "/Schaltungsbezeichnung\nPorts\n/Amplitude\n1\n/Frequenz\n100\n" +
                              sections +
                              "/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n/Anzahl_Stuetzwerte\n9\n"
@@ -178,8 +178,8 @@ TEST_F(SpiceDeckTest, PortImpedancesAreElementsToGroundWhereTheProgramStampsThem
                     1e-15 * ProgramOmegaTimes(c.capacitance));
       }
     }
-    if (*c.rl == '\0' || *c.rl == '-') {
-      const std::string none = *c.rl ? c.rl : "-1";
+    if (*c.load == '\0' || *c.load == '-') {
+      const std::string none = *c.load ? c.load : "-1";
       EXPECT_TRUE(HasLine(lines, "* Load impedance: none (Rl = " + none + " stamps nothing)."));
     }
   }
@@ -212,7 +212,7 @@ TEST_F(SpiceDeckTest, NodesAboveTheNodeCountAreTiedToGround) {
 
 TEST_F(SpiceDeckTest, TheAnalysesWriteTheProgramsPointsInItsOrder) {
   // 9 interior points from 10 Hz to 1 kHz: a step of 99, which the running sum adds up
-  // exactly, so one sweep of 11 points ends at 1 kHz; the special frequency follows.
+  // exactly, so one sweep of 11 points ends at 1 kHz; the source frequency follows.
   const SpiceDeck deck = Build(NetworkText("/Widerstaende\n1 2 1k\n2 0 1k\nNULL\n"));
   const std::vector<std::string> lines = Lines(deck.text);
   const auto card = std::find_if(lines.begin(), lines.end(),

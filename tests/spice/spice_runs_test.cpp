@@ -49,11 +49,11 @@ TEST(NgspiceLinearPoints, VisitsWhatNgspiceVisits) {
 }
 
 // The program's own grid for a sweep.
-std::vector<double> ProgramGrid(double start, double end, int interior, double special) {
+std::vector<double> ProgramGrid(double start, double end, int interior, double sourceFrequency) {
   NetworkDescription network;
   network.startFrequency = start;
   network.endFrequency = end;
-  network.specialFrequency = special;
+  network.sourceFrequency = sourceFrequency;
   network.pointCount = interior;
   return SweepFrequencies(network);
 }

@@ -259,7 +259,7 @@ TEST(WebSession, EditKeepsTheMovedSourceAndZoomUnlessItChangesTheFilesOwn) {
   ASSERT_TRUE(session.Render(&edited, 756, 468, reread));
   ASSERT_TRUE(session.settings().sourceFrequency.has_value());
   EXPECT_EQ(*session.settings().sourceFrequency, moved);
-  EXPECT_EQ(session.shown().network().specialFrequency, moved);
+  EXPECT_EQ(session.shown().network().sourceFrequency, moved);
   AnalysisModel alone;
   alone.Analyse(edited);
   ViewSettings atMoved = ViewSettingsFromFile(alone.network());
@@ -270,7 +270,7 @@ TEST(WebSession, EditKeepsTheMovedSourceAndZoomUnlessItChangesTheFilesOwn) {
   const std::string newSource = file.Write("/Frequenz\n159.155", "/Frequenz\n200");
   ASSERT_TRUE(session.Render(&newSource, 756, 468, reread));
   EXPECT_FALSE(session.settings().sourceFrequency.has_value());
-  EXPECT_EQ(session.shown().network().specialFrequency, 200);
+  EXPECT_EQ(session.shown().network().sourceFrequency, 200);
 
   // Moved again, then the file opened anew (no reread): its own frequency.
   Draw(session, *session.Key(ChartKey::Right, false));
@@ -287,7 +287,7 @@ TEST(WebSession, ClickAndKeysMoveTheSourceAndEscapeReturnsTheFileScreen) {
   ASSERT_TRUE(session.Render(&good, 756, 468, -1));
   const std::vector<std::uint32_t> screen = Pixels(session);
   const AnalysisModel fileModel = session.model();
-  const double fileFrequency = fileModel.network().specialFrequency;
+  const double fileFrequency = fileModel.network().sourceFrequency;
 
   const WebRedraw clicked = session.PressLeft(200, 120);
   EXPECT_EQ(clicked, WebRedraw::Screen);
@@ -296,7 +296,7 @@ TEST(WebSession, ClickAndKeysMoveTheSourceAndEscapeReturnsTheFileScreen) {
   ASSERT_TRUE(session.settings().sourceFrequency.has_value());
   const double clickedFrequency = *session.settings().sourceFrequency;
   EXPECT_NE(clickedFrequency, fileFrequency);
-  EXPECT_EQ(session.shown().network().specialFrequency, clickedFrequency);
+  EXPECT_EQ(session.shown().network().sourceFrequency, clickedFrequency);
   EXPECT_EQ(session.shown().results().frequencies.back(), clickedFrequency);
   // The file's model stays as the run left it: only the one point was computed.
   EXPECT_EQ(session.model().results().frequencies, fileModel.results().frequencies);
@@ -326,7 +326,7 @@ TEST(WebSession, ClickAndKeysMoveTheSourceAndEscapeReturnsTheFileScreen) {
   RecordingPainter cliPainter;
   RgbaCanvas cli(756, 468, cliPainter);
   ViewSession cliSession;
-  static_cast<ScreenLayout&>(cliSession) = MakeScreenLayout(756, 468);
+  cliSession.layout = MakeScreenLayout(756, 468);
   cliSession.loaded = true;
   ViewSettings cliSettings = ViewSettingsFromFile(fileModel.network());
   cliSettings.sourceFrequency = session.settings().sourceFrequency;

@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   AnalysisModel model;
   ViewSettings settings;
   ViewSession session;
-  static_cast<ScreenLayout&>(session) = MakeScreenLayout(width, height);
+  session.layout = MakeScreenLayout(width, height);
   try {
     session.pendingPath = std::string(argv[1]);
     RunAnalysis(canvas, session, model, settings);
