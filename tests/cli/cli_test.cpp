@@ -279,7 +279,7 @@ TEST(Usage, ErrorsGoToStandardErrorWithStatus2) {
                          "render a.txt -o out.png --mode 3",
                          "analyse a.txt --frequency-axis",
                          "analyse a.txt --frequency-axis logarithmic",
-                         "analyse a.txt --magnitude-scale dB",
+                         "analyse a.txt --magnitude-scale decibel",
                          "render a.txt -o out.png --magnitude-scale"};
   for (const char* arguments : cases) {
     SCOPED_TRACE(arguments);
