@@ -61,6 +61,12 @@ const char* UsageText() {
          "Warnings about the network data go to standard error.\n";
 }
 
+// compat: L22 one line of what is wrong and where the usage is, not the whole usage text
+int UsageError(std::FILE* err, const std::string& reason) {
+  std::fprintf(err, "vizerad-cli: %s\nsee vizerad-cli --help\n", reason.c_str());
+  return kExitUsage;
+}
+
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out, std::FILE* err,
                       const ScaleOverrides& overrides, const ExploreOptions& explore) {
   AnalysisModel model;
@@ -88,10 +94,7 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
   const std::optional<RenderFormat> format = RenderFormatOf(path);
-  if (!format) {
-    std::fprintf(err, "vizerad-cli: OUT must end in .png, .svg or .pdf\n\n%s", UsageText());
-    return kExitUsage;
-  }
+  if (!format) return UsageError(err, "OUT must end in .png, .svg or .pdf");
   // The window's state for one repaint, owned by this run: the model, the view's settings and
   // session, the drawing state, and error reporting without a box.
   AnalysisModel model;
@@ -130,11 +133,6 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
 }
 
 namespace {
-int UsageError(std::FILE* err, const std::string& reason) {
-  std::fprintf(err, "vizerad-cli: %s\n\n%s", reason.c_str(), UsageText());
-  return kExitUsage;
-}
-
 std::optional<int> ParseInt(const std::string& text) {
   int value = 0;
   const char* end = text.data() + text.size();
