@@ -192,8 +192,8 @@ bool ParseScaleOption(const std::vector<std::string>& arguments, std::size_t& i,
 constexpr int kMaximumSide = 16384;
 
 // A frequency in hertz, a finite number above 0, read as the file reads a frequency's value
-// line: "2k" is 2000 and "470m" 0.47. What the file would read other than it is written (a
-// warning there: "2K", "2kHz", "1,5k") is refused here.
+// line: "2k" is 2000 and "470m" 470 times 0.001. What the file would read other than it is
+// written (a warning there: "2K", "2kHz", "1,5k") is refused here.
 // compat: L21 unit letters as in the file
 std::optional<double> ParseFrequency(const std::string& text) {
   if (!RealLineWarning(text).empty()) return std::nullopt;

@@ -7,7 +7,7 @@
 // its errno and every later write is refused, so that a writer that drops the result of one
 // call still cannot end with a file that is cut short and a report of success: cairo 1.16's PDF
 // surface, for one, forgets a failed write of the part it writes last (the fonts, the cross
-// reference table, the trailer), and its own file stream closes the file without looking.
+// reference table, the trailer).
 // Bytes are gathered in a buffer, so that the many small writes of cairo cost few system calls.
 class CheckedFile {
  public:
