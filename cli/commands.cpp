@@ -1,7 +1,10 @@
 #include "cli/commands.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "app/analysis_model.h"
 #include "app/analysis_run.h"
@@ -14,6 +17,7 @@
 #include "cli/analyse_files.h"
 #include "cli/spice_export.h"
 #include "draw/cairo/cairo_canvas.h"
+#include "netlist/line_reader.h"
 
 const char* UsageText() {
   return "Usage:\n"
@@ -24,7 +28,8 @@ const char* UsageText() {
          "      magnitude_db,phase_unwrapped_deg,group_delay_s).\n"
          "      --source-frequency F analyses the source at F Hz instead of the file's\n"
          "      frequency (the last point is then at F); --range F1:F2 sweeps from F1 to F2 Hz\n"
-         "      with the file's point count, as the window's zoom does.\n"
+         "      with the file's point count, as the window's zoom does. F, F1 and F2 are\n"
+         "      written as in the file: 2000, 2e3 or 2k (unit letters p n u m k M G).\n"
          "  vizerad-cli analyse FILE... [--format csv|jsonl] [SCALES] [--source-frequency F]\n"
          "                         [--range F1:F2]\n"
          "      The same for every FILE, with the same options, analysed in parallel and\n"
@@ -39,7 +44,8 @@ const char* UsageText() {
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
          "      SCALES: --frequency-axis lin|log (the sweep's spacing and the frequency\n"
-         "      axis) and --magnitude-scale linear|db, each in place of the file's.\n"
+         "      axis) and --magnitude-scale linear|dB, each in place of the file's and\n"
+         "      spelt as there, in any case.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -53,6 +59,12 @@ const char* UsageText() {
          "the circuit that ngspice cannot compute as the program does (reported on standard\n"
          "error; the deck is written), 2 usage error, 3 output could not be written.\n"
          "Warnings about the network data go to standard error.\n";
+}
+
+// compat: L22 one line of what is wrong and where the usage is, not the whole usage text
+int UsageError(std::FILE* err, const std::string& reason) {
+  std::fprintf(err, "vizerad-cli: %s\nsee vizerad-cli --help\n", reason.c_str());
+  return kExitUsage;
 }
 
 int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out, std::FILE* err,
@@ -82,10 +94,7 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
   const std::optional<RenderFormat> format = RenderFormatOf(path);
-  if (!format) {
-    std::fprintf(err, "vizerad-cli: OUT must end in .png, .svg or .pdf\n\n%s", UsageText());
-    return kExitUsage;
-  }
+  if (!format) return UsageError(err, "OUT must end in .png, .svg or .pdf");
   // The window's state for one repaint, owned by this run: the model, the view's settings and
   // session, the drawing state, and error reporting without a box.
   AnalysisModel model;
@@ -124,11 +133,6 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
 }
 
 namespace {
-int UsageError(std::FILE* err, const std::string& reason) {
-  std::fprintf(err, "vizerad-cli: %s\n\n%s", reason.c_str(), UsageText());
-  return kExitUsage;
-}
-
 std::optional<int> ParseInt(const std::string& text) {
   int value = 0;
   const char* end = text.data() + text.size();
@@ -137,19 +141,34 @@ std::optional<int> ParseInt(const std::string& text) {
   return value;
 }
 
+// A word of the file's /Frequenzachse and /Betragsachse sections, spelt as the file may spell
+// it: in any case, with blanks around it.
+bool SameWordAsTheFile(std::string_view value, std::string_view word) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return value.size() == word.size() &&
+         std::equal(value.begin(), value.end(), word.begin(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 // --frequency-axis and --magnitude-scale with their value at arguments[i + 1]: true when
 // arguments[i] is one of them (i then stands on its value), with `error` set when the value
 // is wrong.
-// compat: L11 a bad value is a usage error
+// compat: L11, L21 a bad value is a usage error; the words of the file's sections in any case
+// ("dB" as the file and the JSON)
 bool ParseScaleOption(const std::vector<std::string>& arguments, std::size_t& i,
                       ScaleOverrides& scales, std::string& error) {
   const std::string& argument = arguments[i];
   const bool hasValue = i + 1 < arguments.size();
   if (argument == "--frequency-axis") {
     const std::string value = hasValue ? arguments[++i] : std::string();
-    if (value == "lin") {
+    if (SameWordAsTheFile(value, "lin")) {
       scales.frequencyAxis = FrequencyAxis::Linear;
-    } else if (value == "log") {
+    } else if (SameWordAsTheFile(value, "log")) {
       scales.frequencyAxis = FrequencyAxis::Logarithmic;
     } else {
       error = "--frequency-axis needs lin or log";
@@ -158,12 +177,12 @@ bool ParseScaleOption(const std::vector<std::string>& arguments, std::size_t& i,
   }
   if (argument == "--magnitude-scale") {
     const std::string value = hasValue ? arguments[++i] : std::string();
-    if (value == "linear") {
+    if (SameWordAsTheFile(value, "linear")) {
       scales.magnitudeScale = MagnitudeScale::Linear;
-    } else if (value == "db") {
+    } else if (SameWordAsTheFile(value, "dB")) {
       scales.magnitudeScale = MagnitudeScale::Decibel;
     } else {
-      error = "--magnitude-scale needs linear or db";
+      error = "--magnitude-scale needs linear or dB";
     }
     return true;
   }
@@ -173,14 +192,14 @@ bool ParseScaleOption(const std::vector<std::string>& arguments, std::size_t& i,
 // The largest side cairo's image surfaces take.
 constexpr int kMaximumSide = 16384;
 
-// A frequency in hertz: a finite number above 0.
+// A frequency in hertz, a finite number above 0, read as the file reads a frequency's value
+// line: "2k" is 2000 and "470m" 470 times 0.001. What the file would read other than it is
+// written (a warning there: "2K", "2kHz", "1,5k") is refused here.
+// compat: L21 unit letters as in the file
 std::optional<double> ParseFrequency(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  auto result = std::from_chars(text.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value) || !(value > 0)) {
-    return std::nullopt;
-  }
+  if (!RealLineWarning(text).empty()) return std::nullopt;
+  const double value = ConvertRealLine(text);
+  if (!std::isfinite(value) || !(value > 0)) return std::nullopt;
   return value;
 }
 
@@ -202,13 +221,19 @@ bool ParseExploreOption(const std::vector<std::string>& arguments, std::size_t& 
   const bool hasValue = i + 1 < arguments.size();
   if (argument == "--source-frequency") {
     explore.sourceFrequency = hasValue ? ParseFrequency(arguments[i + 1]) : std::nullopt;
-    if (!explore.sourceFrequency) error = "--source-frequency needs a frequency above 0 in Hz";
+    if (!explore.sourceFrequency)
+      error =
+          "--source-frequency needs a frequency above 0 in Hz, such as 2000 or 2k (unit letters "
+          "p n u m k M G)";
     ++i;
     return true;
   }
   if (argument == "--range") {
     explore.range = hasValue ? ParseRange(arguments[i + 1]) : std::nullopt;
-    if (!explore.range) error = "--range needs F1:F2 in Hz with 0 < F1 < F2";
+    if (!explore.range)
+      error =
+          "--range needs F1:F2 in Hz with 0 < F1 < F2, such as 100:10k (unit letters p n u m k "
+          "M G)";
     ++i;
     return true;
   }

@@ -14,7 +14,11 @@ inline constexpr int kExitFatalError = 1;  // an ErrorCode, reported by its cons
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitOutputFailed = 3;  // the output file or standard output failed
 
+// The whole usage, which --help prints.
 const char* UsageText();
+// Reports a usage error on `err`: "vizerad-cli: REASON" and a line that points to --help.
+// Returns kExitUsage.
+int UsageError(std::FILE* err, const std::string& reason);
 
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
 // arguments. Output goes to `out` (the console line of an error included); warnings, the

@@ -15,15 +15,6 @@
 #include "netlist/reader.h"
 #include "spice/spice_deck.h"
 
-namespace {
-
-int ExportUsageError(std::FILE* err, const std::string& reason) {
-  std::fprintf(err, "vizerad-cli: %s\n\n%s", reason.c_str(), UsageText());
-  return kExitUsage;
-}
-
-}  // namespace
-
 std::string SpiceDataFileName(const std::optional<std::string>& outputPath) {
   if (!outputPath) return "vizerad.data";
   std::string name = std::filesystem::path(*outputPath).filename().string();
@@ -43,24 +34,24 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
     const std::string& argument = arguments[i];
     if (argument == "-o") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-        return ExportUsageError(err, "-o needs a file name");
+        return UsageError(err, "-o needs a file name");
       }
       outputPath = arguments[++i];
     } else if (argument.size() > 1 && argument[0] == '-') {
-      return ExportUsageError(err, "unknown option '" + argument + "'");
+      return UsageError(err, "unknown option '" + argument + "'");
     } else if (!file) {
       file = argument;
     } else {
-      return ExportUsageError(err, "more than one FILE given");
+      return UsageError(err, "more than one FILE given");
     }
   }
-  if (!file || file->empty()) return ExportUsageError(err, "no FILE given");
+  if (!file || file->empty()) return UsageError(err, "no FILE given");
   const std::string dataFileName = SpiceDataFileName(outputPath);
   if (!IsSafeDataFileName(dataFileName)) {
-    return ExportUsageError(err, "the deck would write its data to '" + dataFileName +
-                                     "', but ngspice's command language reads characters "
-                                     "other than ASCII letters, digits, '.', '_' and '-' as "
-                                     "commands: choose another name for OUT");
+    return UsageError(err, "the deck would write its data to '" + dataFileName +
+                               "', but ngspice's command language reads characters "
+                               "other than ASCII letters, digits, '.', '_' and '-' as "
+                               "commands: choose another name for OUT");
   }
 
   NetworkDescription network;

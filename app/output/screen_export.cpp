@@ -1,6 +1,5 @@
 #include "app/output/screen_export.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "app/output/output_file.h"
@@ -42,12 +41,13 @@ OutputWrite WriteScreen(const std::string& path, RenderFormat format, int width,
       RenderSurface::Create(format, width, height, output.path());
   if (!surface) return Failed("cannot create", path, "");
   draw(surface->GetCanvas());
-  // The surfaces write with the C library, which leaves the reason of a failed write in errno.
-  errno = 0;
-  const bool finished = surface->Finish();
-  const int reason = errno;
-  surface.reset();  // the file is closed before it takes OUT's place
-  if (!finished) return Failed("cannot write", path, reason != 0 ? std::strerror(reason) : "");
+  // compat: L20 every failed write of a picture fails it, with the system's reason.
+  // Finish closes the file before it takes OUT's place.
+  if (!surface->Finish()) {
+    const int reason = surface->WriteError();
+    return Failed("cannot write", path, reason != 0 ? std::strerror(reason) : "");
+  }
+  surface.reset();
   if (!output.Commit()) return Failed("cannot write", path, output.error());
   return OutputWrite{true, {}};
 }

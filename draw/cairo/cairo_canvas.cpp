@@ -18,6 +18,7 @@
 
 #include "draw/cairo/cairo_fonts.h"
 #include "draw/cairo/cairo_png.h"
+#include "draw/cairo/checked_file.h"
 #include "draw/raster/pixel_geometry.h"
 
 namespace {
@@ -815,9 +816,16 @@ class ImageRenderSurface final : public RenderSurface {
 
   bool Finish() override {
     canvas_->Sync();
-    if (path_.empty()) return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
-    return WriteImageSurfacePng(surface_, path_);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return false;
+    if (path_.empty()) return true;
+    CheckedFile file(path_);
+    const bool written = WriteImageSurfacePng(surface_, file);
+    const bool closed = file.Close();
+    writeError_ = file.error();
+    return written && closed;
   }
+
+  int WriteError() const override { return writeError_; }
 
   std::uint32_t PixelAt(int x, int y) override { return canvas_->PixelAt(x, y); }
 
@@ -825,14 +833,24 @@ class ImageRenderSurface final : public RenderSurface {
   cairo_surface_t* surface_;
   cairo_t* cr_;
   std::string path_;
+  int writeError_ = 0;
   std::unique_ptr<cairo_text::FontDirectories> fonts_;
   std::unique_ptr<CairoCanvas> canvas_;
 };
 
+// cairo's write function for a CheckedFile.
+cairo_status_t WriteToFile(void* file, const unsigned char* data, unsigned int length) {
+  return static_cast<CheckedFile*>(file)->Write(data, length) ? CAIRO_STATUS_SUCCESS
+                                                              : CAIRO_STATUS_WRITE_ERROR;
+}
+
 class VectorRenderSurface final : public RenderSurface {
  public:
-  explicit VectorRenderSurface(cairo_surface_t* surface)
-      : surface_(surface),
+  // `file` receives what the surface writes through WriteToFile; nullptr when it writes
+  // nowhere.
+  VectorRenderSurface(cairo_surface_t* surface, std::unique_ptr<CheckedFile> file)
+      : file_(std::move(file)),
+        surface_(surface),
         cr_(cairo_create(surface)),
         fonts_(cairo_text::FontDirectories::Create()),
         canvas_(std::make_unique<CairoCanvas>(cr_, nullptr, fonts_.get(), true)) {}
@@ -849,13 +867,21 @@ class VectorRenderSurface final : public RenderSurface {
   bool Finish() override {
     canvas_->Sync();
     cairo_surface_finish(surface_);
-    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS &&
-           cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+    const bool drawn = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS &&
+                       cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+    // compat: L20 the file's own record decides: cairo's status misses a failed write of a
+    // PDF's end.
+    const bool written = file_ == nullptr || file_->Close();
+    return drawn && written;
   }
+
+  int WriteError() const override { return file_ != nullptr ? file_->error() : 0; }
 
   std::uint32_t PixelAt(int, int) override { return 0; }
 
  private:
+  // Outlives the cairo surface, which writes into it until it is destroyed.
+  std::unique_ptr<CheckedFile> file_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
   std::unique_ptr<cairo_text::FontDirectories> fonts_;
@@ -913,25 +939,27 @@ std::unique_ptr<Canvas> CreateCairoCanvas(void* cairoContext) {
 std::unique_ptr<RenderSurface> RenderSurface::Create(RenderFormat format, int width, int height,
                                                      const std::string& path) {
   if (width < 0 || height < 0) return nullptr;
-  const char* file = path.empty() ? nullptr : path.c_str();
-  switch (format) {
-    case RenderFormat::Png: {
-      cairo_surface_t* surface = CreateImageSurface(width, height);
-      if (!Usable(surface)) return nullptr;
-      return std::make_unique<ImageRenderSurface>(surface, path);
-    }
-    case RenderFormat::Svg: {
-      cairo_surface_t* surface = cairo_svg_surface_create(file, width, height);
-      if (!Usable(surface)) return nullptr;
-      // One SVG user unit per pixel, so the document says width="W" height="H" in pixels.
-      cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-      return std::make_unique<VectorRenderSurface>(surface);
-    }
-    case RenderFormat::Pdf: {
-      cairo_surface_t* surface = cairo_pdf_surface_create(file, width, height);
-      if (!Usable(surface)) return nullptr;
-      return std::make_unique<VectorRenderSurface>(surface);
-    }
+  if (format == RenderFormat::Png) {
+    cairo_surface_t* surface = CreateImageSurface(width, height);
+    if (!Usable(surface)) return nullptr;
+    return std::make_unique<ImageRenderSurface>(surface, path);
   }
-  return nullptr;
+  // The vector surfaces write into a file of ours rather than one cairo opens, so that every
+  // failed write is seen.
+  std::unique_ptr<CheckedFile> file;
+  if (!path.empty()) {
+    file = std::make_unique<CheckedFile>(path);
+    if (!file->is_open()) return nullptr;
+  }
+  const cairo_write_func_t write = file != nullptr ? WriteToFile : nullptr;
+  cairo_surface_t* surface =
+      format == RenderFormat::Svg
+          ? cairo_svg_surface_create_for_stream(write, file.get(), width, height)
+          : cairo_pdf_surface_create_for_stream(write, file.get(), width, height);
+  if (!Usable(surface)) return nullptr;
+  if (format == RenderFormat::Svg) {
+    // One SVG user unit per pixel, so the document says width="W" height="H" in pixels.
+    cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+  }
+  return std::make_unique<VectorRenderSurface>(surface, std::move(file));
 }

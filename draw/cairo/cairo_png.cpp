@@ -5,21 +5,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "draw/cairo/checked_file.h"
 
 #ifdef __linux__
 #include <sched.h>
 #endif
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // Below this many pixels a strip does not pay for its thread.
 constexpr std::size_t kPixelsPerStrip = 200000;
@@ -43,7 +40,8 @@ void PutBigEndian(std::vector<unsigned char>& out, std::uint32_t value) {
 }
 
 // A chunk: length, type, data, and the CRC over type and data.
-bool WriteChunk(std::FILE* file, const char type[4], const unsigned char* data, std::size_t size) {
+bool WriteChunk(CheckedFile& file, const char type[4], const unsigned char* data,
+                std::size_t size) {
   if (size > 0x7FFFFFFFu) return false;
   std::vector<unsigned char> head;
   PutBigEndian(head, static_cast<std::uint32_t>(size));
@@ -52,9 +50,8 @@ bool WriteChunk(std::FILE* file, const char type[4], const unsigned char* data, 
   if (size > 0) crc = crc32_z(crc, data, size);
   std::vector<unsigned char> tail;
   PutBigEndian(tail, static_cast<std::uint32_t>(crc));
-  return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
-         (size == 0 || std::fwrite(data, 1, size, file) == size) &&
-         std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+  return file.Write(head.data(), head.size()) && (size == 0 || file.Write(data, size)) &&
+         file.Write(tail.data(), tail.size());
 }
 
 // One horizontal strip of the image: its rows as the encoder's filtered bytes, deflated as a
@@ -126,6 +123,16 @@ void EncodeStrip(const unsigned char* pixels, int stride, int width, Strip& stri
   deflateEnd(&stream);
 }
 
+// An RGB24 image surface without error and with pixels, flushed so that they can be read.
+bool IsWritableImage(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+         cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 &&
+         cairo_image_surface_get_width(surface) > 0 &&
+         cairo_image_surface_get_height(surface) > 0 &&
+         cairo_image_surface_get_data(surface) != nullptr;
+}
+
 }  // namespace
 
 unsigned PngStripCount(int width, int height, unsigned cores) {
@@ -138,20 +145,12 @@ unsigned PngStripCount(int width, int height, unsigned cores) {
 }
 
 // compat: D12 the bytes of a PNG file changed with this writer; its pixels did not
-bool WriteImageSurfacePng(cairo_surface_t* surface, const std::string& path, unsigned strips) {
-  cairo_surface_flush(surface);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24) {
-    return false;
-  }
+bool WriteImageSurfacePng(cairo_surface_t* surface, CheckedFile& file, unsigned strips) {
+  if (!IsWritableImage(surface) || !file.is_open()) return false;
   const int width = cairo_image_surface_get_width(surface);
   const int height = cairo_image_surface_get_height(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* pixels = cairo_image_surface_get_data(surface);
-  if (width <= 0 || height <= 0 || pixels == nullptr) return false;
-
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
 
   const unsigned count = strips > 0 ? std::min<unsigned>(strips, static_cast<unsigned>(height))
                                     : PngStripCount(width, height, UsableCores());
@@ -184,9 +183,8 @@ bool WriteImageSurfacePng(cairo_surface_t* surface, const std::string& path, uns
   PutBigEndian(header, static_cast<std::uint32_t>(height));
   // 8 bits per sample, RGB, deflate, adaptive filtering, no interlace.
   header.insert(header.end(), {8, 2, 0, 0, 0});
-  std::FILE* out = file.get();
-  if (std::fwrite(kSignature, 1, sizeof kSignature, out) != sizeof kSignature ||
-      !WriteChunk(out, "IHDR", header.data(), header.size())) {
+  if (!file.Write(kSignature, sizeof kSignature) ||
+      !WriteChunk(file, "IHDR", header.data(), header.size())) {
     return false;
   }
   // The zlib stream: its header (deflate, 32 KiB window, fastest level) before the first
@@ -209,8 +207,15 @@ bool WriteImageSurfacePng(cairo_surface_t* surface, const std::string& path, uns
         data[size++] = static_cast<unsigned char>(adler >> shift);
       }
     }
-    if (!WriteChunk(out, "IDAT", data, size)) return false;
+    if (!WriteChunk(file, "IDAT", data, size)) return false;
   }
-  if (!WriteChunk(out, "IEND", nullptr, 0)) return false;
-  return std::fflush(out) == 0;
+  return WriteChunk(file, "IEND", nullptr, 0);
+}
+
+bool WriteImageSurfacePng(cairo_surface_t* surface, const std::string& path, unsigned strips) {
+  // No file is made for a surface that cannot be written.
+  if (!IsWritableImage(surface)) return false;
+  CheckedFile file(path);
+  const bool written = WriteImageSurfacePng(surface, file, strips);
+  return file.Close() && written;
 }

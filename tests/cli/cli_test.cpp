@@ -265,31 +265,43 @@ TEST(AnalyseCommand, FatalErrorPrintsOnlyTheConsoleLine) {
   }
 }
 
+// A usage error printed the reason and then the whole usage text, some forty lines, in which
+// the reason was easy to miss. It is now the reason alone and where the usage is.
 TEST(Usage, ErrorsGoToStandardErrorWithStatus2) {
-  const char* cases[] = {"",
-                         "analyse",
-                         "analyse a.txt b.txt --format json",
-                         "analyse a.txt --format xml",
-                         "analyse a.txt --verbose",
-                         "frobnicate",
-                         "render a.txt",
-                         "render a.txt -o out.bmp",
-                         "render a.txt -o out.png --size 100",
-                         "render a.txt -o out.png --size 0x100",
-                         "render a.txt -o out.png --mode 3",
-                         "analyse a.txt --frequency-axis",
-                         "analyse a.txt --frequency-axis logarithmic",
-                         "analyse a.txt --magnitude-scale dB",
-                         "render a.txt -o out.png --magnitude-scale"};
-  for (const char* arguments : cases) {
-    SCOPED_TRACE(arguments);
-    const ProcessResult run = RunCliProcess(kTestDir, arguments);
+  struct Case {
+    const char* arguments;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"", "no command given"},
+      {"analyse", "no FILE given"},
+      {"analyse a.txt b.txt --format json",
+       "--format json takes one FILE (--format jsonl takes several)"},
+      {"analyse a.txt --format xml", "unknown format 'xml'"},
+      {"analyse a.txt --verbose", "unknown option '--verbose'"},
+      {"frobnicate", "unknown command 'frobnicate'"},
+      {"render a.txt", "no output file given (-o OUT)"},
+      {"render a.txt -o out.bmp", "OUT must end in .png, .svg or .pdf"},
+      {"render a.txt -o out.png --size 100", "--size needs WxH with 1 <= W, H <= 16384"},
+      {"render a.txt -o out.png --size 0x100", "--size needs WxH with 1 <= W, H <= 16384"},
+      {"render a.txt -o out.png --mode 3", "--mode needs 0, 1 or 2"},
+      {"analyse a.txt --frequency-axis", "--frequency-axis needs lin or log"},
+      {"analyse a.txt --frequency-axis logarithmic", "--frequency-axis needs lin or log"},
+      {"analyse a.txt --magnitude-scale decibel", "--magnitude-scale needs linear or dB"},
+      {"render a.txt -o out.png --magnitude-scale", "--magnitude-scale needs linear or dB"},
+      {"render a.txt -o out.png --range 10k:1k",
+       "--range needs F1:F2 in Hz with 0 < F1 < F2, such as 100:10k (unit letters p n u m k M G)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProcessResult run = RunCliProcess(kTestDir, c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.empty());
-    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+    EXPECT_EQ(run.err, std::string("vizerad-cli: ") + c.reason + "\nsee vizerad-cli --help\n");
   }
   const ProcessResult help = RunCliProcess(kTestDir, "--help");
   EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, UsageText());
   EXPECT_NE(help.out.find("vizerad-cli analyse FILE"), std::string::npos);
   EXPECT_TRUE(help.err.empty());
 }

@@ -94,26 +94,38 @@ TEST(ExploreOptions, RangeSweepsTheFilePointCountBetweenF1AndF2) {
 }
 
 TEST(ExploreOptions, BadValuesAreUsageErrors) {
+  const std::string frequency =
+      "--source-frequency needs a frequency above 0 in Hz, such as 2000 or 2k (unit letters p n u "
+      "m k M G)";
+  const std::string range =
+      "--range needs F1:F2 in Hz with 0 < F1 < F2, such as 100:10k (unit letters p n u m k M G)";
   struct Case {
     std::vector<std::string> arguments;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {{"analyse", kLowPass, "--source-frequency"},
-       "--source-frequency needs a frequency above 0 in Hz"},
-      {{"analyse", kLowPass, "--source-frequency", "0"},
-       "--source-frequency needs a frequency above 0 in Hz"},
-      {{"analyse", kLowPass, "--source-frequency", "1k"},
-       "--source-frequency needs a frequency above 0 in Hz"},
-      {{"analyse", kLowPass, "--range", "200:100"}, "--range needs F1:F2 in Hz with 0 < F1 < F2"},
-      {{"analyse", kLowPass, "--range", "100"}, "--range needs F1:F2 in Hz with 0 < F1 < F2"},
-      {{"render", kLowPass, "-o", "x.png", "--range", "0:100"},
-       "--range needs F1:F2 in Hz with 0 < F1 < F2"},
+      {{"analyse", kLowPass, "--source-frequency"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", "0"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", "-1k"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", ""}, frequency},
+      // What the file would read other than it is written, with a warning, is refused.
+      {{"analyse", kLowPass, "--source-frequency", "1K"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", "1kHz"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", "1,5k"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", "1k5"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", "k"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", "1e999"}, frequency},
+      {{"analyse", kLowPass, "--source-frequency", "inf"}, frequency},
+      {{"analyse", kLowPass, "--range", "200:100"}, range},
+      {{"analyse", kLowPass, "--range", "100"}, range},
+      {{"analyse", kLowPass, "--range", "1k:100"}, range},
+      {{"analyse", kLowPass, "--range", "100:1K"}, range},
+      {{"render", kLowPass, "-o", "x.png", "--range", "0:100"}, range},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.arguments.back());
     const CliRun run = RunWith(c.arguments);
     EXPECT_EQ(run.status, kExitUsage);
-    EXPECT_EQ(run.err.rfind(std::string("vizerad-cli: ") + c.message + "\n", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("vizerad-cli: " + c.message + "\n", 0), 0u) << run.err;
   }
 }
 

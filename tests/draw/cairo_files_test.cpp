@@ -1,9 +1,14 @@
 // PNG, SVG and PDF files written by the render surfaces.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -154,6 +159,82 @@ TEST(CairoFiles, UnwritablePathsFail) {
   EXPECT_EQ(RenderSurface::Create(RenderFormat::Svg, 10, 10, missing + ".svg"), nullptr);
 }
 
+// The scene in `format` written to path; false when Finish failed, with its write error.
+bool WriteScene(RenderFormat format, const std::string& path, int& writeError) {
+  auto surface = RenderSurface::Create(format, 756, 468, path);
+  if (surface == nullptr) {
+    writeError = -1;
+    return false;
+  }
+  DrawScene(surface->GetCanvas(), 756, 468);
+  const bool finished = surface->Finish();
+  writeError = surface->WriteError();
+  return finished;
+}
+
+// Limits the size of the files this process writes while it lives; a write beyond the limit
+// then fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    applied_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  bool applied() const { return applied_; }
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = nullptr;
+  bool applied_ = false;
+};
+
+// cairo's PDF surface reported success when the write of the file's last part failed (the
+// fonts, the cross reference table, the trailer), so a PDF cut short on a full disk was taken
+// for a picture. Every format now fails when the very last byte cannot be written.
+TEST(CairoFiles, WriteThatFailsAtTheLastByteFailsFinish) {
+  const struct {
+    RenderFormat format;
+    const char* name;
+  } cases[] = {{RenderFormat::Png, "last-byte.png"},
+               {RenderFormat::Svg, "last-byte.svg"},
+               {RenderFormat::Pdf, "last-byte.pdf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = OutputPath(c.name);
+    int writeError = 0;
+    ASSERT_TRUE(WriteScene(c.format, path, writeError));
+    EXPECT_EQ(writeError, 0);
+    const auto size = std::filesystem::file_size(path);
+    ASSERT_GT(size, 1000u);
+    {
+      FileSizeLimit limit(size - 1);
+      ASSERT_TRUE(limit.applied());
+      EXPECT_FALSE(WriteScene(c.format, path, writeError));
+    }
+    EXPECT_EQ(writeError, EFBIG) << std::strerror(writeError);
+    EXPECT_EQ(std::filesystem::file_size(path), size - 1);
+    std::remove(path.c_str());
+  }
+}
+
+// /dev/full takes no byte: every format says so with ENOSPC, the reason a full disk gives.
+TEST(CairoFiles, FullDeviceFailsFinishWithNoSpace) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (RenderFormat format : {RenderFormat::Png, RenderFormat::Svg, RenderFormat::Pdf}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    int writeError = 0;
+    EXPECT_FALSE(WriteScene(format, "/dev/full", writeError));
+    EXPECT_EQ(writeError, ENOSPC) << std::strerror(writeError);
+  }
+}
+
 TEST(CairoFiles, ImpossibleSizesGiveNoSurface) {
   EXPECT_EQ(RenderSurface::Create(RenderFormat::Png, -1, 10, ""), nullptr);
   EXPECT_EQ(RenderSurface::Create(RenderFormat::Png, 10, -1, ""), nullptr);
@@ -165,6 +246,7 @@ TEST(CairoFiles, ProbeOnlyPngFinishesWithoutAFile) {
   ASSERT_NE(surface, nullptr);
   DrawScene(surface->GetCanvas(), 10, 10);
   EXPECT_TRUE(surface->Finish());
+  EXPECT_EQ(surface->WriteError(), 0);
 }
 
 }  // namespace

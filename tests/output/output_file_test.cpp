@@ -1,9 +1,14 @@
 #include "app/output/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,6 +116,76 @@ TEST(RenderOutput, FailedWriteLeavesTheOldPictureAndNoFragment) {
     EXPECT_EQ(status, 3);
     EXPECT_EQ(ReadAll(folder.path() / out), "the good picture");
     EXPECT_EQ(folder.Listing().find(".tmp"), std::string::npos) << folder.Listing();
+  }
+}
+
+// A file system of its own, small enough to be filled: a tmpfs mounted on a new folder, which
+// needs root (or the capability to mount). mounted() is false when it could not be mounted.
+class SmallFileSystem {
+ public:
+  SmallFileSystem() {
+    mounted_ =
+        ::mount("tmpfs", folder_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=512k") == 0;
+    if (!mounted_) error_ = std::strerror(errno);
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(folder_.path().c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& error() const { return error_; }
+  const fs::path& path() const { return folder_.path(); }
+  std::string Listing() const { return folder_.Listing(); }
+
+  // Fills the file system with the file "filler" and then gives `bytes` of it back.
+  bool FillLeaving(std::size_t bytes) const {
+    const std::string filler = (path() / "filler").string();
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const std::string block(4096, '\0');
+    off_t size = 0;
+    for (ssize_t written; (written = ::write(fd, block.data(), block.size())) > 0;) {
+      size += written;
+    }
+    const bool full = errno == ENOSPC;
+    const bool cut = ::ftruncate(fd, size > off_t(bytes) ? size - off_t(bytes) : 0) == 0;
+    ::close(fd);
+    return full && cut;
+  }
+
+ private:
+  Folder folder_;
+  bool mounted_ = false;
+  std::string error_;
+};
+
+// On a disk that filled up while the PDF was written, render exited 0 and put the PDF, cut off
+// where the disk was full, in place of the old file: cairo's PDF surface reported the failed
+// writes of the file's last part as success. PNG and SVG failed as they should, but their
+// message has to name the reason too.
+TEST(RenderOutput, FullDiskExitsWith3KeepsTheOldPictureAndSaysWhy) {
+  // Nothing free, and room for the start of each picture (a PDF's first 32 KiB hold its page;
+  // its fonts and the table of its objects come after).
+  for (const std::size_t free : {std::size_t(0), std::size_t(32) << 10}) {
+    for (const char* extension : {"png", "svg", "pdf"}) {
+      SCOPED_TRACE(std::string(extension) + " with " + std::to_string(free) + " bytes free");
+      SmallFileSystem disk;
+      if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.error();
+      Folder outside;  // for standard error, which must not need the full disk
+      fs::copy_file(kExamples / "rc-lowpass.txt", disk.path() / "net.txt");
+      const std::string out = std::string("picture.") + extension;
+      WriteAll(disk.path() / out, "the good picture");
+      ASSERT_TRUE(disk.FillLeaving(free));
+      const fs::path err = outside.path() / "stderr.txt";
+      const std::string command = "cd '" + disk.path().string() +
+                                  "' && '" VIZERAD_CLI_PATH "' render net.txt -o " + out +
+                                  " >/dev/null 2>'" + err.string() + "'";
+      const int raw = std::system(command.c_str());
+      EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 3);
+      EXPECT_EQ(ReadAll(err), "vizerad-cli: cannot write " + out + ": No space left on device\n");
+      // Equal to the old content exactly; a picture in its place is shown by its start only.
+      EXPECT_EQ(ReadAll(disk.path() / out).substr(0, 64), "the good picture");
+      EXPECT_EQ(disk.Listing().find(".tmp"), std::string::npos) << disk.Listing();
+    }
   }
 }
 

@@ -164,7 +164,7 @@ TEST(ExportSpiceCommand, UsageErrors) {
     const ProcessResult run = Export(c.arguments, scratch.path(), scratch.path());
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("vizerad-cli: " + c.reason + "\n\nUsage:\n", 0), 0u) << run.err;
+    EXPECT_EQ(run.err, "vizerad-cli: " + c.reason + "\nsee vizerad-cli --help\n");
     // Nothing was written but the runner's own capture files.
     EXPECT_EQ(Names(scratch.path()),
               (std::vector<std::string>{"process-stderr.txt", "process-stdout.txt"}));
