@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "errors/errors.h"
 #include "netlist/keyword_table.h"
@@ -101,6 +104,38 @@ void WarnAboutLoad(ReadContext& context, const NetworkDescription& d) {
   }
 }
 
+// "4", "4 and 5", "4, 5 and 6".
+std::string NodeList(const std::vector<int>& nodes) {
+  std::string text;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (i > 0) text += i + 1 == nodes.size() ? " and " : ", ";
+    text += std::to_string(nodes[i]);
+  }
+  return text;
+}
+
+// A node from the node count + 1 up to 15 is stamped, but the analysis never reads its row or
+// column, so it acts as ground for every element at it. The result stays; each element line
+// that names such nodes gets one warning, in the order the elements were read.
+// compat: F60 nodes above the node count warned; F29 they stay ground
+void WarnAboutNodesAboveTheCount(ReadContext& context, std::int32_t nodeCount) {
+  const std::string count = std::to_string(nodeCount);
+  for (const ElementNodeLine& element : context.elementNodes) {
+    std::vector<int> above;
+    for (const int node : element.nodes) {
+      if (node > nodeCount && std::find(above.begin(), above.end(), node) == above.end()) {
+        above.push_back(node);
+      }
+    }
+    if (above.empty()) continue;
+    std::sort(above.begin(), above.end());
+    const bool one = above.size() == 1;
+    context.lines.Warn(element.line, (one ? "node " : "nodes ") + NodeList(above) +
+                                         (one ? " is" : " are") + " above the node count " + count +
+                                         (one ? " and is" : " and are") + " taken as ground");
+  }
+}
+
 }  // namespace
 
 // compat: F18, F20 check order; unchecked settings
@@ -176,6 +211,7 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                SettingDetail(context, kNodeCount, d.nodeCount,
                              "a number of independent nodes from 2 to 15"));
   }
+  WarnAboutNodesAboveTheCount(context, d.nodeCount);
   // A load from -1 up to 0 stamps nothing: -1, the default, means no load.
   // compat: F15 a load of -1 .. 0 is no load
   if (d.sourceImpedance.re < 0.0 || d.loadImpedance.re < -1.0) {

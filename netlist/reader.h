@@ -14,9 +14,9 @@
 //
 // The reader's guesses (a letter that is no unit letter, text it does not read, a keyword that
 // is no keyword, a section given twice, a count or a name it cuts, a negative load, a zero
-// resistance, ...) are added to warnings, in the order they were made, also when an error
-// follows. They never change a result: the same file gives the same description and matrices
-// with or without them.
+// resistance, a node above the node count, ...) are added to warnings, in the order they were made,
+// also when an error follows. They never change a result: the same file gives the same description
+// and matrices with or without them.
 void ReadNetworkFile(const std::string& path, NetworkDescription& description,
                      ElementMatrices& matrices, ReadWarnings& warnings);
 // The same, for callers that do not show the warnings.

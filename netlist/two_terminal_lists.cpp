@@ -85,5 +85,6 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
                                  {value, 0.0, 0.0, 0.0},
                                  {},
                                  false});
+    context.elementNodes.push_back({lineNumber, {first, second, 0}});
   }
 }

@@ -162,6 +162,70 @@ TEST(AnalyseWarnings, ThoseNotListedAreCounted) {
   EXPECT_EQ(list.back()["line"], 0);
 }
 
+// What RunAnalyseCommand wrote on its two streams, and its status.
+CliRun RunAnalyseInProcess(const std::string& path, OutputFormat format) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  CliRun run;
+  run.status = RunAnalyseCommand(path, format, out, err);
+  const auto drain = [](std::FILE* file) {
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+      text.append(buffer, got);
+    }
+    std::fclose(file);
+    return text;
+  };
+  run.out = drain(out);
+  run.err = drain(err);
+  return run;
+}
+
+TEST(AnalyseWarnings, NodeAboveTheNodeCountIsNamedOnStandardErrorAndInTheJson) {
+  // An RC low-pass of two nodes whose capacitor, on line 17, was typed at node 3.
+  const std::string rc =
+      "/Amplitude\n1\n/Frequenz\n100\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
+      "/Anzahl_Stuetzwerte\n4\n/unabhaengige_Knoten\n2\n/Widerstaende\n1 2 1k\nNULL\n"
+      "/Kapazitaeten\n";
+  Scratch dir;
+  dir.Write("typo.txt", rc + "3 0 1u\nNULL\n");
+  dir.Write("without.txt", rc + "NULL\n");
+  const std::string typo = (dir.path() / "typo.txt").string();
+  const std::string warning = "node 3 is above the node count 2 and is taken as ground";
+
+  const CliRun csv = RunAnalyseInProcess(typo, OutputFormat::Csv);
+  EXPECT_EQ(csv.status, kExitOk);
+  EXPECT_EQ(csv.err, typo + ":17: warning: " + warning + "\n");
+  // The capacitor is at ground: the results are those of the resistor alone, |H| = 1 at every
+  // point, as before the warning.
+  const CliRun without =
+      RunAnalyseInProcess((dir.path() / "without.txt").string(), OutputFormat::Csv);
+  EXPECT_EQ(without.err, "");
+  EXPECT_EQ(csv.out, without.out);
+  std::istringstream rows(csv.out);
+  std::string row;
+  std::getline(rows, row);
+  int points = 0;
+  while (std::getline(rows, row)) {
+    std::istringstream fields(row);
+    std::string k, frequency, magnitude;
+    std::getline(fields, k, ',');
+    std::getline(fields, frequency, ',');
+    std::getline(fields, magnitude, ',');
+    EXPECT_EQ(magnitude, "1") << row;
+    ++points;
+  }
+  EXPECT_EQ(points, 4 + 3);
+
+  const CliRun json = RunAnalyseInProcess(typo, OutputFormat::Json);
+  ASSERT_EQ(json.status, kExitOk) << json.err;
+  const nlohmann::json document = nlohmann::json::parse(json.out);
+  const nlohmann::json expected = {{{"file", typo}, {"line", 17}, {"text", warning}}};
+  EXPECT_EQ(document["warnings"], expected);
+}
+
 TEST(AnalyseErrors, TheDetailGoesToStandardErrorAndTheConsoleLineStays) {
   Scratch dir;
   dir.Write("bad.txt", LowPass("0,5"));

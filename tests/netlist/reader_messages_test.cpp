@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -581,6 +583,168 @@ TEST_F(ReaderWarnings, AFileOfGuessesKeepsTheFirst200AndCountsTheRest) {
             "k?");
   // 250 resistors of 1 ohm in parallel.
   EXPECT_EQ(matrices_.g(1, 2), -250.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nodes above the node count: stamped, never read by the analysis, so they act as ground
+
+std::string ExampleText(const std::string& name) {
+  std::ifstream in(std::string(VIZERAD_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_FALSE(text.str().empty()) << name;
+  return text.str();
+}
+
+// Replaces the one occurrence of from in text.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(ReaderWarnings, AmplifierWithItsNodeCountLoweredNamesEachElementAtNode4) {
+  dir_.Write("database/OP1.dat", "1e6 75 2e5\n");
+  const std::string example = ExampleText("amplifier.txt");
+  Read(example);
+  ASSERT_TRUE(warnings_.empty()) << testing::PrintToString(WarningLines(warnings_));
+  const ElementMatrices asGiven = matrices_;
+
+  Read(Replaced(example, "/unabhaengige_Knoten\n4\n", "/unabhaengige_Knoten\n3\n"));
+  // The 4.7 kilohm resistor (line 26), the transistor's collector (38) and the op-amp's
+  // non-inverting input (44) are at node 4.
+  EXPECT_EQ(WarningLines(warnings_),
+            (std::vector<std::string>{
+                "network.txt:26: node 4 is above the node count 3 and is taken as ground",
+                "network.txt:38: node 4 is above the node count 3 and is taken as ground",
+                "network.txt:44: node 4 is above the node count 3 and is taken as ground",
+            }));
+  EXPECT_EQ(description_.nodeCount, 3);
+  // The warning changes nothing: every element is stamped as with four nodes.
+  EXPECT_EQ(matrices_.G, asGiven.G);
+  EXPECT_EQ(matrices_.C, asGiven.C);
+  EXPECT_EQ(matrices_.inverseInductance, asGiven.inverseInductance);
+}
+
+TEST_F(ReaderWarnings, RcLowPassWithItsCapacitorTypedAtNode3) {
+  Read(Replaced(ExampleText("rc-lowpass.txt"), "\n2 0 1u\n", "\n3 0 1u\n"));
+  EXPECT_EQ(WarningLines(warnings_),
+            std::vector<std::string>{
+                "network.txt:24: node 3 is above the node count 2 and is taken as ground"});
+  // Still stamped at node 3, which the analysis of two nodes never reads.
+  EXPECT_EQ(matrices_.c(3, 3), 1e-6);
+  EXPECT_EQ(matrices_.c(2, 2), 0.0);
+}
+
+TEST_F(ReaderWarnings, NodesAboveTheNodeCount) {
+  const std::string s = Settings();  // 3 nodes
+  const std::string h = "T\n0\n2.7k 1.5e-4 220 18u\n";
+  const std::string op = "OP\n0\n1M 75 200k\n";
+  const double gm = 200e3 / 75.0;
+  Expect({
+      {"a resistor, a capacitor and an inductor, each at its own line",
+       s + "/Widerstaende\n1 4 1k\nNULL\n/Kapazitaeten\n5 2 1u\nNULL\n/Induktivitaeten\n"
+           "1 2 1m\n15 0 1m\nNULL\n",
+       {"network.txt:14: node 4 is above the node count 3 and is taken as ground",
+        "network.txt:17: node 5 is above the node count 3 and is taken as ground",
+        "network.txt:21: node 15 is above the node count 3 and is taken as ground"},
+       [](D, M m) {
+         EXPECT_EQ(m.g(1, 4), -0.001);
+         EXPECT_EQ(m.c(5, 2), -1e-6);
+         EXPECT_EQ(m.inverseL(15, 15), -1000.0);
+       }},
+      {"both nodes of a resistor in one warning",
+       s + "/Widerstaende\n5 4 1k\nNULL\n",
+       {"network.txt:14: nodes 4 and 5 are above the node count 3 and are taken as ground"},
+       [](D, M m) { EXPECT_EQ(m.g(4, 5), -0.001); }},
+      {"a transistor's collector",
+       s + "/Transistoren\n" + h + "1 4 0\nNULL\n",
+       {"network.txt:17: node 4 is above the node count 3 and is taken as ground"},
+       [](D, M m) { EXPECT_EQ(m.g(1, 4), -1.5e-4 / 2.7e3); }},
+      {"all three terminals of a transistor",
+       s + "/Transistoren\n" + h + "6 5 4\nNULL\n",
+       {"network.txt:17: nodes 4, 5 and 6 are above the node count 3 and are taken as ground"},
+       [](D, M m) { EXPECT_EQ(m.g(6, 6), 1.0 / 2.7e3); }},
+      {"an op-amp's inputs",
+       s + "/Operationsverstaerker\n" + op + "4 5 3\nNULL\n",
+       {"network.txt:17: nodes 4 and 5 are above the node count 3 and are taken as ground"},
+       [gm](D, M m) { EXPECT_EQ(m.g(3, 4), -gm); }},
+      {"an op-amp's output tied to its inverting input is named once",
+       s + "/Operationsverstaerker\n" + op + "1 4 4\nNULL\n",
+       {"network.txt:17: node 4 is above the node count 3 and is taken as ground"},
+       [gm](D, M m) { EXPECT_EQ(m.g(4, 4), 1e-6 + gm); }},
+      {"the other guesses of the line come first",
+       s + "/Widerstaende\n1 4 1K\nNULL\n",
+       {"network.txt:14: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?",
+        "network.txt:14: node 4 is above the node count 3 and is taken as ground"},
+       [](D, M m) { EXPECT_EQ(m.g(1, 4), -1.0); }},
+      {"the node count after the lists",
+       "/Widerstaende\n1 4 1k\n2 3 1k\nNULL\n" + s,
+       {"network.txt:2: node 4 is above the node count 3 and is taken as ground"},
+       nullptr},
+      {"the later of two node counts counts",
+       s + "/Widerstaende\n1 3 1k\nNULL\n/unabhaengige_Knoten\n2\n",
+       {"network.txt:16: /unabhaengige_Knoten appears again (first at line 11): the later value "
+        "counts",
+        "network.txt:14: node 3 is above the node count 2 and is taken as ground"},
+       [](D d, M) { EXPECT_EQ(d.nodeCount, 2); }},
+      {"a larger node count later takes the warning back",
+       "/unabhaengige_Knoten\n2\n/Widerstaende\n1 3 1k\nNULL\n" + s,
+       {"network.txt:16: /unabhaengige_Knoten appears again (first at line 1): the later value "
+        "counts"},
+       [](D d, M) { EXPECT_EQ(d.nodeCount, 3); }},
+  });
+}
+
+TEST_F(ReaderWarnings, NoNodeAboveTheCountNoNewWarning) {
+  const std::string s = Settings();  // 3 nodes
+  Expect({
+      {"every node up to the count",
+       s + "/Widerstaende\n1 3 1k\n3 0 1k\nNULL\n/Transistoren\nT\n0\n2.7k 1.5e-4 220 18u\n"
+           "3 2 0\nNULL\n/Operationsverstaerker\nOP\n0\n1M 75 200k\n1 2 3\nNULL\n",
+       {},
+       nullptr},
+      // A line that ends its list stamps nothing; it has its own warning.
+      {"a first node outside 0 to 15 ends the list",
+       s + "/Widerstaende\n1 2 1k\n16 4 1k\n",
+       {"network.txt:15: '16 4 1k' ends the list, since its first node 16 is outside 0 to 15: the "
+        "lines up to the next keyword line are passed over"},
+       [](D, M m) { EXPECT_EQ(m.g(4, 4), 0.0); }},
+      {"an op-amp with both inputs at ground ends the list",
+       s + "/Operationsverstaerker\nOP\n0\n1M 75 200k\n0 0 5\n",
+       {"network.txt:17: '0 0 5': both inputs are at node 0, which ends the list: this op-amp and "
+        "the lines up to the next keyword line are passed over"},
+       [](D, M m) { EXPECT_TRUE(m.elements.empty()); }},
+  });
+  for (const char* name : {"amplifier.txt", "rc-lowpass.txt", "common-emitter.txt",
+                           "rl-highpass.txt", "two-stage-amplifier.txt", "active-bandpass.txt"}) {
+    SCOPED_TRACE(name);
+    ReadWarnings warnings;
+    ReadNetworkFile(std::string(VIZERAD_SOURCE_DIR) + "/examples/" + name, description_, matrices_,
+                    warnings);
+    EXPECT_TRUE(warnings.empty()) << testing::PrintToString(WarningLines(warnings));
+  }
+}
+
+TEST_F(ReaderWarnings, NodesAboveTheCountAreWarnedAboutBeforeALaterClosingError) {
+  const auto caught = CaughtErrorOf(
+      [&] { Read(Settings() + "/Widerstaende\n1 4 1k\nNULL\n/Lastwiderstand\n0\n"); });
+  EXPECT_EQ(caught.code, 15);
+  EXPECT_EQ(WarningLines(warnings_),
+            std::vector<std::string>{
+                "network.txt:14: node 4 is above the node count 3 and is taken as ground"});
+}
+
+TEST_F(ReaderWarnings, NodeWarningsCountTowardTheFirst200) {
+  std::string text = Settings() + "/Widerstaende\n";
+  for (int i = 0; i < 250; ++i) text += "1 4 1k\n";
+  Read(text + "NULL\n");
+  ASSERT_EQ(warnings_.listed().size(), ReadWarnings::kMaxListed);
+  EXPECT_EQ(warnings_.notListed(), 50u);
+  EXPECT_EQ(FormatDiagnostic(warnings_.listed().back()),
+            "network.txt:213: node 4 is above the node count 3 and is taken as ground");
 }
 
 }  // namespace
