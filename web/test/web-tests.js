@@ -4,6 +4,8 @@
 //    text boxes, and the same texts;
 //  - an edit changes the screen, a bad edit shows the error with its line and keeps the last
 //    good screen greyed, fixing it shows results again;
+//  - the reader's warnings are listed under the editor and their lines marked in amber (in a
+//    screenshot), and an edit that removes the cause takes them away;
 //  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte;
 //  - the log and dB boxes (and axis=log&magnitude=db in the address) give the screens of
 //    `vizerad-cli render --frequency-axis log --magnitude-scale db`; the mouse over a chart
@@ -96,6 +98,34 @@ async function compareWithPng(page, pngBase64, desktopBoxes) {
     return { differing, first, maskedShare: masked / (w * h), texts: window.vizerad.textLog.map((t) => t.text),
              widths: window.vizerad.textLog.map((t) => t.width) };
   }, pngBase64, desktopBoxes, TEXT_BOX_MARGIN);
+}
+
+// What the user sees: a screenshot of the page's viewport (PNG, base64). The canvas' own
+// pixels tell nothing of it: a pane of 0 px height clips a fully drawn canvas.
+async function screenshot(page) {
+  return page.screenshot({ encoding: "base64" });
+}
+
+// The share of a screenshot's pixels in a rectangle (viewport pixels, rounded inwards) that
+// have the colour rgb, each channel within tolerance; null for an empty rectangle.
+async function shotShare(page, shot, rect, rgb, tolerance = 0) {
+  return page.evaluate(async (shotPng, r, colour, near) => {
+    const bytes = Uint8Array.from(atob(shotPng), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+                                           { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const x0 = Math.max(0, Math.ceil(r.x)), y0 = Math.max(0, Math.ceil(r.y));
+    const x1 = Math.min(bitmap.width, Math.floor(r.x + r.w)), y1 = Math.min(bitmap.height, Math.floor(r.y + r.h));
+    if (x1 <= x0 || y1 <= y0) return null;
+    const data = context.getImageData(x0, y0, x1 - x0, y1 - y0).data;
+    let same = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (Math.abs(data[i] - colour[0]) <= near && Math.abs(data[i + 1] - colour[1]) <= near &&
+          Math.abs(data[i + 2] - colour[2]) <= near) ++same;
+    }
+    return same / (data.length / 4);
+  }, shot, rect, rgb, tolerance);
 }
 
 async function screenPixels(page) {
@@ -332,6 +362,65 @@ async function main() {
     check(state.error === "" && !state.stale && state.marked.length === 0, "fixing the line clears the error: " + JSON.stringify(state));
     const fixed = await screenPixels(page);
     check(fixed.digest === edited.digest, "fixing the line shows the results again");
+
+    console.log("warnings");
+    // The reader's warnings are listed under the editor and their lines marked in the gutter,
+    // in amber beside the error's red; an edit that removes the cause takes both away.
+    const AMBER = [255, 187, 0], RED = [255, 51, 51], WARNING_TEXT = [136, 85, 0];
+    const warned = await openPage(browser, base, "example=rc-lowpass", { width: 1600, height: 1000 });
+    const warningState = async () => warned.evaluate(() => {
+      const rectOf = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+      const marks = (kind) => Array.from(document.querySelectorAll("#gutter ." + kind));
+      const list = document.getElementById("warnings");
+      return { warnings: list ? list.textContent : null, error: document.getElementById("error").textContent,
+               warned: marks("warned").map((e) => e.textContent), marked: marks("bad").map((e) => e.textContent),
+               warnedRects: marks("warned").map(rectOf), markedRects: marks("bad").map(rectOf),
+               box: list ? rectOf(list) : { x: 0, y: 0, w: 0, h: 0 } };
+    });
+    const guess = "rc-lowpass.txt:21: warning: resistor value '2K' reads as 2: 'K' is no unit letter; did you mean k?";
+    let warnings = await warningState();
+    check(warnings.warnings === "" && warnings.warned.length === 0 && warnings.box.h === 0,
+          "the example has no warnings and shows no list: " + JSON.stringify(warnings));
+    await edit(warned, "1 2 1k", "1 2 2K");
+    warnings = await warningState();
+    check(warnings.warnings === guess, "'1 2 2K' lists the reader's warning under the editor: " + JSON.stringify(warnings.warnings));
+    check(JSON.stringify(warnings.warned) === JSON.stringify(["21"]) && warnings.marked.length === 0,
+          "line 21 is marked as warned, none as wrong: " + JSON.stringify([warnings.warned, warnings.marked]));
+    let shot = await screenshot(warned);
+    const line21 = warnings.warnedRects[0];
+    const amberShare = line21 ? await shotShare(warned, shot, line21, AMBER) : null;
+    check(amberShare !== null && amberShare > 0.5, "the screenshot shows line 21's number on amber: " + amberShare);
+    const box = warnings.box;
+    check(box.h > 0 && box.y >= 0 && box.y + box.h <= 1000 && box.x >= 0 && box.x + box.w <= 1600,
+          "the warnings' list stands in the window: " + JSON.stringify(box));
+    // Glyphs' edges blend into the white; their cores have the text's colour.
+    const textShare = box.h > 0 ? await shotShare(warned, shot, box, WARNING_TEXT, 48) : null;
+    check(textShare !== null && textShare > 0.01, "the screenshot shows the warning's text in its colour: " + textShare);
+
+    // An error after it: both lines marked, each in its colour, and the warning still listed.
+    await edit(warned, "1 2 2K\n", "1 2 2K\n1 2\n");
+    warnings = await warningState();
+    check(warnings.warnings === guess && /rc-lowpass\.txt:22: error: /.test(warnings.error),
+          "an error on line 22 lists the warning before it beside the error: " + JSON.stringify([warnings.warnings, warnings.error]));
+    check(JSON.stringify([warnings.warned, warnings.marked]) === JSON.stringify([["21"], ["22"]]),
+          "line 21 marked as warned, line 22 as wrong: " + JSON.stringify([warnings.warned, warnings.marked]));
+    shot = await screenshot(warned);
+    const shares = warnings.markedRects.length === 1 && warnings.warnedRects.length === 1
+        ? [await shotShare(warned, shot, warnings.warnedRects[0], AMBER), await shotShare(warned, shot, warnings.markedRects[0], RED),
+           await shotShare(warned, shot, warnings.markedRects[0], AMBER)]
+        : null;
+    check(shares !== null && shares[0] > 0.5 && shares[1] > 0.5 && shares[2] === 0,
+          "the screenshot shows line 21 on amber and line 22 on red: " + JSON.stringify(shares));
+
+    // The edit that removes both causes.
+    await edit(warned, "1 2 2K\n1 2\n", "1 2 1k\n");
+    warnings = await warningState();
+    check(warnings.warnings === "" && warnings.error === "" && warnings.warned.length === 0 && warnings.marked.length === 0 && warnings.box.h === 0,
+          "mending the line takes the warning and its mark away: " + JSON.stringify(warnings));
+    shot = await screenshot(warned);
+    const cleared = line21 ? await shotShare(warned, shot, line21, AMBER) : null;
+    check(cleared === 0, "the screenshot shows line 21's number without amber: " + cleared);
+    await warned.close();
 
     console.log("downloads");
     await edit(page, "2 0 2u", "2 0 1u");
