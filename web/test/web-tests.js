@@ -4,6 +4,8 @@
 //    text boxes, and the same texts;
 //  - an edit changes the screen, a bad edit shows the error with its line and keeps the last
 //    good screen greyed, fixing it shows results again;
+//  - the bare view (view=bare) shows the screen at the page's top left corner in a screenshot,
+//    with and without a size;
 //  - the reader's warnings are listed under the editor and their lines marked in amber (in a
 //    screenshot), and an edit that removes the cause takes them away;
 //  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte;
@@ -106,6 +108,48 @@ async function screenshot(page) {
   return page.screenshot({ encoding: "base64" });
 }
 
+// Compares the w x h pixels of a screenshot at (sx, sy) with those of vizerad-cli's PNG at
+// (px, py), outside the text boxes (the page's and the desktop's, in the PNG's pixels, widened
+// by TEXT_BOX_MARGIN). The page only decodes the two pictures.
+async function compareShotWithPng(page, shot, png, region, desktopBoxes) {
+  return page.evaluate(async (shotPng, cliPng, r, desktop, margin) => {
+    const decode = async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+                                             { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const seen = await decode(shotPng), theirs = await decode(cliPng);
+    if (r.sx < 0 || r.sy < 0 || r.sx + r.w > seen.w || r.sy + r.h > seen.h ||
+        r.px < 0 || r.py < 0 || r.px + r.w > theirs.w || r.py + r.h > theirs.h) {
+      return { outside: [seen.w, seen.h, theirs.w, theirs.h] };
+    }
+    const mask = new Uint8Array(theirs.w * theirs.h);
+    const boxes = window.vizerad.textLog.map((t) => [t.x, t.y, t.width, t.height]).concat(
+        desktop.map((t) => [t.x, t.y, t.width, t.height]));
+    for (const [x, y, bw, bh] of boxes) {
+      for (let row = Math.max(0, y - margin); row < Math.min(theirs.h, y + bh + margin); ++row) {
+        for (let col = Math.max(0, x - margin); col < Math.min(theirs.w, x + bw + margin); ++col) mask[row * theirs.w + col] = 1;
+      }
+    }
+    let compared = 0, differing = 0, first = null;
+    for (let row = 0; row < r.h; ++row) {
+      for (let col = 0; col < r.w; ++col) {
+        const p = (r.py + row) * theirs.w + r.px + col;
+        if (mask[p]) continue;
+        ++compared;
+        const o = p * 4, q = ((r.sy + row) * seen.w + r.sx + col) * 4;
+        if (seen.data[q] !== theirs.data[o] || seen.data[q + 1] !== theirs.data[o + 1] || seen.data[q + 2] !== theirs.data[o + 2]) {
+          if (differing++ === 0) first = { x: r.sx + col, y: r.sy + row, seen: Array.from(seen.data.slice(q, q + 3)), theirs: Array.from(theirs.data.slice(o, o + 3)) };
+        }
+      }
+    }
+    return { compared, differing, first };
+  }, shot, png, region, desktopBoxes, TEXT_BOX_MARGIN);
+}
+
 // The share of a screenshot's pixels in a rectangle (viewport pixels, rounded inwards) that
 // have the colour rgb, each channel within tolerance; null for an empty rectangle.
 async function shotShare(page, shot, rect, rgb, tolerance = 0) {
@@ -154,10 +198,10 @@ async function edit(page, from, to) {
 }
 
 // The desktop's picture and text boxes of a file with vizerad-cli's options, for compareWithPng.
-function desktopScreen(opts, work, source, mode, options, tag) {
+function desktopScreen(opts, work, source, mode, options, tag, size = { w: WIDTH, h: HEIGHT }) {
   const png = path.join(work, tag + ".png");
-  const rendered = run(opts.cli, ["render", source, "-o", png, "--size", WIDTH + "x" + HEIGHT, "--mode", String(mode), ...options]);
-  const listed = run(opts.texts, [source, String(mode), String(WIDTH), String(HEIGHT), ...options]);
+  const rendered = run(opts.cli, ["render", source, "-o", png, "--size", size.w + "x" + size.h, "--mode", String(mode), ...options]);
+  const listed = run(opts.texts, [source, String(mode), String(size.w), String(size.h), ...options]);
   const boxes = listed.stdout.toString().split("\n").filter((l) => l).map((l) => JSON.parse(l));
   return { ok: rendered.status === 0 && listed.status === 0, stderr: rendered.stderr + listed.stderr,
            png: rendered.status === 0 ? fs.readFileSync(png).toString("base64") : "", boxes };
@@ -338,6 +382,38 @@ async function main() {
         await page.close();
       }
     }
+
+    console.log("bare view");
+    // The README's view for embedding, as a user sees it in a 1600 x 1000 window: the screen of
+    // `vizerad-cli render` at the page's top left corner, the page's white beside it. (Its pane
+    // was 0 px high and clipped the canvas away: the page was white.)
+    const WINDOW = { width: 1600, height: 1000 };
+    const amplifierSource = path.join(opts.examples, "amplifier.txt");
+    const bareDesktop = desktopScreen(opts, work, amplifierSource, 1, [], "bare-amplifier");
+    check(bareDesktop.ok, "amplifier mode 1: vizerad-cli render exits 0 (" + bareDesktop.stderr + ")");
+    const bare = await openPage(browser, base, "example=amplifier&mode=1&size=" + WIDTH + "x" + HEIGHT + "&view=bare", WINDOW);
+    let bareShot = await screenshot(bare);
+    const bareSeen = await compareShotWithPng(bare, bareShot, bareDesktop.png, { sx: 0, sy: 0, px: 0, py: 0, w: WIDTH, h: HEIGHT }, bareDesktop.boxes);
+    check(bareSeen.compared > 0.75 * WIDTH * HEIGHT && bareSeen.differing === 0,
+          "the bare view's screenshot shows the screen at the top left: " + JSON.stringify(bareSeen));
+    const besideShare = await shotShare(bare, bareShot, { x: WIDTH, y: 0, w: WINDOW.width - WIDTH, h: WINDOW.height }, [255, 255, 255]);
+    const belowShare = await shotShare(bare, bareShot, { x: 0, y: HEIGHT, w: WIDTH, h: WINDOW.height - HEIGHT }, [255, 255, 255]);
+    check(besideShare === 1 && belowShare === 1, "beside and below the screen the bare page is white: " + JSON.stringify([besideShare, belowShare]));
+    await bare.close();
+    // Without a size the bare canvas fills the window, and follows it when only its height changes.
+    const filling = await openPage(browser, base, "example=amplifier&mode=1&view=bare", WINDOW);
+    for (const size of [{ w: WINDOW.width, h: WINDOW.height }, { w: WINDOW.width, h: 800 }]) {
+      const label = "the bare view without a size in a " + size.w + " x " + size.h + " window";
+      if (size.h !== WINDOW.height) {
+        await filling.setViewport({ width: size.w, height: size.h });
+        await filling.waitForFunction((h) => document.getElementById("screen").height === h, { timeout: 5000 }, size.h).catch(() => {});
+      }
+      const desktop = desktopScreen(opts, work, amplifierSource, 1, [], "bare-filling-" + size.h, size);
+      check(desktop.ok, label + ": vizerad-cli render exits 0 (" + desktop.stderr + ")");
+      const seen = await compareShotWithPng(filling, await screenshot(filling), desktop.png, { sx: 0, sy: 0, px: 0, py: 0, w: size.w, h: size.h }, desktop.boxes);
+      check(seen.compared > 0.75 * size.w * size.h && seen.differing === 0, label + ": the screenshot is vizerad-cli's screen at that size: " + JSON.stringify(seen));
+    }
+    await filling.close();
 
     console.log("editor");
     const page = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT);
