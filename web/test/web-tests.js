@@ -6,6 +6,9 @@
 //    good screen greyed, fixing it shows results again;
 //  - the bare view (view=bare) shows the screen at the page's top left corner in a screenshot,
 //    with and without a size;
+//  - the README's sample address in a 1600 x 1000 window, and the bare view at a size larger
+//    than the window: dragging the scroll bars to their ends shows the screen's bottom right
+//    corner in a screenshot;
 //  - the reader's warnings are listed under the editor and their lines marked in amber (in a
 //    screenshot), and an edit that removes the cause takes them away;
 //  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte;
@@ -697,6 +700,60 @@ async function main() {
     const droppedCsv = await download(browser, dropped, "#csv", work, "rl-highpass.csv");
     checkNumbers("dropped rl-highpass.txt", droppedCsv,
                  run(opts.cli, ["analyse", path.join(opts.examples, "rl-highpass.txt")]), compareCsv);
+
+    console.log("scroll bars in a 1600 x 1000 window");
+    // A canvas of a fixed size larger than the room it has scrolls, and dragging the scroll bars
+    // to their ends shows the screen's bottom right corner. (The README's sample address was
+    // clipped without scroll bars.) Scroll bars show in this browser's screenshots.
+    const scrolling = await puppeteer.launch({ executablePath: process.env.CHROMIUM, headless: "new",
+                                               args: args.filter((a) => a !== "--hide-scrollbars"),
+                                               ignoreDefaultArgs: ["--hide-scrollbars"] });
+    try {
+      const cases = [
+        // The README's sample address: the pane beside the editor scrolls.
+        { label: "the sample address", query: "example=amplifier&mode=1&size=" + WIDTH + "x" + HEIGHT,
+          mode: 1, size: { w: WIDTH, h: HEIGHT }, source: path.join(opts.examples, "amplifier.txt"), box: "pane" },
+        // The bare view at a size larger than the window: the page scrolls.
+        { label: "the bare view at 2000 x 1200", query: "example=rc-lowpass&size=2000x1200&view=bare",
+          mode: 0, size: { w: 2000, h: 1200 }, source: path.join(opts.examples, "rc-lowpass.txt"), box: null },
+      ];
+      for (const c of cases) {
+        const desktop = desktopScreen(opts, work, c.source, c.mode, [], "scrolled-" + c.size.w, c.size);
+        check(desktop.ok, c.label + ": vizerad-cli render exits 0 (" + desktop.stderr + ")");
+        const page = await openPage(scrolling, base, c.query, WINDOW);
+        // The client area of what scrolls, and its border box, whose edges hold the scroll bars.
+        const area = await page.evaluate((id) => {
+          if (id === null) {
+            const root = document.documentElement;
+            return { x: 0, y: 0, w: root.clientWidth, h: root.clientHeight, right: window.innerWidth, bottom: window.innerHeight };
+          }
+          const e = document.getElementById(id), r = e.getBoundingClientRect();
+          return { x: r.left + e.clientLeft, y: r.top + e.clientTop, w: e.clientWidth, h: e.clientHeight, right: r.right, bottom: r.bottom };
+        }, c.box);
+        check(area.w < c.size.w && area.h < c.size.h, c.label + ": the canvas is larger than its room: " + JSON.stringify(area));
+        const region = (px, py) => ({ sx: Math.round(area.x), sy: Math.round(area.y), px, py, w: area.w, h: area.h });
+        let seen = await compareShotWithPng(page, await screenshot(page), desktop.png, region(0, 0), desktop.boxes);
+        check(seen.compared > 0.5 * area.w * area.h && seen.differing === 0, c.label + ": the screen's top left corner shows first: " + JSON.stringify(seen));
+        // Each thumb, which covers most of its track from the start, dragged past its end.
+        const barX = area.x + area.w + (area.right - area.x - area.w) / 2;
+        const barY = area.y + area.h + (area.bottom - area.y - area.h) / 2;
+        await page.mouse.move(barX, area.y + area.h / 2);
+        await page.mouse.down();
+        await page.mouse.move(barX, WINDOW.height - 5, { steps: 5 });
+        await page.mouse.up();
+        await page.mouse.move(area.x + 0.3 * area.w, barY);
+        await page.mouse.down();
+        await page.mouse.move(WINDOW.width - 5, barY, { steps: 5 });
+        await page.mouse.up();
+        seen = await compareShotWithPng(page, await screenshot(page), desktop.png, region(c.size.w - area.w, c.size.h - area.h), desktop.boxes);
+        check(seen.compared > 0.5 * area.w * area.h && seen.differing === 0,
+              c.label + ": dragging the scroll bars to their ends shows the screen's bottom right corner: " + JSON.stringify(seen));
+        check(await page.evaluate(() => window.vizerad.sourceFrequency()) === null, c.label + ": dragging the scroll bars moves no source frequency");
+        await page.close();
+      }
+    } finally {
+      await scrolling.close();
+    }
   } finally {
     await browser.close();
     server.close();
