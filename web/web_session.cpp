@@ -51,7 +51,8 @@ void WebSession::KeepError(const FatalErrorException& failure) {
   error_.present = true;
   error_.code = static_cast<int>(failure.code());
   error_.consoleLine = Trimmed(ConsoleLine(failure.code()));
-  error_.detail = failure.hasDetail() ? FormatDiagnostic(failure.detail(), "error") : "";
+  // compat: B13 the error's detail in UTF-8
+  error_.detail = failure.hasDetail() ? DiagnosticUtf8(failure.detail(), "error") : "";
   error_.line = failure.hasDetail() ? failure.detail().line : 0;
 }
 

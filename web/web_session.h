@@ -24,7 +24,7 @@ struct WebError {
   bool present = false;
   int code = 0;
   std::string consoleLine;  // the line vizerad-cli prints, without the line breaks around it
-  std::string detail;       // "FILE:LINE: error: TEXT", empty when nothing more is known
+  std::string detail;       // "FILE:LINE: error: TEXT" in UTF-8, empty when nothing more is known
   int line = 0;             // line of the network file, 0 when unknown
 };
 

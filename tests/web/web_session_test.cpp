@@ -102,6 +102,20 @@ TEST(WebSession, BadEditKeepsTheLastGoodRunAndReportsItsLine) {
   EXPECT_FALSE(Pixels(session) == goodScreen) << "another capacitor, another curve";
 }
 
+// The detail quoted the file's Windows-1252 bytes as they were, and the page, which reads UTF-8,
+// showed the replacement character for them.
+TEST(WebSession, ErrorDetailQuotesTheFileInUtf8) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string bad = file.Write("1 2 1k", "1 2 \xE4");  // a Windows-1252 a-umlaut
+  EXPECT_FALSE(session.Render(&bad, 756, 468, -1));
+  EXPECT_EQ(session.error().detail,
+            bad +
+                ":21: error: '1 2 \xC3\xA4' has no resistor value, and a value greater than 0 is "
+                "needed; expected: node node value, as in 1 3 10k");
+}
+
 // The page listed no warning: "1 2 2K" made a 2 ohm resistor, and only the JSON download said so.
 TEST(WebSession, ListsTheReadersWarningsWithTheirLinesUntilAnEditRemovesTheCause) {
   EditedFile file;

@@ -441,6 +441,15 @@ async function main() {
     check(state.error === "" && !state.stale && state.marked.length === 0, "fixing the line clears the error: " + JSON.stringify(state));
     const fixed = await screenPixels(page);
     check(fixed.digest === edited.digest, "fixing the line shows the results again");
+    // The error quotes the line as the editor shows it. (Its detail came in the file's
+    // Windows-1252 bytes, and the page showed the replacement character for the letter.)
+    await edit(page, "1 2 1k\n", "1 2 \u00e4\n");
+    state = await pageState(page);
+    check(state.error.includes("rc-lowpass.txt:21: error: '1 2 \u00e4' has no resistor value"),
+          "the error quotes the line with its letter: " + JSON.stringify(state.error));
+    await edit(page, "1 2 \u00e4\n", "1 2 1k\n");
+    state = await pageState(page);
+    check(state.error === "" && !state.stale, "mending the line clears that error: " + JSON.stringify(state));
 
     console.log("warnings");
     // The reader's warnings are listed under the editor and their lines marked in the gutter,
