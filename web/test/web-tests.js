@@ -760,6 +760,22 @@ async function main() {
         check(await page.evaluate(() => window.vizerad.sourceFrequency()) === null, c.label + ": dragging the scroll bars moves no source frequency");
         await page.close();
       }
+      // Without a size the canvas takes the pane's size, and no scroll bar covers any of it.
+      const following = await openPage(scrolling, base, "example=amplifier&mode=1", WINDOW);
+      const pane = await following.evaluate(() => {
+        const p = document.getElementById("pane"), r = p.getBoundingClientRect();
+        return { x: r.left, y: r.top, w: r.width, h: r.height, clientW: p.clientWidth, clientH: p.clientHeight };
+      });
+      check(pane.clientW === Math.round(pane.w) && pane.clientH === Math.round(pane.h),
+            "without a size the pane keeps its whole width and height: no scroll bars " + JSON.stringify(pane));
+      const paneSize = { w: pane.clientW, h: pane.clientH };
+      const paneDesktop = desktopScreen(opts, work, path.join(opts.examples, "amplifier.txt"), 1, [], "following-pane", paneSize);
+      check(paneDesktop.ok, "amplifier at the pane's size: vizerad-cli render exits 0 (" + paneDesktop.stderr + ")");
+      const seen = await compareShotWithPng(following, await screenshot(following), paneDesktop.png,
+                                            { sx: Math.round(pane.x), sy: Math.round(pane.y), px: 0, py: 0, w: paneSize.w, h: paneSize.h }, paneDesktop.boxes);
+      check(seen.compared > 0.5 * paneSize.w * paneSize.h && seen.differing === 0,
+            "without a size the screenshot of the pane is the whole screen at the pane's size: " + JSON.stringify(seen));
+      await following.close();
     } finally {
       await scrolling.close();
     }
