@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "draw/text_encoding.h"
 #include "web/web_session.h"
@@ -250,6 +251,25 @@ EMSCRIPTEN_KEEPALIVE const char* vz_error_text(WebApp* app) {
   app->output = error.consoleLine;
   if (!error.detail.empty()) app->output += "\n" + error.detail;
   return app->output.c_str();
+}
+
+// compat: B10 the reader's warnings under the editor
+// The reader's warnings about the file last read (WebSession::listedWarnings): how many lines
+// the list has, the text of line i as UTF-8 ("FILE:LINE: warning: TEXT"), and the line of the
+// network file it is about (0: none). Out of range: an empty text and line 0.
+EMSCRIPTEN_KEEPALIVE int vz_warning_count(WebApp* app) {
+  return static_cast<int>(app->session.listedWarnings().size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vz_warning_text(WebApp* app, int i) {
+  const std::vector<WebWarning>& listed = app->session.listedWarnings();
+  app->output = i >= 0 && i < static_cast<int>(listed.size()) ? listed[i].text : "";
+  return app->output.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_warning_line(WebApp* app, int i) {
+  const std::vector<WebWarning>& listed = app->session.listedWarnings();
+  return i >= 0 && i < static_cast<int>(listed.size()) ? listed[i].line : 0;
 }
 
 // compat: B1 browser phases may differ in the last places

@@ -1,10 +1,12 @@
 #include "web/web_session.h"
 
 #include "app/analysis_run.h"
+#include "app/diagnostic_text.h"
 #include "app/explored_model.h"
 #include "app/output/result_formats.h"
 #include "app/redraw.h"
 #include "errors/errors.h"
+#include "netlist/reader.h"
 
 namespace {
 // The console line without the blank lines around it.
@@ -13,13 +15,44 @@ std::string Trimmed(const std::string& text) {
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of("\r\n") - first + 1);
 }
+
+// compat: B10 a failed run lists the warnings before its error
+// The warnings a failed run made before its error: the run keeps none, so the file is read
+// again up to the error.
+ReadWarnings WarningsBeforeTheError(const std::string& path) {
+  ReadWarnings warnings;
+  NetworkDescription description;
+  ElementMatrices matrices;
+  try {
+    ReadNetworkFile(path, description, matrices, warnings);
+  } catch (const FatalErrorException&) {
+    // The run's own error, kept already.
+  }
+  return warnings;
+}
+
+// The reader warns about the network file only, so each line given is one of the editor's.
+std::vector<WebWarning> ListedWarnings(const ReadWarnings& warnings) {
+  std::vector<WebWarning> listed;
+  for (const Diagnostic& warning : warnings.listed()) {
+    listed.push_back({DiagnosticUtf8(warning, "warning"), warning.line});
+  }
+  if (warnings.notListed() > 0) {
+    const std::string file = warnings.listed().empty() ? "" : warnings.listed().back().file;
+    const Diagnostic more{file, 0,
+                          std::to_string(warnings.notListed()) + " more warnings are not listed"};
+    listed.push_back({DiagnosticUtf8(more, "warning"), 0});
+  }
+  return listed;
+}
 }  // namespace
 
 void WebSession::KeepError(const FatalErrorException& failure) {
   error_.present = true;
   error_.code = static_cast<int>(failure.code());
   error_.consoleLine = Trimmed(ConsoleLine(failure.code()));
-  error_.detail = failure.hasDetail() ? FormatDiagnostic(failure.detail(), "error") : "";
+  // compat: B13 the error's detail in UTF-8
+  error_.detail = failure.hasDetail() ? DiagnosticUtf8(failure.detail(), "error") : "";
   error_.line = failure.hasDetail() ? failure.detail().line : 0;
 }
 
@@ -62,6 +95,7 @@ bool WebSession::Render(const std::string* path, int width, int height,
     try {
       RunAnalysis(*canvas_, session_, model_, settings_);
       warnings_ = model_.warnings();
+      listedWarnings_ = ListedWarnings(warnings_);
       error_ = WebError{};
       gestures_.ModelChanged();
       if (reread) KeepChoices(kept, before);
@@ -69,6 +103,8 @@ bool WebSession::Render(const std::string* path, int width, int height,
       completed = false;
       session_.pendingPath.reset();
       KeepError(failure);
+      warnings_ = WarningsBeforeTheError(*path);
+      listedWarnings_ = ListedWarnings(warnings_);
       canvas_->Clear();
       if (!session_.loaded) {
         ShowErrorScreen(*canvas_, session_.layout, errors_, ErrorMessage(failure.code()));

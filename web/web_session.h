@@ -24,8 +24,14 @@ struct WebError {
   bool present = false;
   int code = 0;
   std::string consoleLine;  // the line vizerad-cli prints, without the line breaks around it
-  std::string detail;       // "FILE:LINE: error: TEXT", empty when nothing more is known
+  std::string detail;       // "FILE:LINE: error: TEXT" in UTF-8, empty when nothing more is known
   int line = 0;             // line of the network file, 0 when unknown
+};
+
+// A warning of the reader as the page lists it under the editor.
+struct WebWarning {
+  std::string text;  // "FILE:LINE: warning: TEXT" in UTF-8, as vizerad-cli prints it
+  int line = 0;      // the line of the network file it is about; 0 when it names none
 };
 
 // The view's choices a repaint takes after the run, as the page's controls give them; -1
@@ -103,7 +109,11 @@ class WebSession {
   // file's model when the explored one cannot be made, and no Bode values (written as nan and
   // null) when the points beside the source frequency cannot be analysed.
   std::string Results(OutputFormat format);
+  // The reader's warnings about the file last read: those of the last completed run, or after
+  // a failed one those made before its error (as vizerad-cli prints them before the error).
   const ReadWarnings& warnings() const { return warnings_; }
+  // The same as the page lists them, with a last line counting those beyond the list.
+  const std::vector<WebWarning>& listedWarnings() const { return listedWarnings_; }
 
  private:
   GestureView View() { return GestureView{session_, model_, settings_}; }
@@ -129,6 +139,7 @@ class WebSession {
   ErrorReporting errors_;
   WebError error_;
   ReadWarnings warnings_;
+  std::vector<WebWarning> listedWarnings_;
   ChartGestures gestures_;
   std::vector<std::uint32_t> finished_;  // the screen without the overlay
 };

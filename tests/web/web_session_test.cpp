@@ -102,6 +102,89 @@ TEST(WebSession, BadEditKeepsTheLastGoodRunAndReportsItsLine) {
   EXPECT_FALSE(Pixels(session) == goodScreen) << "another capacitor, another curve";
 }
 
+// The detail quoted the file's Windows-1252 bytes as they were, and the page, which reads UTF-8,
+// showed the replacement character for them.
+TEST(WebSession, ErrorDetailQuotesTheFileInUtf8) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string bad = file.Write("1 2 1k", "1 2 \xE4");  // a Windows-1252 a-umlaut
+  EXPECT_FALSE(session.Render(&bad, 756, 468, -1));
+  EXPECT_EQ(session.error().detail,
+            bad +
+                ":21: error: '1 2 \xC3\xA4' has no resistor value, and a value greater than 0 is "
+                "needed; expected: node node value, as in 1 3 10k");
+}
+
+// The page listed no warning: "1 2 2K" made a 2 ohm resistor, and only the JSON download said so.
+TEST(WebSession, ListsTheReadersWarningsWithTheirLinesUntilAnEditRemovesTheCause) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string guessed = file.Write("1 2 1k", "1 2 2K");
+  ASSERT_TRUE(session.Render(&guessed, 756, 468, -1));
+  ASSERT_EQ(session.listedWarnings().size(), 1u);
+  EXPECT_EQ(session.listedWarnings()[0].text,
+            guessed +
+                ":21: warning: resistor value '2K' reads as 2: 'K' is no unit letter; did "
+                "you mean k?");
+  EXPECT_EQ(session.listedWarnings()[0].line, 21);
+
+  // Another screen of the same run keeps them.
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, 1));
+  EXPECT_EQ(session.listedWarnings().size(), 1u);
+
+  const std::string mended = file.Write("1 2 1k", "1 2 2k");
+  ASSERT_TRUE(session.Render(&mended, 756, 468, -1));
+  EXPECT_TRUE(session.listedWarnings().empty());
+  EXPECT_TRUE(session.warnings().empty());
+}
+
+// As vizerad-cli prints them before the error; the warnings of the last good run were about
+// a text the editor no longer holds.
+TEST(WebSession, AFailedRunListsTheWarningsMadeBeforeItsError) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string guessed = file.Write("2 0 1u", "2 0 1U");
+  ASSERT_TRUE(session.Render(&guessed, 756, 468, -1));
+  ASSERT_EQ(session.listedWarnings().size(), 1u);
+  EXPECT_EQ(session.listedWarnings()[0].line, 24);
+
+  // The error on line 22 stops the read before line 24.
+  const std::string bad = file.Write("1 2 1k", "1 2 2K\n1 2");
+  EXPECT_FALSE(session.Render(&bad, 756, 468, -1));
+  EXPECT_EQ(session.error().line, 22);
+  ASSERT_EQ(session.listedWarnings().size(), 1u);
+  EXPECT_EQ(session.listedWarnings()[0].text,
+            bad +
+                ":21: warning: resistor value '2K' reads as 2: 'K' is no unit letter; did you "
+                "mean k?");
+  EXPECT_EQ(session.listedWarnings()[0].line, 21);
+
+  const std::string errorOnly = file.Write("1 2 1k", "1 2");
+  EXPECT_FALSE(session.Render(&errorOnly, 756, 468, -1));
+  EXPECT_TRUE(session.listedWarnings().empty());
+}
+
+// Beyond the reader's list, one line counts the rest and marks no line.
+TEST(WebSession, WarningsBeyondTheListAreCountedOnALineOfTheirOwn) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  // 205 resistors in parallel, each with a "K" that is no unit letter.
+  std::string resistors;
+  for (int i = 0; i < 205; ++i) resistors += "1 2 1K\n";
+  const std::string many = file.Write("1 2 1k\n", resistors);
+  ASSERT_TRUE(session.Render(&many, 756, 468, -1));
+  const std::vector<WebWarning>& listed = session.listedWarnings();
+  ASSERT_EQ(listed.size(), ReadWarnings::kMaxListed + 1);
+  EXPECT_EQ(listed[0].line, 21);
+  EXPECT_EQ(listed[ReadWarnings::kMaxListed - 1].line, 220);
+  EXPECT_EQ(listed.back().text, many + ": warning: 5 more warnings are not listed");
+  EXPECT_EQ(listed.back().line, 0);
+}
+
 TEST(WebSession, BadFirstFileShowsTheErrorScreen) {
   EditedFile file;
   RecordingPainter painter;

@@ -4,6 +4,13 @@
 //    text boxes, and the same texts;
 //  - an edit changes the screen, a bad edit shows the error with its line and keeps the last
 //    good screen greyed, fixing it shows results again;
+//  - the bare view (view=bare) shows the screen at the page's top left corner in a screenshot,
+//    with and without a size;
+//  - the README's sample address in a 1600 x 1000 window, and the bare view at a size larger
+//    than the window: dragging the scroll bars to their ends shows the screen's bottom right
+//    corner in a screenshot;
+//  - the reader's warnings are listed under the editor and their lines marked in amber (in a
+//    screenshot), and an edit that removes the cause takes them away;
 //  - the CSV and JSON downloads equal `vizerad-cli analyse` byte for byte;
 //  - the log and dB boxes (and axis=log&magnitude=db in the address) give the screens of
 //    `vizerad-cli render --frequency-axis log --magnitude-scale db`; the mouse over a chart
@@ -98,6 +105,76 @@ async function compareWithPng(page, pngBase64, desktopBoxes) {
   }, pngBase64, desktopBoxes, TEXT_BOX_MARGIN);
 }
 
+// What the user sees: a screenshot of the page's viewport (PNG, base64). The canvas' own
+// pixels tell nothing of it: a pane of 0 px height clips a fully drawn canvas.
+async function screenshot(page) {
+  return page.screenshot({ encoding: "base64" });
+}
+
+// Compares the w x h pixels of a screenshot at (sx, sy) with those of vizerad-cli's PNG at
+// (px, py), outside the text boxes (the page's and the desktop's, in the PNG's pixels, widened
+// by TEXT_BOX_MARGIN). The page only decodes the two pictures.
+async function compareShotWithPng(page, shot, png, region, desktopBoxes) {
+  return page.evaluate(async (shotPng, cliPng, r, desktop, margin) => {
+    const decode = async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+                                             { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+      const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, data: context.getImageData(0, 0, bitmap.width, bitmap.height).data };
+    };
+    const seen = await decode(shotPng), theirs = await decode(cliPng);
+    if (r.sx < 0 || r.sy < 0 || r.sx + r.w > seen.w || r.sy + r.h > seen.h ||
+        r.px < 0 || r.py < 0 || r.px + r.w > theirs.w || r.py + r.h > theirs.h) {
+      return { outside: [seen.w, seen.h, theirs.w, theirs.h] };
+    }
+    const mask = new Uint8Array(theirs.w * theirs.h);
+    const boxes = window.vizerad.textLog.map((t) => [t.x, t.y, t.width, t.height]).concat(
+        desktop.map((t) => [t.x, t.y, t.width, t.height]));
+    for (const [x, y, bw, bh] of boxes) {
+      for (let row = Math.max(0, y - margin); row < Math.min(theirs.h, y + bh + margin); ++row) {
+        for (let col = Math.max(0, x - margin); col < Math.min(theirs.w, x + bw + margin); ++col) mask[row * theirs.w + col] = 1;
+      }
+    }
+    let compared = 0, differing = 0, first = null;
+    for (let row = 0; row < r.h; ++row) {
+      for (let col = 0; col < r.w; ++col) {
+        const p = (r.py + row) * theirs.w + r.px + col;
+        if (mask[p]) continue;
+        ++compared;
+        const o = p * 4, q = ((r.sy + row) * seen.w + r.sx + col) * 4;
+        if (seen.data[q] !== theirs.data[o] || seen.data[q + 1] !== theirs.data[o + 1] || seen.data[q + 2] !== theirs.data[o + 2]) {
+          if (differing++ === 0) first = { x: r.sx + col, y: r.sy + row, seen: Array.from(seen.data.slice(q, q + 3)), theirs: Array.from(theirs.data.slice(o, o + 3)) };
+        }
+      }
+    }
+    return { compared, differing, first };
+  }, shot, png, region, desktopBoxes, TEXT_BOX_MARGIN);
+}
+
+// The share of a screenshot's pixels in a rectangle (viewport pixels, rounded inwards) that
+// have the colour rgb, each channel within tolerance; null for an empty rectangle.
+async function shotShare(page, shot, rect, rgb, tolerance = 0) {
+  return page.evaluate(async (shotPng, r, colour, near) => {
+    const bytes = Uint8Array.from(atob(shotPng), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+                                           { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const x0 = Math.max(0, Math.ceil(r.x)), y0 = Math.max(0, Math.ceil(r.y));
+    const x1 = Math.min(bitmap.width, Math.floor(r.x + r.w)), y1 = Math.min(bitmap.height, Math.floor(r.y + r.h));
+    if (x1 <= x0 || y1 <= y0) return null;
+    const data = context.getImageData(x0, y0, x1 - x0, y1 - y0).data;
+    let same = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (Math.abs(data[i] - colour[0]) <= near && Math.abs(data[i + 1] - colour[1]) <= near &&
+          Math.abs(data[i + 2] - colour[2]) <= near) ++same;
+    }
+    return same / (data.length / 4);
+  }, shot, rect, rgb, tolerance);
+}
+
 async function screenPixels(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById("screen");
@@ -124,10 +201,10 @@ async function edit(page, from, to) {
 }
 
 // The desktop's picture and text boxes of a file with vizerad-cli's options, for compareWithPng.
-function desktopScreen(opts, work, source, mode, options, tag) {
+function desktopScreen(opts, work, source, mode, options, tag, size = { w: WIDTH, h: HEIGHT }) {
   const png = path.join(work, tag + ".png");
-  const rendered = run(opts.cli, ["render", source, "-o", png, "--size", WIDTH + "x" + HEIGHT, "--mode", String(mode), ...options]);
-  const listed = run(opts.texts, [source, String(mode), String(WIDTH), String(HEIGHT), ...options]);
+  const rendered = run(opts.cli, ["render", source, "-o", png, "--size", size.w + "x" + size.h, "--mode", String(mode), ...options]);
+  const listed = run(opts.texts, [source, String(mode), String(size.w), String(size.h), ...options]);
   const boxes = listed.stdout.toString().split("\n").filter((l) => l).map((l) => JSON.parse(l));
   return { ok: rendered.status === 0 && listed.status === 0, stderr: rendered.stderr + listed.stderr,
            png: rendered.status === 0 ? fs.readFileSync(png).toString("base64") : "", boxes };
@@ -309,6 +386,38 @@ async function main() {
       }
     }
 
+    console.log("bare view");
+    // The README's view for embedding, as a user sees it in a 1600 x 1000 window: the screen of
+    // `vizerad-cli render` at the page's top left corner, the page's white beside it. (Its pane
+    // was 0 px high and clipped the canvas away: the page was white.)
+    const WINDOW = { width: 1600, height: 1000 };
+    const amplifierSource = path.join(opts.examples, "amplifier.txt");
+    const bareDesktop = desktopScreen(opts, work, amplifierSource, 1, [], "bare-amplifier");
+    check(bareDesktop.ok, "amplifier mode 1: vizerad-cli render exits 0 (" + bareDesktop.stderr + ")");
+    const bare = await openPage(browser, base, "example=amplifier&mode=1&size=" + WIDTH + "x" + HEIGHT + "&view=bare", WINDOW);
+    let bareShot = await screenshot(bare);
+    const bareSeen = await compareShotWithPng(bare, bareShot, bareDesktop.png, { sx: 0, sy: 0, px: 0, py: 0, w: WIDTH, h: HEIGHT }, bareDesktop.boxes);
+    check(bareSeen.compared > 0.75 * WIDTH * HEIGHT && bareSeen.differing === 0,
+          "the bare view's screenshot shows the screen at the top left: " + JSON.stringify(bareSeen));
+    const besideShare = await shotShare(bare, bareShot, { x: WIDTH, y: 0, w: WINDOW.width - WIDTH, h: WINDOW.height }, [255, 255, 255]);
+    const belowShare = await shotShare(bare, bareShot, { x: 0, y: HEIGHT, w: WIDTH, h: WINDOW.height - HEIGHT }, [255, 255, 255]);
+    check(besideShare === 1 && belowShare === 1, "beside and below the screen the bare page is white: " + JSON.stringify([besideShare, belowShare]));
+    await bare.close();
+    // Without a size the bare canvas fills the window, and follows it when only its height changes.
+    const filling = await openPage(browser, base, "example=amplifier&mode=1&view=bare", WINDOW);
+    for (const size of [{ w: WINDOW.width, h: WINDOW.height }, { w: WINDOW.width, h: 800 }]) {
+      const label = "the bare view without a size in a " + size.w + " x " + size.h + " window";
+      if (size.h !== WINDOW.height) {
+        await filling.setViewport({ width: size.w, height: size.h });
+        await filling.waitForFunction((h) => document.getElementById("screen").height === h, { timeout: 5000 }, size.h).catch(() => {});
+      }
+      const desktop = desktopScreen(opts, work, amplifierSource, 1, [], "bare-filling-" + size.h, size);
+      check(desktop.ok, label + ": vizerad-cli render exits 0 (" + desktop.stderr + ")");
+      const seen = await compareShotWithPng(filling, await screenshot(filling), desktop.png, { sx: 0, sy: 0, px: 0, py: 0, w: size.w, h: size.h }, desktop.boxes);
+      check(seen.compared > 0.75 * size.w * size.h && seen.differing === 0, label + ": the screenshot is vizerad-cli's screen at that size: " + JSON.stringify(seen));
+    }
+    await filling.close();
+
     console.log("editor");
     const page = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT);
     const first = await screenPixels(page);
@@ -332,6 +441,74 @@ async function main() {
     check(state.error === "" && !state.stale && state.marked.length === 0, "fixing the line clears the error: " + JSON.stringify(state));
     const fixed = await screenPixels(page);
     check(fixed.digest === edited.digest, "fixing the line shows the results again");
+    // The error quotes the line as the editor shows it. (Its detail came in the file's
+    // Windows-1252 bytes, and the page showed the replacement character for the letter.)
+    await edit(page, "1 2 1k\n", "1 2 \u00e4\n");
+    state = await pageState(page);
+    check(state.error.includes("rc-lowpass.txt:21: error: '1 2 \u00e4' has no resistor value"),
+          "the error quotes the line with its letter: " + JSON.stringify(state.error));
+    await edit(page, "1 2 \u00e4\n", "1 2 1k\n");
+    state = await pageState(page);
+    check(state.error === "" && !state.stale, "mending the line clears that error: " + JSON.stringify(state));
+
+    console.log("warnings");
+    // The reader's warnings are listed under the editor and their lines marked in the gutter,
+    // in amber beside the error's red; an edit that removes the cause takes both away.
+    const AMBER = [255, 187, 0], RED = [255, 51, 51], WARNING_TEXT = [136, 85, 0];
+    const warned = await openPage(browser, base, "example=rc-lowpass", { width: 1600, height: 1000 });
+    const warningState = async () => warned.evaluate(() => {
+      const rectOf = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+      const marks = (kind) => Array.from(document.querySelectorAll("#gutter ." + kind));
+      const list = document.getElementById("warnings");
+      return { warnings: list ? list.textContent : null, error: document.getElementById("error").textContent,
+               warned: marks("warned").map((e) => e.textContent), marked: marks("bad").map((e) => e.textContent),
+               warnedRects: marks("warned").map(rectOf), markedRects: marks("bad").map(rectOf),
+               box: list ? rectOf(list) : { x: 0, y: 0, w: 0, h: 0 } };
+    });
+    const guess = "rc-lowpass.txt:21: warning: resistor value '2K' reads as 2: 'K' is no unit letter; did you mean k?";
+    let warnings = await warningState();
+    check(warnings.warnings === "" && warnings.warned.length === 0 && warnings.box.h === 0,
+          "the example has no warnings and shows no list: " + JSON.stringify(warnings));
+    await edit(warned, "1 2 1k", "1 2 2K");
+    warnings = await warningState();
+    check(warnings.warnings === guess, "'1 2 2K' lists the reader's warning under the editor: " + JSON.stringify(warnings.warnings));
+    check(JSON.stringify(warnings.warned) === JSON.stringify(["21"]) && warnings.marked.length === 0,
+          "line 21 is marked as warned, none as wrong: " + JSON.stringify([warnings.warned, warnings.marked]));
+    let shot = await screenshot(warned);
+    const line21 = warnings.warnedRects[0];
+    const amberShare = line21 ? await shotShare(warned, shot, line21, AMBER) : null;
+    check(amberShare !== null && amberShare > 0.5, "the screenshot shows line 21's number on amber: " + amberShare);
+    const box = warnings.box;
+    check(box.h > 0 && box.y >= 0 && box.y + box.h <= 1000 && box.x >= 0 && box.x + box.w <= 1600,
+          "the warnings' list stands in the window: " + JSON.stringify(box));
+    // Glyphs' edges blend into the white; their cores have the text's colour.
+    const textShare = box.h > 0 ? await shotShare(warned, shot, box, WARNING_TEXT, 48) : null;
+    check(textShare !== null && textShare > 0.01, "the screenshot shows the warning's text in its colour: " + textShare);
+
+    // An error after it: both lines marked, each in its colour, and the warning still listed.
+    await edit(warned, "1 2 2K\n", "1 2 2K\n1 2\n");
+    warnings = await warningState();
+    check(warnings.warnings === guess && /rc-lowpass\.txt:22: error: /.test(warnings.error),
+          "an error on line 22 lists the warning before it beside the error: " + JSON.stringify([warnings.warnings, warnings.error]));
+    check(JSON.stringify([warnings.warned, warnings.marked]) === JSON.stringify([["21"], ["22"]]),
+          "line 21 marked as warned, line 22 as wrong: " + JSON.stringify([warnings.warned, warnings.marked]));
+    shot = await screenshot(warned);
+    const shares = warnings.markedRects.length === 1 && warnings.warnedRects.length === 1
+        ? [await shotShare(warned, shot, warnings.warnedRects[0], AMBER), await shotShare(warned, shot, warnings.markedRects[0], RED),
+           await shotShare(warned, shot, warnings.markedRects[0], AMBER)]
+        : null;
+    check(shares !== null && shares[0] > 0.5 && shares[1] > 0.5 && shares[2] === 0,
+          "the screenshot shows line 21 on amber and line 22 on red: " + JSON.stringify(shares));
+
+    // The edit that removes both causes.
+    await edit(warned, "1 2 2K\n1 2\n", "1 2 1k\n");
+    warnings = await warningState();
+    check(warnings.warnings === "" && warnings.error === "" && warnings.warned.length === 0 && warnings.marked.length === 0 && warnings.box.h === 0,
+          "mending the line takes the warning and its mark away: " + JSON.stringify(warnings));
+    shot = await screenshot(warned);
+    const cleared = line21 ? await shotShare(warned, shot, line21, AMBER) : null;
+    check(cleared === 0, "the screenshot shows line 21's number without amber: " + cleared);
+    await warned.close();
 
     console.log("downloads");
     await edit(page, "2 0 2u", "2 0 1u");
@@ -532,6 +709,76 @@ async function main() {
     const droppedCsv = await download(browser, dropped, "#csv", work, "rl-highpass.csv");
     checkNumbers("dropped rl-highpass.txt", droppedCsv,
                  run(opts.cli, ["analyse", path.join(opts.examples, "rl-highpass.txt")]), compareCsv);
+
+    console.log("scroll bars in a 1600 x 1000 window");
+    // A canvas of a fixed size larger than the room it has scrolls, and dragging the scroll bars
+    // to their ends shows the screen's bottom right corner. (The README's sample address was
+    // clipped without scroll bars.) Scroll bars show in this browser's screenshots.
+    const scrolling = await puppeteer.launch({ executablePath: process.env.CHROMIUM, headless: "new",
+                                               args: args.filter((a) => a !== "--hide-scrollbars"),
+                                               ignoreDefaultArgs: ["--hide-scrollbars"] });
+    try {
+      const cases = [
+        // The README's sample address: the pane beside the editor scrolls.
+        { label: "the sample address", query: "example=amplifier&mode=1&size=" + WIDTH + "x" + HEIGHT,
+          mode: 1, size: { w: WIDTH, h: HEIGHT }, source: path.join(opts.examples, "amplifier.txt"), box: "pane" },
+        // The bare view at a size larger than the window: the page scrolls.
+        { label: "the bare view at 2000 x 1200", query: "example=rc-lowpass&size=2000x1200&view=bare",
+          mode: 0, size: { w: 2000, h: 1200 }, source: path.join(opts.examples, "rc-lowpass.txt"), box: null },
+      ];
+      for (const c of cases) {
+        const desktop = desktopScreen(opts, work, c.source, c.mode, [], "scrolled-" + c.size.w, c.size);
+        check(desktop.ok, c.label + ": vizerad-cli render exits 0 (" + desktop.stderr + ")");
+        const page = await openPage(scrolling, base, c.query, WINDOW);
+        // The client area of what scrolls, and its border box, whose edges hold the scroll bars.
+        const area = await page.evaluate((id) => {
+          if (id === null) {
+            const root = document.documentElement;
+            return { x: 0, y: 0, w: root.clientWidth, h: root.clientHeight, right: window.innerWidth, bottom: window.innerHeight };
+          }
+          const e = document.getElementById(id), r = e.getBoundingClientRect();
+          return { x: r.left + e.clientLeft, y: r.top + e.clientTop, w: e.clientWidth, h: e.clientHeight, right: r.right, bottom: r.bottom };
+        }, c.box);
+        check(area.w < c.size.w && area.h < c.size.h, c.label + ": the canvas is larger than its room: " + JSON.stringify(area));
+        const region = (px, py) => ({ sx: Math.round(area.x), sy: Math.round(area.y), px, py, w: area.w, h: area.h });
+        let seen = await compareShotWithPng(page, await screenshot(page), desktop.png, region(0, 0), desktop.boxes);
+        check(seen.compared > 0.5 * area.w * area.h && seen.differing === 0, c.label + ": the screen's top left corner shows first: " + JSON.stringify(seen));
+        // Each thumb, which covers most of its track from the start, dragged past its end.
+        const barX = area.x + area.w + (area.right - area.x - area.w) / 2;
+        const barY = area.y + area.h + (area.bottom - area.y - area.h) / 2;
+        await page.mouse.move(barX, area.y + area.h / 2);
+        await page.mouse.down();
+        await page.mouse.move(barX, WINDOW.height - 5, { steps: 5 });
+        await page.mouse.up();
+        await page.mouse.move(area.x + 0.3 * area.w, barY);
+        await page.mouse.down();
+        await page.mouse.move(WINDOW.width - 5, barY, { steps: 5 });
+        await page.mouse.up();
+        seen = await compareShotWithPng(page, await screenshot(page), desktop.png, region(c.size.w - area.w, c.size.h - area.h), desktop.boxes);
+        check(seen.compared > 0.5 * area.w * area.h && seen.differing === 0,
+              c.label + ": dragging the scroll bars to their ends shows the screen's bottom right corner: " + JSON.stringify(seen));
+        check(await page.evaluate(() => window.vizerad.sourceFrequency()) === null, c.label + ": dragging the scroll bars moves no source frequency");
+        await page.close();
+      }
+      // Without a size the canvas takes the pane's size, and no scroll bar covers any of it.
+      const following = await openPage(scrolling, base, "example=amplifier&mode=1", WINDOW);
+      const pane = await following.evaluate(() => {
+        const p = document.getElementById("pane"), r = p.getBoundingClientRect();
+        return { x: r.left, y: r.top, w: r.width, h: r.height, clientW: p.clientWidth, clientH: p.clientHeight };
+      });
+      check(pane.clientW === Math.round(pane.w) && pane.clientH === Math.round(pane.h),
+            "without a size the pane keeps its whole width and height: no scroll bars " + JSON.stringify(pane));
+      const paneSize = { w: pane.clientW, h: pane.clientH };
+      const paneDesktop = desktopScreen(opts, work, path.join(opts.examples, "amplifier.txt"), 1, [], "following-pane", paneSize);
+      check(paneDesktop.ok, "amplifier at the pane's size: vizerad-cli render exits 0 (" + paneDesktop.stderr + ")");
+      const seen = await compareShotWithPng(following, await screenshot(following), paneDesktop.png,
+                                            { sx: Math.round(pane.x), sy: Math.round(pane.y), px: 0, py: 0, w: paneSize.w, h: paneSize.h }, paneDesktop.boxes);
+      check(seen.compared > 0.5 * paneSize.w * paneSize.h && seen.differing === 0,
+            "without a size the screenshot of the pane is the whole screen at the pane's size: " + JSON.stringify(seen));
+      await following.close();
+    } finally {
+      await scrolling.close();
+    }
   } finally {
     await browser.close();
     server.close();
