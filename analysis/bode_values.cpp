@@ -71,8 +71,18 @@ std::vector<double> UnwrapPhase(std::span<const double> frequencies,
   };
   for (std::size_t k = 0; k < sweep; ++k) unwrapped[k] = shifted(phaseDeg[k], turns[k]);
   if (total >= 2) {
+    // compat: E30 source row within 180 degrees of its nearest sweep point
+    // The nearest point's own multiple is wrong where the wrapped phase jumps between the two:
+    // then one turn more or less brings the source row back within 180 degrees of it.
     const std::size_t nearest = NearestSweepPoint(frequencies, sweep, frequencies[total - 1], axis);
-    unwrapped[total - 1] = shifted(phaseDeg[total - 1], turns[nearest]);
+    int turn = turns[nearest];
+    const double offset = shifted(phaseDeg[total - 1], turn) - unwrapped[nearest];
+    if (offset > 180.0) {
+      turn -= 1;
+    } else if (offset < -180.0) {
+      turn += 1;
+    }
+    unwrapped[total - 1] = shifted(phaseDeg[total - 1], turn);
   }
   return unwrapped;
 }

@@ -20,8 +20,9 @@ std::vector<double> MagnitudeDb(std::span<const double> magnitude);
 
 // The phases of N + 3 points (N + 2 sweep points, then the special frequency) with multiples
 // of 360 degrees added so that no two neighbouring sweep points differ by more than 180
-// degrees. Point 0 keeps its value. The special frequency gets the multiple of its nearest
-// sweep point: nearest in log f on a logarithmic axis, in f on a linear one.
+// degrees. Point 0 keeps its value. The special frequency gets the multiple that puts it
+// within 180 degrees of its nearest sweep point's unwrapped phase: nearest in log f on a
+// logarithmic axis, in f on a linear one.
 std::vector<double> UnwrapPhase(std::span<const double> frequencies,
                                 std::span<const double> phaseDeg, FrequencyAxis axis);
 

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "analysis/sweep.h"
+#include "netlist/reader.h"
 #include "netlist/stamps.h"
 #include "tests/analysis/circuit_builder.h"
 
@@ -209,22 +211,89 @@ TEST(UnwrapPhase, AddsTurnsBetweenNeighboursAndAnchorsAtPointZero) {
        {0, -150, -300, -450, -600, -620}},
       // Special frequency 3.3 between 1 (before the jump) and 10 (after it): 2.3 Hz from
       // point 0 against 6.7 Hz from point 1, but 0.519 decades from point 0 against 0.481
-      // from point 1. So it takes point 0's turn on a linear axis, point 1's on a log one.
+      // from point 1. So its 5 degrees stay within 180 of point 0's -170 on a linear axis,
+      // and turn once down to within 180 of point 1's -190 on a log one.
       {"special on a linear axis",
        {1, 10, 3.3},
-       {-170, 170, 175},
+       {-170, 170, 5},
        FrequencyAxis::Linear,
-       {-170, -190, 175}},
+       {-170, -190, 5}},
       {"special on a log axis",
        {1, 10, 3.3},
-       {-170, 170, 175},
+       {-170, 170, 5},
        FrequencyAxis::Logarithmic,
-       {-170, -190, -185}},
+       {-170, -190, -355}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(UnwrapPhase(c.frequencies, c.phase, c.axis), c.expected);
   }
+}
+
+// Where the wrapped phase jumps between the special frequency and its nearest sweep point, the
+// nearest point's multiple of 360 degrees would put the special frequency a turn away from it.
+TEST(UnwrapPhase, SpecialFrequencyWithin180DegreesOfItsNearestPoint) {
+  struct Case {
+    const char* label;
+    std::vector<double> frequencies;  // the special frequency last
+    std::vector<double> phase;
+    FrequencyAxis axis;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      // Point 2 has turned once; the special frequency 2.9 lies before the jump, so its
+      // wrapped 178 is already 12 degrees from point 2's 190 and takes no turn (538 would be
+      // 348 away).
+      {"before the jump of its nearest point",
+       {1, 2, 3, 2.9},
+       {160, 175, -170, 178},
+       FrequencyAxis::Linear,
+       {160, 175, 190, 178}},
+      // The mirror image: the nearest point 1 has not turned, the special frequency lies past
+      // the jump and takes one turn down.
+      {"past the jump from its nearest point",
+       {1, 2, 3, 2.1},
+       {-160, -175, 170, 178},
+       FrequencyAxis::Linear,
+       {-160, -175, -190, -182}},
+      // Exactly 180 degrees away is within 180: the nearest point's multiple stays.
+      {"180 degrees away", {1, 2, 2}, {0, 90, -90}, FrequencyAxis::Linear, {0, 90, -90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(UnwrapPhase(c.frequencies, c.phase, c.axis), c.expected);
+  }
+}
+
+// examples/active-bandpass.txt turns through -180 degrees between its points at 984.8 Hz and
+// 1015.4 Hz; its source frequency of 1 kHz lies between them, nearest to the one past the jump
+// (by 0.00664 against 0.00665 decades), and its wrapped phase of -179.8 degrees is one of the
+// points before the jump. It read -539.8 between -171.1 and -188.5.
+TEST(BodeValues, SourceRowOfActiveBandPassStaysBesideItsNearestPoint) {
+  NetworkDescription d;
+  ElementMatrices m;
+  ReadNetworkFile(std::string(VIZERAD_SOURCE_DIR) + "/examples/active-bandpass.txt", d, m);
+  ASSERT_EQ(d.frequencyAxis, FrequencyAxis::Logarithmic);
+  SweepResults r;
+  RunSweep(d, m, r);
+  const BodeValues bode = ComputeBodeValues(d, m, r);
+  const std::size_t special = r.frequencies.size() - 1;
+  ASSERT_EQ(r.frequencies[special], 1000.0);
+  ASSERT_NEAR(r.phaseDeg[special], -179.80, 0.01);
+  std::size_t nearest = 0;
+  for (std::size_t k = 0; k < special; ++k) {
+    if (std::fabs(std::log10(r.frequencies[k] / 1000.0)) <
+        std::fabs(std::log10(r.frequencies[nearest] / 1000.0))) {
+      nearest = k;
+    }
+  }
+  ASSERT_NEAR(r.frequencies[nearest], 1015.4, 0.1);
+  EXPECT_NEAR(bode.phaseUnwrappedDeg[nearest], -188.50, 0.01);
+  EXPECT_LE(std::fabs(bode.phaseUnwrappedDeg[special] - bode.phaseUnwrappedDeg[nearest]), 180.0);
+  // Between its neighbours, in the wrapped value it has.
+  EXPECT_EQ(bode.phaseUnwrappedDeg[special], r.phaseDeg[special]);
+  EXPECT_LT(bode.phaseUnwrappedDeg[special], bode.phaseUnwrappedDeg[nearest - 1]);
+  EXPECT_GT(bode.phaseUnwrappedDeg[special], bode.phaseUnwrappedDeg[nearest]);
 }
 
 TEST(GroupDelay, ExactForAQuadraticPhaseOnAnUnevenGrid) {
