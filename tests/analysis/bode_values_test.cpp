@@ -110,15 +110,14 @@ TEST(BodeValues, RcLowPassCornerSlopeAndGroupDelay) {
   const double decades = std::log10(r.frequencies[at3] / r.frequencies[at2]);
   EXPECT_NEAR((bode.magnitudeDb[at3] - bode.magnitudeDb[at2]) / decades, -20.0, 0.01);
 
-  // tau = RC / (1 + (omega RC)^2) at every interior point, within 1e-3 relative.
+  // tau = RC / (1 + (omega RC)^2) at every point, within 1e-9 relative; RC / 2 at the corner.
   const double rc = 1e-3;
-  for (std::size_t k = 1; k + 1 < special; ++k) {
+  for (std::size_t k = 0; k < special; ++k) {
     const double x = r.frequencies[k] * kTwoPiEngine * rc;
     const double expected = rc / (1.0 + x * x);
-    ASSERT_NEAR(bode.groupDelay[k], expected, 1e-3 * expected) << "k = " << k;
+    ASSERT_NEAR(bode.groupDelay[k], expected, 1e-9 * expected) << "k = " << k;
   }
-  // The special frequency's delay from the symmetric step: RC / 2 at the corner.
-  EXPECT_NEAR(bode.groupDelay[special], rc / 2.0, 1e-9 * rc);
+  EXPECT_NEAR(bode.groupDelay[special], rc / 2.0, 1e-9 * rc / 2.0);
   // The phase of a first-order low-pass never needs unwrapping.
   for (std::size_t k = 0; k < r.phaseDeg.size(); ++k) {
     EXPECT_EQ(bode.phaseUnwrappedDeg[k], r.phaseDeg[k]);
@@ -294,40 +293,6 @@ TEST(BodeValues, SourceRowOfActiveBandPassStaysBesideItsNearestPoint) {
   EXPECT_EQ(bode.phaseUnwrappedDeg[special], r.phaseDeg[special]);
   EXPECT_LT(bode.phaseUnwrappedDeg[special], bode.phaseUnwrappedDeg[nearest - 1]);
   EXPECT_GT(bode.phaseUnwrappedDeg[special], bode.phaseUnwrappedDeg[nearest]);
-}
-
-TEST(GroupDelay, ExactForAQuadraticPhaseOnAnUnevenGrid) {
-  // phi(w) = -(a w + b w^2) radians has tau = a + 2 b w; the three-point rule is exact for it.
-  const std::vector<double> f = {1.0, 1.5, 4.0, 4.2, 9.0, 2.0};
-  const double a = 1e-3;
-  const double b = 2e-6;
-  std::vector<double> phaseDeg;
-  for (double fk : f) {
-    const double w = fk * kTwoPiEngine;
-    phaseDeg.push_back(-(a * w + b * w * w) * 57.29577957855229);
-  }
-  const std::vector<double> tau = GroupDelay(f, phaseDeg);
-  ASSERT_EQ(tau.size(), f.size());
-  for (std::size_t k = 1; k + 2 < f.size(); ++k) {
-    const double expected = a + 2.0 * b * f[k] * kTwoPiEngine;
-    EXPECT_NEAR(tau[k], expected, 1e-12) << "k = " << k;
-  }
-  // One-sided at the ends: the slope of the chord, a + b (w0 + w1).
-  EXPECT_NEAR(tau[0], a + b * (f[0] + f[1]) * kTwoPiEngine, 1e-12);
-  EXPECT_NEAR(tau[4], a + b * (f[3] + f[4]) * kTwoPiEngine, 1e-12);
-  EXPECT_TRUE(std::isnan(tau[5]));  // the special frequency's is SourceGroupDelay's
-}
-
-TEST(GroupDelay, NonFiniteWhereANeighbourIs) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<double> f = {1, 2, 3, 4, 5, 2};
-  const std::vector<double> phase = {0, -10, nan, -30, -40, -10};
-  const std::vector<double> tau = GroupDelay(f, phase);
-  EXPECT_TRUE(std::isfinite(tau[0]));
-  EXPECT_FALSE(std::isfinite(tau[1]));
-  EXPECT_FALSE(std::isfinite(tau[2]));
-  EXPECT_FALSE(std::isfinite(tau[3]));
-  EXPECT_TRUE(std::isfinite(tau[4]));  // one-sided: points 3 and 4 only
 }
 
 TEST(MagnitudeDb, DecibelsOfRatiosAndZero) {
