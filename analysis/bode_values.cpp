@@ -3,18 +3,10 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
 
 #include "analysis/libm.h"
-#include "analysis/sweep_internal.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// The engine's degrees per radian: the phases it stores divided by this are its radians.
-constexpr double kDegreesPerRadian = 57.29577957855229;
-// Relative half-width of the step around the source frequency.
-constexpr double kSourceStep = 1e-5;
 
 // The index of the sweep point nearest to `frequency` among points 0 .. count - 1.
 std::size_t NearestSweepPoint(std::span<const double> frequencies, std::size_t count,
@@ -33,10 +25,6 @@ std::size_t NearestSweepPoint(std::span<const double> frequencies, std::size_t c
     }
   }
   return nearest;
-}
-
-double Omega(double frequency) {
-  return frequency * kTwoPi;  // omega as the engine evaluated it
 }
 
 }  // namespace
@@ -71,53 +59,20 @@ std::vector<double> UnwrapPhase(std::span<const double> frequencies,
   };
   for (std::size_t k = 0; k < sweep; ++k) unwrapped[k] = shifted(phaseDeg[k], turns[k]);
   if (total >= 2) {
+    // compat: E30 source row within 180 degrees of its nearest sweep point
+    // The nearest point's own multiple is wrong where the wrapped phase jumps between the two:
+    // then one turn more or less brings the source row back within 180 degrees of it.
     const std::size_t nearest = NearestSweepPoint(frequencies, sweep, frequencies[total - 1], axis);
-    unwrapped[total - 1] = shifted(phaseDeg[total - 1], turns[nearest]);
+    int turn = turns[nearest];
+    const double offset = shifted(phaseDeg[total - 1], turn) - unwrapped[nearest];
+    if (offset > 180.0) {
+      turn -= 1;
+    } else if (offset < -180.0) {
+      turn += 1;
+    }
+    unwrapped[total - 1] = shifted(phaseDeg[total - 1], turn);
   }
   return unwrapped;
-}
-
-std::vector<double> GroupDelay(std::span<const double> frequencies,
-                               std::span<const double> phaseUnwrappedDeg) {
-  const std::size_t total = phaseUnwrappedDeg.size();
-  std::vector<double> delay(total, kNaN);
-  if (total < 3) return delay;
-  const std::size_t sweep = total - 1;
-  const auto radians = [&](std::size_t k) { return phaseUnwrappedDeg[k] / kDegreesPerRadian; };
-  const auto slope = [&](std::size_t a, std::size_t b) {
-    return (radians(b) - radians(a)) / (Omega(frequencies[b]) - Omega(frequencies[a]));
-  };
-  delay[0] = -slope(0, 1);
-  delay[sweep - 1] = -slope(sweep - 2, sweep - 1);
-  for (std::size_t k = 1; k + 1 < sweep; ++k) {
-    // The derivative of the parabola through three points at unequal spacing h1, h2: exact
-    // for a quadratic phase, so its error falls with the square of the spacing.
-    const double h1 = Omega(frequencies[k]) - Omega(frequencies[k - 1]);
-    const double h2 = Omega(frequencies[k + 1]) - Omega(frequencies[k]);
-    const double derivative =
-        (h1 * h1 * radians(k + 1) - h2 * h2 * radians(k - 1) + (h2 * h2 - h1 * h1) * radians(k)) /
-        (h1 * h2 * (h1 + h2));
-    delay[k] = -derivative;
-  }
-  return delay;
-}
-
-double SourceGroupDelay(const NetworkDescription& network, const ElementMatrices& matrices) {
-  const double f = network.sourceFrequency;
-  SweepResults pair;
-  pair.frequencies = {f * (1.0 - kSourceStep), f * (1.0 + kSourceStep)};
-  pair.magnitude.assign(2, 0.0);
-  pair.phaseDeg.assign(2, 0.0);
-  SweepExecution oneByOne;
-  oneByOne.lanes = SweepLanes::Scalar;
-  oneByOne.threads = 1;
-  if (std::optional<PointFailure> failure = AnalysePoints(network, matrices, pair, oneByOne)) {
-    std::rethrow_exception(failure->error);
-  }
-  double step = pair.phaseDeg[1] - pair.phaseDeg[0];
-  if (step > 180.0) step -= 360.0;
-  if (step < -180.0) step += 360.0;
-  return -(step / kDegreesPerRadian) / (Omega(pair.frequencies[1]) - Omega(pair.frequencies[0]));
 }
 
 // compat: E17 dB, unwrapped phase and group delay beside |H| and the phase
@@ -127,7 +82,6 @@ BodeValues ComputeBodeValues(const NetworkDescription& network, const ElementMat
   values.magnitudeDb = MagnitudeDb(results.magnitude);
   values.phaseUnwrappedDeg =
       UnwrapPhase(results.frequencies, results.phaseDeg, network.frequencyAxis);
-  values.groupDelay = GroupDelay(results.frequencies, values.phaseUnwrappedDeg);
-  if (!values.groupDelay.empty()) values.groupDelay.back() = SourceGroupDelay(network, matrices);
+  values.groupDelay = GroupDelay(network, matrices, results.frequencies);
   return values;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -92,16 +93,6 @@ std::size_t UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-std::size_t ThreadCount(std::size_t points, int nodeCount, const SweepExecution& execution) {
-  if (execution.threads > 0) {
-    return std::max<std::size_t>(1, std::min(points, static_cast<std::size_t>(execution.threads)));
-  }
-  const std::size_t blockSize = static_cast<std::size_t>(nodeCount - 1);
-  const std::size_t work = points * (kPointOverhead + blockSize * blockSize * blockSize);
-  const std::size_t wanted = std::min(work / kWorkPerThread, kMaxAutomaticThreads);
-  return wanted <= 1 ? 1 : std::min(wanted, UsableCores());
-}
-
 // Points [begin, end) in ascending order, on the scratch of `point`. Stops at the first
 // point that fails and returns it.
 std::optional<PointFailure> AnalyseRange(SweepContext& point, std::size_t begin, std::size_t end,
@@ -130,6 +121,29 @@ std::optional<PointFailure> AnalyseRange(SweepContext& point, std::size_t begin,
 
 }  // namespace
 
+std::size_t SweepThreadCount(std::size_t points, int nodeCount, const SweepExecution& execution) {
+  if (execution.threads > 0) {
+    return std::max<std::size_t>(1, std::min(points, static_cast<std::size_t>(execution.threads)));
+  }
+  const std::size_t blockSize = static_cast<std::size_t>(nodeCount - 1);
+  const std::size_t work = points * (kPointOverhead + blockSize * blockSize * blockSize);
+  const std::size_t wanted = std::min(work / kWorkPerThread, kMaxAutomaticThreads);
+  return wanted <= 1 ? 1 : std::min(wanted, UsableCores());
+}
+
+void RunOnThreads(std::size_t threads, const std::function<void()>& work) {
+  std::vector<JoiningThread> helpers;
+  if (threads > 1) helpers.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those there are share the work
+    }
+  }
+  work();
+}
+
 bool SweepLanesAvailable(SweepLanes lanes) {
   return lanes != SweepLanes::Avx2 || SweepLanesHaveAvx2();
 }
@@ -142,7 +156,7 @@ std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
   const std::size_t count = results.frequencies.size();
   const bool lanes = UseAvx2Lanes(execution.lanes);
   const std::size_t runs = (count + kPointsPerRun - 1) / kPointsPerRun;
-  const std::size_t threads = std::min(runs, ThreadCount(count, network.nodeCount, execution));
+  const std::size_t threads = std::min(runs, SweepThreadCount(count, network.nodeCount, execution));
   if (threads <= 1) {
     ComplexNodeMatrix nodeMatrix;
     TwoPortY twoPort;
@@ -164,18 +178,7 @@ std::optional<PointFailure> AnalysePoints(const NetworkDescription& network,
       failures[run] = AnalyseRange(point, begin, std::min(count, begin + kPointsPerRun), lanes);
     }
   };
-  {
-    std::vector<JoiningThread> helpers;
-    helpers.reserve(threads - 1);
-    for (std::size_t t = 1; t < threads; ++t) {
-      try {
-        helpers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;  // no more threads to be had: those there are share the runs
-      }
-    }
-    work();
-  }
+  RunOnThreads(threads, work);
   // Each run reports its lowest failing point, and every run is analysed: the first report
   // is the point an ascending run stops at.
   for (std::optional<PointFailure>& failure : failures) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "analysis/sweep.h"
@@ -39,6 +40,14 @@ struct Transfer {
   double phaseDeg;
 };
 Transfer TransferOf(Complex y21, Complex y22);
+
+// The threads a pass over `points` points of a network of `nodeCount` nodes takes, the calling
+// one included: what `execution` asks, else as many as the work repays within the usable cores.
+std::size_t SweepThreadCount(std::size_t points, int nodeCount, const SweepExecution& execution);
+// Calls `work` on `threads` threads at once, the calling one among them, and returns when every
+// call has returned. Where the system starts no more threads, fewer calls are made: each call
+// must take its share of the work from what is left, and must not throw.
+void RunOnThreads(std::size_t threads, const std::function<void()>& work);
 
 // A point whose analysis failed, and its error.
 struct PointFailure {

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "analysis/sweep.h"
+#include "netlist/reader.h"
 #include "netlist/stamps.h"
 #include "tests/analysis/circuit_builder.h"
 
@@ -108,15 +110,14 @@ TEST(BodeValues, RcLowPassCornerSlopeAndGroupDelay) {
   const double decades = std::log10(r.frequencies[at3] / r.frequencies[at2]);
   EXPECT_NEAR((bode.magnitudeDb[at3] - bode.magnitudeDb[at2]) / decades, -20.0, 0.01);
 
-  // tau = RC / (1 + (omega RC)^2) at every interior point, within 1e-3 relative.
+  // tau = RC / (1 + (omega RC)^2) at every point, within 1e-9 relative; RC / 2 at the corner.
   const double rc = 1e-3;
-  for (std::size_t k = 1; k + 1 < sourcePoint; ++k) {
+  for (std::size_t k = 0; k < sourcePoint; ++k) {
     const double x = r.frequencies[k] * kTwoPiEngine * rc;
     const double expected = rc / (1.0 + x * x);
-    ASSERT_NEAR(bode.groupDelay[k], expected, 1e-3 * expected) << "k = " << k;
+    ASSERT_NEAR(bode.groupDelay[k], expected, 1e-9 * expected) << "k = " << k;
   }
-  // The source frequency's delay from the symmetric step: RC / 2 at the corner.
-  EXPECT_NEAR(bode.groupDelay[sourcePoint], rc / 2.0, 1e-9 * rc);
+  EXPECT_NEAR(bode.groupDelay[sourcePoint], rc / 2.0, 1e-9 * rc / 2.0);
   // The phase of a first-order low-pass never needs unwrapping.
   for (std::size_t k = 0; k < r.phaseDeg.size(); ++k) {
     EXPECT_EQ(bode.phaseUnwrappedDeg[k], r.phaseDeg[k]);
@@ -209,17 +210,18 @@ TEST(UnwrapPhase, AddsTurnsBetweenNeighboursAndAnchorsAtPointZero) {
        {0, -150, -300, -450, -600, -620}},
       // Source frequency 3.3 between 1 (before the jump) and 10 (after it): 2.3 Hz from
       // point 0 against 6.7 Hz from point 1, but 0.519 decades from point 0 against 0.481
-      // from point 1. So it takes point 0's turn on a linear axis, point 1's on a log one.
+      // from point 1. So its 5 degrees stay within 180 of point 0's -170 on a linear axis,
+      // and turn once down to within 180 of point 1's -190 on a log one.
       {"source on a linear axis",
        {1, 10, 3.3},
-       {-170, 170, 175},
+       {-170, 170, 5},
        FrequencyAxis::Linear,
-       {-170, -190, 175}},
+       {-170, -190, 5}},
       {"source on a log axis",
        {1, 10, 3.3},
-       {-170, 170, 175},
+       {-170, 170, 5},
        FrequencyAxis::Logarithmic,
-       {-170, -190, -185}},
+       {-170, -190, -355}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -227,38 +229,70 @@ TEST(UnwrapPhase, AddsTurnsBetweenNeighboursAndAnchorsAtPointZero) {
   }
 }
 
-TEST(GroupDelay, ExactForAQuadraticPhaseOnAnUnevenGrid) {
-  // phi(w) = -(a w + b w^2) radians has tau = a + 2 b w; the three-point rule is exact for it.
-  const std::vector<double> f = {1.0, 1.5, 4.0, 4.2, 9.0, 2.0};
-  const double a = 1e-3;
-  const double b = 2e-6;
-  std::vector<double> phaseDeg;
-  for (double fk : f) {
-    const double w = fk * kTwoPiEngine;
-    phaseDeg.push_back(-(a * w + b * w * w) * 57.29577957855229);
+// Where the wrapped phase jumps between the source frequency and its nearest sweep point, the
+// nearest point's multiple of 360 degrees would put the source frequency a turn away from it.
+TEST(UnwrapPhase, SpecialFrequencyWithin180DegreesOfItsNearestPoint) {
+  struct Case {
+    const char* label;
+    std::vector<double> frequencies;  // the source frequency last
+    std::vector<double> phase;
+    FrequencyAxis axis;
+    std::vector<double> expected;
+  };
+  const Case cases[] = {
+      // Point 2 has turned once; the source frequency 2.9 lies before the jump, so its
+      // wrapped 178 is already 12 degrees from point 2's 190 and takes no turn (538 would be
+      // 348 away).
+      {"before the jump of its nearest point",
+       {1, 2, 3, 2.9},
+       {160, 175, -170, 178},
+       FrequencyAxis::Linear,
+       {160, 175, 190, 178}},
+      // The mirror image: the nearest point 1 has not turned, the source frequency lies past
+      // the jump and takes one turn down.
+      {"past the jump from its nearest point",
+       {1, 2, 3, 2.1},
+       {-160, -175, 170, 178},
+       FrequencyAxis::Linear,
+       {-160, -175, -190, -182}},
+      // Exactly 180 degrees away is within 180: the nearest point's multiple stays.
+      {"180 degrees away", {1, 2, 2}, {0, 90, -90}, FrequencyAxis::Linear, {0, 90, -90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(UnwrapPhase(c.frequencies, c.phase, c.axis), c.expected);
   }
-  const std::vector<double> tau = GroupDelay(f, phaseDeg);
-  ASSERT_EQ(tau.size(), f.size());
-  for (std::size_t k = 1; k + 2 < f.size(); ++k) {
-    const double expected = a + 2.0 * b * f[k] * kTwoPiEngine;
-    EXPECT_NEAR(tau[k], expected, 1e-12) << "k = " << k;
-  }
-  // One-sided at the ends: the slope of the chord, a + b (w0 + w1).
-  EXPECT_NEAR(tau[0], a + b * (f[0] + f[1]) * kTwoPiEngine, 1e-12);
-  EXPECT_NEAR(tau[4], a + b * (f[3] + f[4]) * kTwoPiEngine, 1e-12);
-  EXPECT_TRUE(std::isnan(tau[5]));  // the source frequency's is SourceGroupDelay's
 }
 
-TEST(GroupDelay, NonFiniteWhereANeighbourIs) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<double> f = {1, 2, 3, 4, 5, 2};
-  const std::vector<double> phase = {0, -10, nan, -30, -40, -10};
-  const std::vector<double> tau = GroupDelay(f, phase);
-  EXPECT_TRUE(std::isfinite(tau[0]));
-  EXPECT_FALSE(std::isfinite(tau[1]));
-  EXPECT_FALSE(std::isfinite(tau[2]));
-  EXPECT_FALSE(std::isfinite(tau[3]));
-  EXPECT_TRUE(std::isfinite(tau[4]));  // one-sided: points 3 and 4 only
+// examples/active-bandpass.txt turns through -180 degrees between its points at 984.8 Hz and
+// 1015.4 Hz; its source frequency of 1 kHz lies between them, nearest to the one past the jump
+// (by 0.00664 against 0.00665 decades), and its wrapped phase of -179.8 degrees is one of the
+// points before the jump. It read -539.8 between -171.1 and -188.5.
+TEST(BodeValues, SourceRowOfActiveBandPassStaysBesideItsNearestPoint) {
+  NetworkDescription d;
+  ElementMatrices m;
+  ReadNetworkFile(std::string(VIZERAD_SOURCE_DIR) + "/examples/active-bandpass.txt", d, m);
+  ASSERT_EQ(d.frequencyAxis, FrequencyAxis::Logarithmic);
+  SweepResults r;
+  RunSweep(d, m, r);
+  const BodeValues bode = ComputeBodeValues(d, m, r);
+  const std::size_t sourceRow = r.frequencies.size() - 1;
+  ASSERT_EQ(r.frequencies[sourceRow], 1000.0);
+  ASSERT_NEAR(r.phaseDeg[sourceRow], -179.80, 0.01);
+  std::size_t nearest = 0;
+  for (std::size_t k = 0; k < sourceRow; ++k) {
+    if (std::fabs(std::log10(r.frequencies[k] / 1000.0)) <
+        std::fabs(std::log10(r.frequencies[nearest] / 1000.0))) {
+      nearest = k;
+    }
+  }
+  ASSERT_NEAR(r.frequencies[nearest], 1015.4, 0.1);
+  EXPECT_NEAR(bode.phaseUnwrappedDeg[nearest], -188.50, 0.01);
+  EXPECT_LE(std::fabs(bode.phaseUnwrappedDeg[sourceRow] - bode.phaseUnwrappedDeg[nearest]), 180.0);
+  // Between its neighbours, in the wrapped value it has.
+  EXPECT_EQ(bode.phaseUnwrappedDeg[sourceRow], r.phaseDeg[sourceRow]);
+  EXPECT_LT(bode.phaseUnwrappedDeg[sourceRow], bode.phaseUnwrappedDeg[nearest - 1]);
+  EXPECT_GT(bode.phaseUnwrappedDeg[sourceRow], bode.phaseUnwrappedDeg[nearest]);
 }
 
 TEST(MagnitudeDb, DecibelsOfRatiosAndZero) {
