@@ -8,6 +8,7 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "app/diagnostic_text.h"
@@ -101,11 +102,30 @@ void NetworkView::ReplaceModel(AnalysisModel model, const ViewSettings& settings
   Document().Model() = std::move(model);
   settings_ = settings;
   interaction_.ModelChanged();
+  TakeRestingStatus();
 }
 
 void NetworkView::ShowStatus(std::string_view windows1252) {
   if (frame_ == nullptr) return;
-  if (wxStatusBar* bar = frame_->StatusBar()) bar->SetStatusText(FromWindows1252(windows1252), 0);
+  wxStatusBar* bar = frame_->StatusBar();
+  if (bar == nullptr) return;
+  // compat: W40 where the idle text would stand, the file's first warning stays in sight.
+  if (windows1252 == kIdleText && !restingStatus_.empty()) {
+    bar->SetStatusText(restingStatus_, 0);
+  } else {
+    bar->SetStatusText(FromWindows1252(windows1252), 0);
+  }
+}
+
+void NetworkView::TakeRestingStatus() {
+  const ReadWarnings& warnings = Document().Model().warnings();
+  restingStatus_.clear();
+  if (!warnings.listed().empty()) {
+    Diagnostic first = warnings.listed().front();
+    first.file = std::filesystem::path(first.file).filename().string();
+    restingStatus_ = wxString::FromUTF8(DiagnosticUtf8(first));
+  }
+  ShowStatus(kIdleText);
 }
 
 void NetworkView::Repaint() {
@@ -212,7 +232,10 @@ void NetworkView::OnDraw(wxDC* dc) {
       RedrawView(draw_, *canvas, session_, Document().Model(), settings_,
                  interaction_.ExploredModels());
       // A completed Open or Refresh: that file is followed from now on.
-      if (session_.runCount != runsBefore) fileWatch_.Follow(session_.lastLoadedPath);
+      if (session_.runCount != runsBefore) {
+        fileWatch_.Follow(session_.lastLoadedPath);
+        TakeRestingStatus();
+      }
     }
     if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.

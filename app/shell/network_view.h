@@ -96,6 +96,10 @@ class NetworkView : public wxView, public ViewAccess {
 
   MainFrame* MainWindow() const { return frame_; }
   ShellContext& Context() const;
+  // The message pane's text while nothing else is said there: the first of the reader's
+  // warnings about the shown file ("NAME:LINE: TEXT", the file without its folder), empty
+  // when there are none and the idle text stands there.
+  const wxString& RestingStatus() const { return restingStatus_; }
   NetworkDocument& Document() const;
   const ViewSession& Session() const { return session_; }
   const ViewSettings& Settings() const { return settings_; }
@@ -108,13 +112,18 @@ class NetworkView : public wxView, public ViewAccess {
   ViewSettings& Settings() override { return settings_; }
   ShownModel ShownForOutput() override { return interaction_.ShownForOutput(); }
   void ReplaceModel(AnalysisModel model, const ViewSettings& settings) override;
+  // The idle text shows the resting status instead when there is one.
   void ShowStatus(std::string_view windows1252) override;
   void Repaint() override;
   ShellSeams& Seams() override;
   wxWindow* DialogOwner() override;
 
  private:
+  // After a completed run or a live reload: the resting status of the new model, shown.
+  void TakeRestingStatus();
+
   MainFrame* frame_ = nullptr;
+  wxString restingStatus_;
   ViewSession session_;
   ViewSettings settings_;
   // Colours, pen and font carry over from one paint to the next; the target is set per paint.

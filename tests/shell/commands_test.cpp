@@ -1,6 +1,7 @@
 // The window program driven through the toolkit's own event routing, with the Open dialog,
 // the boxes and the end of the process replaced, and every paint recorded.
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/statbmp.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/error_report.h"
 #include "app/shell/about_dialog.h"
@@ -1011,6 +1013,89 @@ TEST_F(ShellCommands, WarningsAreCountedInTheStatusBarAndListedFromTheViewMenu) 
     if (c.lines.empty()) expectedText = "Keine Warnungen.";
     EXPECT_EQ(listed.utf8_string(), expectedText);
   }
+}
+
+// Regression: a file's warnings showed only as a small count at the far right of the status
+// bar; the message pane said "Bereit" as if nothing had been guessed.
+TEST_F(ShellCommands, OpenedFileShowsItsFirstWarningInTheMessagePane) {
+  std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));
+  text.replace(text.find("\n1 2 1k\n"), 8, "\n1 2 1K\n");
+  const std::string warned = dir.Write("warned.txt", text);
+  text.replace(text.find("\n159.155\n"), 9, "\n159,155\n");
+  const std::string twice = dir.Write("twice.txt", text);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one warning", warned,
+       "warned.txt:21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"},
+      {"the first of two", twice,
+       "twice.txt:8: '159,155' reads as 159: ',155' is not read (a decimal point is written '.')"},
+      {"none", ExampleFile("rc-lowpass.txt"), "Bereit"},
+      {"one warning again", warned,
+       "warned.txt:21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"},
+  };
+  ASSERT_TRUE(StartApp());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenAndPaint(c.path);
+    EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).utf8_string(), c.message);
+  }
+  // The readout takes the pane while the pointer is on a chart; leaving it brings the warning
+  // back, not "Bereit".
+  const wxSize client = Frame().Canvas()->GetClientSize();
+  View().Interaction().PointerMoved(client.x * 190 / 756, client.y * 120 / 468);
+  ASSERT_TRUE(View().Interaction().CurrentReadout().has_value());
+  EXPECT_NE(Frame().StatusBar()->GetStatusText(0).utf8_string(), cases[3].message);
+  View().Interaction().PointerLeft();
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).utf8_string(), cases[3].message);
+  // A repaint without a run leaves the pane alone.
+  Frame().StatusBar()->SetStatusText("readout", 0);
+  RepaintNow();
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "readout");
+}
+
+// Regression: the list was 320 dialog units wide whatever its lines were, and cut each line at
+// its right edge, hiding the hint what was meant ("did you mean k?") behind it.
+TEST_F(ShellCommands, WarningsListShowsWholeLines) {
+  TempDir parent;
+  const std::string folder = parent.path() + "/a-folder-of-measured-networks-with-a-long-name";
+  std::filesystem::create_directory(folder);
+  std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));
+  text.replace(text.find("\n1 2 1k\n"), 8, "\n1 2 1K\n");
+  text.replace(text.find("\n159.155\n"), 9, "\n159,155\n");
+  const std::string path = folder + "/rc-lowpass-with-two-guesses.txt";
+  std::ofstream(path, std::ios::binary) << text;
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  const wxRect screen = wxDisplay(&Frame()).GetClientArea();
+  std::vector<wxString> lines;
+  int listWidth = 0;
+  wxRect shown;
+  fake.inspectDialog = [&](wxDialog& dialog) {
+    wxTextCtrl* list = dynamic_cast<WarningsDialog&>(dialog).List();
+    dialog.Show();
+    PumpFor(300);
+    for (int i = 0; i < list->GetNumberOfLines(); ++i) {
+      const wxString line = list->GetLineText(i);
+      lines.push_back(line);
+      listWidth = list->GetClientSize().x;
+      EXPECT_LE(list->GetTextExtent(line).x, listWidth) << line;
+    }
+    shown = dialog.GetScreenRect();
+    dialog.Hide();
+  };
+  ASSERT_TRUE(SendCommand(32773));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].utf8_string(), path +
+                                        ":21: resistor value '1K' reads as 1: 'K' is no unit "
+                                        "letter; did you mean k?");
+  // Wider than before, and still on the screen.
+  EXPECT_GT(listWidth, wxDialog(&Frame(), wxID_ANY, "").ConvertDialogToPixels(wxSize(320, 0)).x);
+  EXPECT_TRUE(screen.Contains(shown))
+      << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
 }
 
 TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {
