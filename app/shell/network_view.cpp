@@ -8,6 +8,7 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -281,15 +282,47 @@ bool ViewPrintout::OnPrintPage(int page) {
                             ? view_.MainWindow()->Canvas()->GetClientSize()
                             : wxSize(pageWidth, pageHeight);
   if (pageWidth <= 0 || pageHeight <= 0 || screen.x <= 0 || screen.y <= 0) return false;
-  // compat: the screen fills the printable area keeping its proportions; it printed at one
-  // printer pixel per screen pixel. A printer draws in its own pixels; a preview page stands
-  // for the same page at a smaller size.
+  void* cairoContext = NativeCairoContext(*dc);
+  if (cairoContext == nullptr) return false;
+  const std::unique_ptr<wxGraphicsContext> sheet(
+      wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairoContext));
+  if (!sheet) return false;
+  // compat: W41 the screen fills the printable area keeping its proportions, on paper as in the
+  // preview. The scale goes onto the cairo context the screen is drawn with: the printer's
+  // device context keeps its user scale to itself, so the page showed one screen pixel per
+  // printer dot. A preview page stands for the same page at a smaller size.
   const double device = dcWidth > 0 ? static_cast<double>(dcWidth) / pageWidth : 1.0;
-  const double fit = std::min(static_cast<double>(pageWidth) / screen.x,
-                              static_cast<double>(pageHeight) / screen.y);
-  dc->SetUserScale(fit * device, fit * device);
-  dc->SetDeviceOrigin(0, 0);
+  const PageArea area =
+      PrintableArea(*sheet, GetPaperRectPixels(), wxSize(pageWidth, pageHeight), device);
+  const double fit = std::min(area.width / screen.x, area.height / screen.y);
+  sheet->PushState();
+  sheet->Translate(area.x, area.y);
+  sheet->Scale(fit, fit);
   view_.RecordDrawArea();
   view_.OnDraw(dc);
+  sheet->PopState();
   return true;
+}
+
+ViewPrintout::PageArea ViewPrintout::PrintableArea(wxGraphicsContext& sheet, const wxRect& paper,
+                                                   const wxSize& page, double device) {
+  // The toolkit's page rectangle, in the device context's units, from the sheet's corner.
+  PageArea area{-paper.x * device, -paper.y * device, page.x * device, page.y * device};
+  // The cairo context is clipped to the sheet. Where that clip has the sheet's size, the sheet
+  // lies there: GTK's printer context puts its origin off the sheet's corner on a landscape
+  // page, and what was laid out from that origin ran off the sheet's right edge.
+  wxDouble x = 0;
+  wxDouble y = 0;
+  wxDouble width = 0;
+  wxDouble height = 0;
+  sheet.GetClipBox(&x, &y, &width, &height);
+  const auto near = [](double a, double b) { return std::abs(a - b) <= 0.01 * b + 1.0; };
+  if (near(width, paper.width * device) && near(height, paper.height * device)) {
+    area.x += x;
+    area.y += y;
+  } else {
+    area.x += paper.x * device;
+    area.y += paper.y * device;
+  }
+  return area;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/docview.h>
+#include <wx/graphics.h>
 #include <wx/prntbase.h>
 #include <wx/window.h>
 
@@ -136,9 +137,9 @@ class NetworkView : public wxView, public ViewAccess {
 };
 
 // One page: the current screen as the window shows it, laid out for the view's client size
-// and scaled to fill the page's printable area as far as its proportions allow, from the
-// top-left corner. A preview page, which is smaller than the printer's, gets the same
-// proportion of the page.
+// and scaled to fill the page's printable area (the toolkit's page rectangle; on GTK the whole
+// sheet) as far as its proportions allow, from its top-left corner. A preview page, which is
+// smaller than the printer's, gets the same proportion of the page.
 class ViewPrintout : public wxPrintout {
  public:
   explicit ViewPrintout(NetworkView& view);
@@ -146,6 +147,14 @@ class ViewPrintout : public wxPrintout {
   bool OnPrintPage(int page) override;
   bool HasPage(int page) override { return page == 1; }
   void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+
+  // The printable area in the units of the page's cairo context (`sheet`), from the toolkit's
+  // paper and page rectangles in page pixels and the device context's units per page pixel.
+  struct PageArea {
+    double x, y, width, height;
+  };
+  static PageArea PrintableArea(wxGraphicsContext& sheet, const wxRect& paper, const wxSize& page,
+                                double device);
 
  private:
   NetworkView& view_;

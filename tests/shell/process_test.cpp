@@ -16,44 +16,6 @@ namespace {
 
 constexpr int kTimeoutMs = 15000;
 
-std::string Quote(const std::string& text) {
-  return "'" + text + "'";
-}
-
-// The first window of the process whose name matches `pattern`, waiting for it to appear;
-// with `mapped`, only a window that is on the screen.
-std::string FindWindow(int pid, const std::string& pattern, bool mapped = false) {
-  std::string ids;
-  RunCommand("timeout 10 xdotool search --sync --all " +
-                 std::string(mapped ? "--onlyvisible " : "") + "--pid " + std::to_string(pid) +
-                 " --name " + Quote(pattern) + " 2>/dev/null",
-             &ids);
-  const std::size_t end = ids.find('\n');
-  return ids.substr(0, end);
-}
-
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool Contains(int px, int py) const {
-    return px >= x && px < x + width && py >= y && py < y + height;
-  }
-};
-
-std::optional<Rect> WindowRect(const std::string& window) {
-  std::string text;
-  if (RunCommand("xdotool getwindowgeometry --shell " + window, &text) != 0) return std::nullopt;
-  Rect rect;
-  const auto value = [&](const std::string& key) {
-    const std::size_t at = text.find(key + "=");
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
-  };
-  rect.x = value("X");
-  rect.y = value("Y");
-  rect.width = value("WIDTH");
-  rect.height = value("HEIGHT");
-  return rect;
-}
-
 // A screen as the product canvas draws it into a picture of the view's size.
 std::optional<Picture> Render(const std::function<void(Canvas&, const ScreenLayout&)>& draw,
                               int width, int height, const std::string& pngPath) {
