@@ -235,6 +235,8 @@ void NetworkView::OnDraw(wxDC* dc) {
       // A completed Open or Refresh: that file is followed from now on.
       if (session_.runCount != runsBefore) {
         fileWatch_.Follow(session_.lastLoadedPath);
+        // compat: W42 the old file's readout goes with it; it waits for the next move.
+        interaction_.ModelChanged();
         TakeRestingStatus();
       }
     }
