@@ -67,7 +67,7 @@ bool MainFrame::CreateContents() {
   // compat: a fifth pane after the lock indicators counts the reader's warnings.
   statusBar_ = CreateStatusBar(kWarningsPane + 1, wxSTB_DEFAULT_STYLE);
   if (statusBar_ == nullptr) return false;
-  UpdatePaneWidths();
+  UpdatePaneWidths(wxString());
   SetStatusBarPane(0);
   statusBar_->SetStatusText(FromWindows1252(kIdleText), 0);
   UpdateLockIndicators();
@@ -241,11 +241,13 @@ void MainFrame::OnShowWarnings() {
 void MainFrame::ShowWarningCount(std::size_t count) {
   const wxString text = WarningCountText(count);
   if (statusBar_->GetStatusText(kWarningsPane) == text) return;
+  // compat: W43 the pane is made wide enough before its text arrives, so that it is never
+  // painted narrower than its own borders.
+  UpdatePaneWidths(text);
   statusBar_->SetStatusText(text, kWarningsPane);
-  UpdatePaneWidths();
 }
 
-void MainFrame::UpdatePaneWidths() {
+void MainFrame::UpdatePaneWidths(const wxString& warnings) {
   // Each indicator pane is as wide as its text, the warnings pane as its count, and the
   // message pane takes the rest.
   const char* indicators[] = {kCapsLockText, kNumLockText, kScrollLockText};
@@ -253,11 +255,18 @@ void MainFrame::UpdatePaneWidths() {
   for (int pane = 1; pane < 4; ++pane) {
     widths[pane] = statusBar_->GetTextExtent(FromWindows1252(indicators[pane - 1])).x + 12;
   }
-  const wxString warnings = statusBar_->GetStatusText(kWarningsPane);
   // The last pane also holds the size grip, which is about as wide as the bar is high.
   const int grip = statusBar_->HasFlag(wxSTB_SIZEGRIP) ? statusBar_->GetSize().y : 0;
   widths[kWarningsPane] = warnings.empty() ? 0 : statusBar_->GetTextExtent(warnings).x + 12 + grip;
   statusBar_->SetStatusWidths(kWarningsPane + 1, widths);
+  if (!warnings.empty()) return;
+  // compat: W43 an empty pane keeps the width of its borders: a field of negative width made
+  // its painting clip to an invalid rectangle.
+  wxRect field;
+  if (statusBar_->GetFieldRect(kWarningsPane, field) && field.width < 0) {
+    widths[kWarningsPane] = -field.width;
+    statusBar_->SetStatusWidths(kWarningsPane + 1, widths);
+  }
 }
 
 void MainFrame::InvalidateView() {

@@ -25,7 +25,7 @@ class MainFrame : public wxDocParentFrame {
   wxStatusBar* StatusBar() const { return statusBar_; }
 
   // The status-bar pane after the lock indicators: how many warnings the reader gave about the
-  // analysed file; empty and without width when there are none.
+  // analysed file; empty and only as wide as its borders when there are none.
   static constexpr int kWarningsPane = 4;
   void ShowWarningCount(std::size_t count);
   // The Datei menu lists the document manager's recent files above Beenden, newest first,
@@ -60,8 +60,8 @@ class MainFrame : public wxDocParentFrame {
   void InvalidateView();
   void OnIdle(wxIdleEvent& event);
   void UpdateLockIndicators();
-  // The message pane takes what the others leave.
-  void UpdatePaneWidths();
+  // The message pane takes what the others leave; `warnings` is the warnings pane's text.
+  void UpdatePaneWidths(const wxString& warnings);
 
   ShellContext& context_;
   ViewCanvas* canvas_ = nullptr;

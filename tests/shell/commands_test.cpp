@@ -1098,6 +1098,36 @@ TEST_F(ShellCommands, WarningsListShowsWholeLines) {
       << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
 }
 
+// Regression: the warnings pane got its text while it was still 0 pixels wide, and painting it
+// clipped to a rectangle of negative width ("*** BUG *** In pixman_region32_init_rect: Invalid
+// rectangle passed" on standard error).
+TEST_F(ShellCommands, WarningsPaneAppearsWithoutAnInvalidRectangle) {
+  std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));
+  text.replace(text.find("\n1 2 1k\n"), 8, "\n1 2 1K\n");
+  const std::string warned = dir.Write("warned.txt", text);
+  ASSERT_TRUE(StartApp());
+  wxStatusBar* bar = Frame().StatusBar();
+  testing::internal::CaptureStderr();
+  for (const std::string& path : {warned, ExampleFile("rc-lowpass.txt"), warned}) {
+    SCOPED_TRACE(path);
+    OpenAndPaint(path);
+    // The status bar paints its panes as they are now.
+    bar->Refresh();
+    bar->Update();
+    PumpFor(100);
+    wxRect pane;
+    ASSERT_TRUE(bar->GetFieldRect(MainFrame::kWarningsPane, pane));
+    for (int i = 0; i < bar->GetFieldsCount(); ++i) {
+      wxRect field;
+      ASSERT_TRUE(bar->GetFieldRect(i, field));
+      EXPECT_GE(field.width, 0) << "pane " << i;
+    }
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("pixman"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Invalid rectangle"), std::string::npos) << err;
+}
+
 TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {
   // Three nodes, the third connected to nothing: its block cannot be inverted (code 20).
   std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));
