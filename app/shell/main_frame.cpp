@@ -1,6 +1,8 @@
 #include "app/shell/main_frame.h"
 
 #include <wx/cmndata.h>
+#include <wx/config.h>
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -53,9 +55,50 @@ wxAcceleratorTable CreateMainAccelerators() {
   return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 
-MainFrame::MainFrame(wxDocManager* manager, ShellContext& context)
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, FromWindows1252(kAppName)), context_(context) {
+wxSize ReadWindowSizeSetting(const wxConfigBase* profile, const wxRect& workArea) {
+  wxSize size(workArea.width * 3 / 4, workArea.height * 3 / 4);
+  if (profile != nullptr) {
+    size.x = profile->ReadLong(kWindowWidthSetting, size.x);
+    size.y = profile->ReadLong(kWindowHeightSetting, size.y);
+  }
+  size.x = std::max(640, std::min(size.x, workArea.width));
+  size.y = std::max(480, std::min(size.y, workArea.height));
+  return size;
+}
+
+void WriteWindowSizeSetting(wxConfigBase* profile, const wxSize& size) {
+  if (profile == nullptr) return;
+  profile->Write(kWindowWidthSetting, static_cast<long>(size.x));
+  profile->Write(kWindowHeightSetting, static_cast<long>(size.y));
+  profile->Flush();
+}
+
+// compat: W44 the window is created at its normal size, to which GTK restores it from
+// maximised; it was created at the toolkit's 400 x 250, which shows the too-small screen.
+MainFrame::MainFrame(wxDocManager* manager, ShellContext& context, const wxSize& normalSize)
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, FromWindows1252(kAppName), wxDefaultPosition,
+                       normalSize),
+      context_(context),
+      normalSize_(normalSize) {
   created_ = CreateContents();
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    // The size the window is created with leaves out the window manager's frame: the client
+    // area with the menu bar and the status bar. The start gives a window without a window
+    // manager the whole work area; that is no size the user chose.
+    wxSize size = GetClientSize();
+    if (wxMenuBar* menus = GetMenuBar()) size.y += menus->GetSize().y;
+    if (statusBar_ != nullptr) size.y += statusBar_->GetSize().y;
+    if (IsShown() && !IsMaximized() && !IsIconized() &&
+        GetSize() != wxDisplay(this).GetClientArea().GetSize()) {
+      normalSize_ = size;
+    }
+    event.Skip();
+  });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    // compat: W44 the last normal size is remembered in the profile.
+    WriteWindowSizeSetting(ProgramProfile(), normalSize_);
+    event.Skip();
+  });
 }
 
 bool MainFrame::CreateContents() {

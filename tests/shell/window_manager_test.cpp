@@ -110,5 +110,72 @@ TEST_F(ShellUnderWindowManager, PrintToFileFillsThePageKeepingTheScreensProporti
   child.Kill();
 }
 
+// The main window's geometry once it differs from `before` (the window manager moved or sized
+// it), or the last one seen after the time.
+std::optional<Rect> WaitForNewGeometry(const std::string& window, const Rect& before) {
+  std::optional<Rect> now;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    now = WindowRect(window);
+  } while (now && now->width == before.width && now->height == before.height &&
+           std::chrono::steady_clock::now() < deadline);
+  return now;
+}
+
+// Regression: the window restored from maximised was 400 x 250 and showed "Window size is too
+// small"; it is restored to three quarters of the work area, then to the size it last had.
+TEST_F(ShellUnderWindowManager, RestoredFromMaximisedTheWindowShowsTheScreensAtItsLastSize) {
+  std::map<std::string, std::string> environment = Environment();
+  environment["XDG_CONFIG_HOME"] = dir.path() + "/config";
+  const std::string file = ExampleFile("rc-lowpass.txt");
+  struct Run {
+    const char* name;
+    int width, height;  // the restored window, without the window manager's frame
+    int resizeTo[2];    // then sized so by the user, {0, 0} for not
+  };
+  const Run runs[] = {{"first start", 1440, 900, {1000, 700}}, {"next start", 1000, 700, {0, 0}}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    ChildProcess child({VIZERAD_GUI_PATH, file}, dir.path(), environment);
+    ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+    const std::string main = FindWindow(child.pid(), "^rc-lowpass.txt - Vizerad$", true);
+    ASSERT_FALSE(main.empty()) << child.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::optional<Rect> maximised = WindowRect(main);
+    ASSERT_TRUE(maximised.has_value());
+    ASSERT_GE(maximised->width, 1900);
+    // A double click on the title bar, along the top of the screen, restores it.
+    const int paints = CountOccurrences(child.Err(), "paint-end");
+    RunCommand("xdotool mousemove 960 8 click --repeat 2 --delay 80 1");
+    const std::optional<Rect> restored = WaitForNewGeometry(main, *maximised);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->width, run.width);
+    EXPECT_EQ(restored->height, run.height);
+    ASSERT_TRUE(PumpUntil([&] { return CountOccurrences(child.Err(), "paint-end") > paints; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+    ASSERT_TRUE(view.has_value());
+    // The screens, not the too-small screen.
+    EXPECT_GE(view->width, 480);
+    EXPECT_GE(view->height, 300);
+    EXPECT_LT(view->width, maximised->width);
+    if (run.resizeTo[0] > 0) {
+      RunCommand("xdotool windowsize " + main + " " + std::to_string(run.resizeTo[0]) + " " +
+                 std::to_string(run.resizeTo[1]));
+      const std::optional<Rect> sized = WaitForNewGeometry(main, *restored);
+      ASSERT_TRUE(sized.has_value());
+      ASSERT_EQ(sized->width, run.resizeTo[0]);
+    }
+    // Closed by the window manager, as a user closes it.
+    RunCommand("xdotool windowfocus --sync " + main + " key alt+F4");
+    const std::optional<int> status = child.Wait(kTimeoutMs);
+    ASSERT_TRUE(status.has_value()) << child.Err();
+    EXPECT_EQ(*status, 0);
+  }
+  const std::string profile = ReadFile(dir.path() + "/config/vizerad/vizerad.conf");
+  EXPECT_NE(profile.find("[Fenster]\nBreite=1000\nHoehe=700\n"), std::string::npos) << profile;
+}
+
 }  // namespace
 }  // namespace shell_test
