@@ -48,8 +48,9 @@ int ShowMessageBox(unsigned type, const char* caption, const char* text) {
 }
 
 std::optional<wxString> ShowSaveDialog(wxWindow* owner, const wxString& title,
-                                       const wxString& wildcard) {
-  wxFileDialog dialog(owner, title, wxEmptyString, wxEmptyString, wildcard,
+                                       const wxString& wildcard, const wxString& suggested) {
+  const wxFileName file(suggested);
+  wxFileDialog dialog(owner, title, file.GetPath(), file.GetFullName(), wildcard,
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return dialog.GetPath();

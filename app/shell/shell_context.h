@@ -31,9 +31,10 @@ struct ShellSeams {
   std::function<std::unique_ptr<Canvas>(void* cairoContext)> createCanvas;
   // Ends the process with the status; standard output is flushed first.
   std::function<void(int status)> exitProcess;
-  // A save dialog (owner, title, file types); the chosen path, or nothing when cancelled.
+  // A save dialog (owner, title, file types, the suggested file: its folder and name, either
+  // may be empty); the chosen path, or nothing when cancelled.
   std::function<std::optional<wxString>(wxWindow* owner, const wxString& title,
-                                        const wxString& wildcard)>
+                                        const wxString& wildcard, const wxString& suggested)>
       chooseSaveFile;
   // Puts the picture and the text on the clipboard together; false when it is not to be had.
   std::function<bool(const wxImage& image, const wxString& text)> putOnClipboard;

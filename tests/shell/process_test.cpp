@@ -351,6 +351,44 @@ TEST_F(ShellProcess, CommandLineFileIsShownAsOpenShowsIt) {
   child.Kill();
 }
 
+// Regression: the export dialogs suggested no name; Return in them now writes the network
+// file's name with the format's ending beside it.
+TEST_F(ShellProcess, ExportDialogsSuggestTheNetworkFilesNameWithTheFormatsEnding) {
+  TempDir folder;
+  const std::string file = folder.path() + "/filter.txt";
+  std::filesystem::copy_file(ExampleFile("rc-lowpass.txt"), file);
+  ChildProcess child({VIZERAD_GUI_PATH, file}, dir.path(), Environment());
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  const std::string main = FindWindow(child.pid(), "^filter.txt - Vizerad$", true);
+  ASSERT_FALSE(main.empty()) << child.Err();
+  struct Export {
+    const char* keys;  // the Datei menu, then the item's mnemonic
+    const char* title;
+    const char* written;
+  };
+  const Export exports[] = {{"alt+d e", "^Bild exportieren$", "/filter.png"},
+                            {"alt+d d", "^Daten exportieren$", "/filter.csv"}};
+  for (const Export& e : exports) {
+    SCOPED_TRACE(e.title);
+    RunCommand("xdotool windowfocus --sync " + main + " key --delay 150 " + e.keys);
+    const std::string dialog = FindWindow(child.pid(), e.title, true);
+    ASSERT_FALSE(dialog.empty()) << child.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RunCommand("xdotool windowfocus --sync " + dialog + " key Return");
+    const std::string written = folder.path() + e.written;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(written) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(std::filesystem::exists(written)) << written;
+  }
+  EXPECT_EQ(ReadFile(folder.path() + "/filter.png").substr(1, 3), "PNG");
+  std::string csv;
+  ASSERT_EQ(RunCommand(std::string(VIZERAD_CLI_PATH) + " analyse " + Quote(file), &csv), 0);
+  EXPECT_EQ(ReadFile(folder.path() + "/filter.csv"), csv);
+  child.Kill();
+}
+
 // A missing command-line file ended the program with status 255 before any window, and without
 // a word.
 TEST_F(ShellProcess, MissingCommandLineFileShowsTheBoxAndEndsWithStatusOne) {
