@@ -218,8 +218,11 @@ void NetworkView::OnDraw(wxDC* dc) {
     return;
   }
   const int runsBefore = session_.runCount;
+  // The last good results greyed below a reload's error line: no readout over them, whose
+  // charts stand lower than the session lays them out.
+  const bool reloadError = !session_.pendingPath && fileWatch_.Error();
   try {
-    if (!session_.pendingPath && fileWatch_.Error()) {
+    if (reloadError) {
       int width = 0;
       int height = 0;
       GetDrawAreaSize(draw_, width, height);
@@ -242,7 +245,9 @@ void NetworkView::OnDraw(wxDC* dc) {
     }
     if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.
-    if (dynamic_cast<wxPaintDC*>(dc) != nullptr) interaction_.DrawOverlay(*canvas, session_);
+    if (!reloadError && dynamic_cast<wxPaintDC*>(dc) != nullptr) {
+      interaction_.DrawOverlay(*canvas, session_);
+    }
   } catch (const FatalErrorException& error) {
     ReportFatalError(context, *canvas, session_, error);
   }
