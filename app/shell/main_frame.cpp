@@ -205,6 +205,13 @@ bool MainFrame::TryBefore(wxEvent& event) {
           GetMenuBar()->Check(kIdWatchFile, enabled);
         }
         return true;
+      case kIdContinueAfterErrors: {
+        const bool enabled = !context_.continueAfterErrors;
+        context_.continueAfterErrors = enabled;
+        WriteContinueAfterErrorsSetting(ProgramProfile(), enabled);
+        GetMenuBar()->Check(kIdContinueAfterErrors, enabled);
+        return true;
+      }
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;

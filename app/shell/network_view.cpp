@@ -72,8 +72,14 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   frame_->Canvas()->SetView(this);
   interaction_.Attach(frame_->Canvas());
   fileWatch_.SetEnabled(ReadWatchFileSetting(ProgramProfile()));
+  ShellContext& context = Context();
+  context.continueAfterErrors = ReadContinueAfterErrorsSetting(ProgramProfile());
+  context.continueAfterError = [this](const ReloadError& error) { ContinueAfterError(error); };
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
+    if (menus->FindItem(kIdContinueAfterErrors) != nullptr) {
+      menus->Check(kIdContinueAfterErrors, context.continueAfterErrors);
+    }
   }
   Activate(true);
   frame_->Canvas()->Refresh();
@@ -82,6 +88,7 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
 
 bool NetworkView::OnClose(bool deleteWindow) {
   if (!wxView::OnClose(deleteWindow)) return false;
+  if (frame_ != nullptr) Context().continueAfterError = nullptr;
   Activate(false);
   if (frame_ != nullptr && frame_->Canvas()->View() == this) frame_->Canvas()->SetView(nullptr);
   return true;
@@ -116,6 +123,16 @@ void NetworkView::ShowStatus(std::string_view windows1252) {
   } else {
     bar->SetStatusText(FromWindows1252(windows1252), 0);
   }
+}
+
+void NetworkView::ContinueAfterError(const ReloadError& error) {
+  // compat: W47 the failed file is the one Refresh reads again and the one followed, as after
+  // a live reload that failed; the document's model is the last good one still.
+  const std::string failed = session_.pendingPath.value_or(session_.lastLoadedPath);
+  session_.pendingPath.reset();
+  session_.lastLoadedPath = failed;
+  interaction_.ModelChanged();
+  fileWatch_.FollowFailed(failed, error);
 }
 
 void NetworkView::TakeRestingStatus() {

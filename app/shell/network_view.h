@@ -122,6 +122,9 @@ class NetworkView : public wxView, public ViewAccess {
  private:
   // After a completed run or a live reload: the resting status of the new model, shown.
   void TakeRestingStatus();
+  // The box of an Open or Refresh error was answered and the window goes on: the last good
+  // results greyed under the error's line, the failed file followed.
+  void ContinueAfterError(const ReloadError& error);
 
   MainFrame* frame_ = nullptr;
   wxString restingStatus_;

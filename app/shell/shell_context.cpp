@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/config.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -112,6 +113,16 @@ void InstallErrorReporting(ShellContext& context) {
     wxTheApp->CallAfter([&context, type, caption = std::string(caption), text = std::string(text)] {
       context.seams.messageBox(type, caption.c_str(), text.c_str());
       TraceLine(context, "box closed");
+      if (context.continueAfterErrors && context.continueAfterError && context.reportedError) {
+        // compat: W47 with the switch on, OK returns to the window: the error is answered, and
+        // the next one is reported anew.
+        const ReloadError error = *std::exchange(context.reportedError, std::nullopt);
+        context.errors.reported.reset();
+        context.errors.errorBoxShown = false;
+        TraceLine(context, "continue after error");
+        context.continueAfterError(error);
+        return;
+      }
       context.seams.exitProcess(1);
     });
     // The box has one button; it is answered with it after the repaint.
@@ -129,12 +140,23 @@ void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout&
     return;
   }
   context.errors.reported = code;
+  context.reportedError = ReloadErrorOf(error);
   WriteConsoleLine(code);
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
   const bool boxAsked =
       ShowErrorScreen(canvas, layout, context.errors, ErrorMessage(code), ErrorDetailUtf8(error));
   // No box can be shown: the process ends at once, with the same status.
   if (!boxAsked) context.seams.exitProcess(1);
+}
+
+bool ReadContinueAfterErrorsSetting(const wxConfigBase* profile) {
+  return profile != nullptr && profile->ReadBool(kContinueAfterErrorsSetting, false);
+}
+
+void WriteContinueAfterErrorsSetting(wxConfigBase* profile, bool enabled) {
+  if (profile == nullptr) return;
+  profile->Write(kContinueAfterErrorsSetting, enabled);
+  profile->Flush();
 }
 
 void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {

@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "app/error_report.h"
+#include "app/reload.h"
 #include "app/shell/about_dialog.h"
 #include "app/shell/network_document.h"
 #include "app/shell/shell_resources.h"
@@ -171,16 +172,18 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 3, kIdWatchFile, "Datei beobachten", 0, 0},
       {1, 4, WxIdForCommand(32778), "Logarithmische Frequenzachse", wxACCEL_CTRL, 'L'},
       {1, 5, WxIdForCommand(32779), "Betrag in dB", wxACCEL_CTRL, 'D'},
+      {1, 6, kIdContinueAfterErrors, "Nach Fehlern weiterarbeiten", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 6u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 7u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(3)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(6)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -830,6 +833,83 @@ TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
   EXPECT_EQ(fake.boxes[0].text, "Config file: File not found\n\ndoes not exist");
   EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
   EXPECT_TRUE(Errors().errorBoxShown);
+}
+
+// "Nach Fehlern weiterarbeiten" is off unless switched on, and remembered in the profile; on,
+// the box's OK of an error in an opened file returns to the last good results, greyed under the
+// error's line, as a live reload that failed shows them, instead of ending the process.
+TEST_F(ShellCommands, ContinueAfterErrorsReturnsToTheLastGoodResultsGreyedAfterOk) {
+  const std::string good = ReadFile(ExampleFile("rc-lowpass.txt"));
+  std::string text = good;
+  text.replace(text.find("\n1 2 1k\n"), 8, "\n1 2 -1k\n");
+  const std::string bad = dir.Write("bad.txt", text);
+  ASSERT_TRUE(StartApp());
+  wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdContinueAfterErrors);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadContinueAfterErrorsSetting(App().Profile()));
+  ASSERT_TRUE(SendCommand(32780));
+  EXPECT_TRUE(item->IsChecked());
+  EXPECT_TRUE(ReadContinueAfterErrorsSetting(App().Profile()));
+  // Remembered: the next start finds it on.
+  StopApp();
+  ASSERT_TRUE(StartApp());
+  item = Frame().GetMenuBar()->FindItem(kIdContinueAfterErrors);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsChecked());
+
+  OpenAndPaint(ExampleFile("rc-lowpass.txt"));
+  const std::size_t points = Model().results().frequencies.size();
+  testing::internal::CaptureStdout();
+  fake.fileAnswers.push_back(wxString(bad));
+  ASSERT_TRUE(SendCommand(57601));
+  ASSERT_TRUE(PumpUntil([&] { return fake.events.size() >= 2; }));
+  PumpFor(300);
+  const std::string consoleLine =
+      "Errorcode: 4 String: Config file: resistent specification not correct";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n" + consoleLine + "\n");
+  // One box, answered, and the process goes on.
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered"}));
+  EXPECT_TRUE(fake.exitStatuses.empty());
+  EXPECT_FALSE(Errors().reported.has_value());
+  // The last good results stay; the failed file is the one followed and read by Refresh.
+  EXPECT_EQ(Model().results().frequencies.size(), points);
+  EXPECT_FALSE(Session().pendingPath.has_value());
+  EXPECT_EQ(Session().lastLoadedPath, bad);
+  EXPECT_EQ(View().Watch().Followed(), bad);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0),
+            wxString::FromUTF8("Fehler beim Neuladen; die letzten g\xC3\xBCltigen Ergebnisse "
+                               "werden grau gezeigt"));
+  const std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, consoleLine));
+  EXPECT_TRUE(fake.paints->HasText(
+      paint, bad + ":21: '1 2 -1k' gives the resistor value -1000 ohm, and a value greater than 0 "
+                   "is needed; expected: node node value, as in 1 3 10k"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "RC low-pass 1k / 1u"));
+  EXPECT_FALSE(fake.paints->HasText(paint, kErrorNotice));
+  for (const DrawCall& call : fake.paints->paints[paint]) {
+    if (call.kind == DrawCall::Kind::Text && call.text == "Magnitude") {
+      EXPECT_EQ(call.color, GreyingCanvas::Grey(RgbWord(255, 255, 255)));
+    }
+  }
+
+  // Mended on disk, the file shows up as a live reload shows it; a second error asks again.
+  std::ofstream(bad, std::ios::binary) << good;
+  View().Watch().ReloadNow();
+  EXPECT_FALSE(View().Watch().Error().has_value());
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+  std::ofstream(bad, std::ios::binary) << text;
+  testing::internal::CaptureStdout();
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(32771));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return fake.events.size() >= 4; }));
+  PumpFor(200);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n" + consoleLine + "\n");
+  EXPECT_EQ(fake.boxes.size(), 2u);
+  EXPECT_TRUE(fake.exitStatuses.empty());
+  EXPECT_TRUE(View().Watch().Error().has_value());
 }
 
 // The closing file dialog uncovers the window a few milliseconds after the paint that raised

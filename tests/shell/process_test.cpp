@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/error_report.h"
+#include "app/reload.h"
 #include "app/start_screen.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "shell_test_support.h"
@@ -386,6 +387,41 @@ TEST_F(ShellProcess, ExportDialogsSuggestTheNetworkFilesNameWithTheFormatsEnding
   std::string csv;
   ASSERT_EQ(RunCommand(std::string(VIZERAD_CLI_PATH) + " analyse " + Quote(file), &csv), 0);
   EXPECT_EQ(ReadFile(folder.path() + "/filter.csv"), csv);
+  child.Kill();
+}
+
+// With "Nach Fehlern weiterarbeiten" on in the profile, OK on the real box returns to the
+// window: the error's line across the top, and the program goes on.
+TEST_F(ShellProcess, ContinueAfterErrorsKeepsTheWindowAfterOk) {
+  std::filesystem::create_directories(dir.path() + "/config/vizerad");
+  std::ofstream(dir.path() + "/config/vizerad/vizerad.conf")
+      << "[Ansicht]\nNachFehlernWeiterarbeiten=1\n";
+  std::map<std::string, std::string> environment = Environment();
+  environment["XDG_CONFIG_HOME"] = dir.path() + "/config";
+  ChildProcess child({VIZERAD_GUI_PATH, dir.path() + "/missing.txt"}, dir.path(), environment);
+  ASSERT_TRUE(child.WaitForErr("box caption=Error", kTimeoutMs)) << child.Err();
+  const std::string box = FindWindow(child.pid(), "^Error$", true);
+  ASSERT_FALSE(box.empty()) << child.Err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RunCommand("xdotool windowfocus --sync " + box + " key Return");
+  ASSERT_TRUE(child.WaitForErr("continue after error", kTimeoutMs)) << child.Err();
+  const int paints = CountOccurrences(child.Err(), "paint-end");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (CountOccurrences(child.Err(), "paint-end") == paints &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(child.Running()) << child.Err();
+  EXPECT_EQ(child.Out(), kMissingLine);
+  const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+  ASSERT_TRUE(view.has_value());
+  const std::optional<Picture> screen = TakeScreenshot(dir.path());
+  ASSERT_TRUE(screen.has_value());
+  // The error line's pale red across the top, the greyed start screen's grey below it.
+  EXPECT_EQ(screen->At(view->x + view->width / 2, view->y + 15), 0xFFF0F0u);
+  EXPECT_EQ(screen->At(view->x + 5, view->y + view->height - 5),
+            GreyingCanvas::Grey(RgbWord(200, 200, 200)) & 0xFFFFFFu);
   child.Kill();
 }
 
