@@ -19,7 +19,8 @@ struct ErrorReporting {
   // program with a window draws the error screen for it at every repaint meanwhile, and reads
   // and computes nothing more.
   std::optional<ErrorCode> reported;
-  // Set once the error message box has been shown; stays set until the process ends.
+  // Set once the error message box has been shown; stays set until the process ends, unless
+  // the window program goes on after the box was answered.
   bool errorBoxShown = false;
   // Shows a modal box (type, caption, UTF-8 text) and returns the button chosen, or 0 when the
   // box could not be shown. Empty in programs without a window.

@@ -28,29 +28,31 @@ ColorWord GreyingCanvas::Grey(ColorWord color) {
 void GreyingCanvas::Line(PixelPoint from, PixelPoint to, const Pen& pen) {
   Pen grey = pen;
   grey.color = Grey(pen.color);
-  target_.Line(from, to, grey);
+  target_.Line(Shifted(from), Shifted(to), grey);
 }
 
 void GreyingCanvas::Polyline(std::span<const PixelPoint> points, const Pen& pen) {
   Pen grey = pen;
   grey.color = Grey(pen.color);
-  target_.Polyline(points, grey);
+  std::vector<PixelPoint> shifted(points.begin(), points.end());
+  for (PixelPoint& point : shifted) point = Shifted(point);
+  target_.Polyline(shifted, grey);
 }
 
 void GreyingCanvas::Rectangle(const PixelRect& box, const Pen& pen, ColorWord fill) {
   Pen grey = pen;
   grey.color = Grey(pen.color);
-  target_.Rectangle(box, grey, Grey(fill));
+  target_.Rectangle(Shifted(box), grey, Grey(fill));
 }
 
 void GreyingCanvas::Ellipse(const PixelRect& box, const Pen& pen, ColorWord fill) {
   Pen grey = pen;
   grey.color = Grey(pen.color);
-  target_.Ellipse(box, grey, Grey(fill));
+  target_.Ellipse(Shifted(box), grey, Grey(fill));
 }
 
 void GreyingCanvas::Text(PixelPoint at, std::string_view text, const Font& font, ColorWord color) {
-  target_.Text(at, text, font, Grey(color));
+  target_.Text(Shifted(at), text, font, Grey(color));
 }
 
 TextExtent GreyingCanvas::MeasureText(std::string_view text, const Font& font) {
@@ -58,7 +60,7 @@ TextExtent GreyingCanvas::MeasureText(std::string_view text, const Font& font) {
 }
 
 void GreyingCanvas::SetClip(const PixelRect& box) {
-  target_.SetClip(box);
+  target_.SetClip(Shifted(box));
 }
 void GreyingCanvas::ResetClip() {
   target_.ResetClip();
@@ -67,16 +69,24 @@ void GreyingCanvas::ResetClip() {
 void GreyingCanvas::Image(PixelPoint at, const PixelImage& image) {
   std::vector<ColorWord> pixels(image.pixels.begin(), image.pixels.end());
   for (ColorWord& pixel : pixels) pixel = Grey(pixel);
-  target_.Image(at, PixelImage{image.width, image.height, pixels});
+  target_.Image(Shifted(at), PixelImage{image.width, image.height, pixels});
+}
+
+int ReloadErrorLineHeight(const ReloadError& error) {
+  return 8 + (error.detail.empty() ? 1 : 2) * 18;
 }
 
 void DrawReloadErrorScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                            const ViewSettings& settings, const ReloadError& error) {
-  GreyingCanvas grey(canvas);
-  DrawScreen(grey, session, model, settings);
   const Font font{"Arial", 15, kRegularWeight};
-  const int lines = error.detail.empty() ? 1 : 2;
-  const int height = 8 + lines * 18;
+  const int height = ReloadErrorLineHeight(error);
+  // compat: W46 the screen below the error line is laid out for the height it leaves; the line
+  // used to cover the charts' title bars.
+  ViewSession below = session;
+  below.layout =
+      MakeScreenLayout(session.layout.width, std::max(0, session.layout.height - height));
+  GreyingCanvas grey(canvas, height);
+  DrawScreen(grey, below, model, settings);
   constexpr ColorWord kErrorRed = RgbWord(191, 0, 0);
   canvas.Rectangle({0, 0, session.layout.width, height}, {kErrorRed}, RgbWord(255, 240, 240));
   canvas.Text({8, 4}, error.consoleLine, font, kErrorRed);

@@ -16,10 +16,10 @@ struct ReloadError {
 ReloadError ReloadErrorOf(const FatalErrorException& error);
 
 // A canvas that hands every call on with its colours washed towards the panel grey, so that
-// a screen drawn through it shows as the results of the past.
+// a screen drawn through it shows as the results of the past, and `shiftY` pixels lower.
 class GreyingCanvas : public Canvas {
  public:
-  explicit GreyingCanvas(Canvas& target) : target_(target) {}
+  explicit GreyingCanvas(Canvas& target, int shiftY = 0) : target_(target), shiftY_(shiftY) {}
   static ColorWord Grey(ColorWord color);
 
   void Line(PixelPoint from, PixelPoint to, const Pen& pen) override;
@@ -33,10 +33,18 @@ class GreyingCanvas : public Canvas {
   void Image(PixelPoint at, const PixelImage& image) override;
 
  private:
+  PixelPoint Shifted(PixelPoint point) const { return {point.x, point.y + shiftY_}; }
+  PixelRect Shifted(const PixelRect& box) const {
+    return {box.left, box.top + shiftY_, box.right, box.bottom + shiftY_};
+  }
+
   Canvas& target_;
+  int shiftY_ = 0;
 };
 
-// The screen of the last good results greyed, and across its top the error line: the
-// console line's text and the detail under it.
+// The error line across the top of the client area, the console line's text and the detail
+// under it, and below it the screen of the last good results greyed, laid out for the height
+// the line leaves, so that the line hides no part of it.
+int ReloadErrorLineHeight(const ReloadError& error);
 void DrawReloadErrorScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                            const ViewSettings& settings, const ReloadError& error);

@@ -1,6 +1,7 @@
 #include "app/shell/export_commands.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "app/output/result_formats.h"
 #include "app/output/screen_export.h"
@@ -13,6 +14,16 @@ namespace {
 // compat: O5 the reason follows the old text
 std::string FailureText(const char* what, const ExportResult& result) {
   return result.error.empty() ? std::string(what) : std::string(what) + " (" + result.error + ")";
+}
+
+// compat: W45 the save dialogs suggest the network file's name with the format's ending, in
+// its folder; they suggested nothing.
+wxString SuggestedFile(ViewAccess& view, const char* ending) {
+  const std::string& network = view.Session().lastLoadedPath;
+  if (network.empty()) return wxString();
+  std::filesystem::path file(network);
+  file.replace_extension(ending);
+  return wxString(file.string().c_str(), *wxConvFileName);
 }
 }  // namespace
 
@@ -63,9 +74,9 @@ ExportResult ExportDataTo(ViewAccess& view, std::string path) {
 }
 
 void ExportImageCommand(ViewAccess& view) {
-  const std::optional<wxString> chosen =
-      view.Seams().chooseSaveFile(view.DialogOwner(), FromWindows1252("Bild exportieren"),
-                                  "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf");
+  const std::optional<wxString> chosen = view.Seams().chooseSaveFile(
+      view.DialogOwner(), FromWindows1252("Bild exportieren"),
+      "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf", SuggestedFile(view, ".png"));
   if (!chosen) return;
   const ExportResult written = ExportScreenTo(view, std::string(chosen->utf8_str()));
   view.ShowStatus(written.path ? "Bild gespeichert: " + *written.path
@@ -79,9 +90,9 @@ void ExportDataCommand(ViewAccess& view) {
         "ffnen");
     return;
   }
-  const std::optional<wxString> chosen =
-      view.Seams().chooseSaveFile(view.DialogOwner(), FromWindows1252("Daten exportieren"),
-                                  "CSV (*.csv)|*.csv|JSON (*.json)|*.json");
+  const std::optional<wxString> chosen = view.Seams().chooseSaveFile(
+      view.DialogOwner(), FromWindows1252("Daten exportieren"),
+      "CSV (*.csv)|*.csv|JSON (*.json)|*.json", SuggestedFile(view, ".csv"));
   if (!chosen) return;
   const ExportResult written = ExportDataTo(view, std::string(chosen->utf8_str()));
   view.ShowStatus(written.path ? "Daten gespeichert: " + *written.path

@@ -28,7 +28,8 @@ ExportResult ExportScreenTo(ViewAccess& view, std::string path);
 // axis scales in its description.
 ExportResult ExportDataTo(ViewAccess& view, std::string path);
 
-// The menu commands: the save dialog, then the export; the status bar tells the outcome.
+// The menu commands: the save dialog, which suggests the network file's name with the first
+// format's ending (.png, .csv) in its folder, then the export; the status bar tells the outcome.
 void ExportImageCommand(ViewAccess& view);
 void ExportDataCommand(ViewAccess& view);
 // Strg+C: the screen as a picture and the CSV as text on the clipboard.

@@ -43,6 +43,13 @@ void FileWatch::Follow(const std::string& path) {
   Rewatch();
 }
 
+void FileWatch::FollowFailed(const std::string& path, const ReloadError& error) {
+  Follow(path);
+  error_ = error;
+  view_.ShowStatus(kReloadFailedText);
+  view_.Repaint();
+}
+
 void FileWatch::Rewatch() {
   if (!enabled_) quiet_.Stop();
   watcher_.reset();

@@ -32,6 +32,9 @@ class FileWatch : public wxEvtHandler {
   // The file of a completed Open or Refresh run: watched from now on, any reload error gone.
   void Follow(const std::string& path);
   const std::string& Followed() const { return path_; }
+  // The file of an Open or Refresh run that failed, when the window goes on after errors:
+  // watched from now on, with the run's error shown over the last good results as a reload's.
+  void FollowFailed(const std::string& path, const ReloadError& error);
 
   // A change of a watched file was seen: a reload follows after the quiet time; a further
   // change in that time (or during the reload) starts the time again, so the last state of

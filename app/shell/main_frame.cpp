@@ -1,6 +1,8 @@
 #include "app/shell/main_frame.h"
 
 #include <wx/cmndata.h>
+#include <wx/config.h>
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -53,9 +55,50 @@ wxAcceleratorTable CreateMainAccelerators() {
   return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 
-MainFrame::MainFrame(wxDocManager* manager, ShellContext& context)
-    : wxDocParentFrame(manager, nullptr, wxID_ANY, FromWindows1252(kAppName)), context_(context) {
+wxSize ReadWindowSizeSetting(const wxConfigBase* profile, const wxRect& workArea) {
+  wxSize size(workArea.width * 3 / 4, workArea.height * 3 / 4);
+  if (profile != nullptr) {
+    size.x = profile->ReadLong(kWindowWidthSetting, size.x);
+    size.y = profile->ReadLong(kWindowHeightSetting, size.y);
+  }
+  size.x = std::max(640, std::min(size.x, workArea.width));
+  size.y = std::max(480, std::min(size.y, workArea.height));
+  return size;
+}
+
+void WriteWindowSizeSetting(wxConfigBase* profile, const wxSize& size) {
+  if (profile == nullptr) return;
+  profile->Write(kWindowWidthSetting, static_cast<long>(size.x));
+  profile->Write(kWindowHeightSetting, static_cast<long>(size.y));
+  profile->Flush();
+}
+
+// compat: W44 the window is created at its normal size, to which GTK restores it from
+// maximised; it was created at the toolkit's 400 x 250, which shows the too-small screen.
+MainFrame::MainFrame(wxDocManager* manager, ShellContext& context, const wxSize& normalSize)
+    : wxDocParentFrame(manager, nullptr, wxID_ANY, FromWindows1252(kAppName), wxDefaultPosition,
+                       normalSize),
+      context_(context),
+      normalSize_(normalSize) {
   created_ = CreateContents();
+  Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    // The size the window is created with leaves out the window manager's frame: the client
+    // area with the menu bar and the status bar. The start gives a window without a window
+    // manager the whole work area; that is no size the user chose.
+    wxSize size = GetClientSize();
+    if (wxMenuBar* menus = GetMenuBar()) size.y += menus->GetSize().y;
+    if (statusBar_ != nullptr) size.y += statusBar_->GetSize().y;
+    if (IsShown() && !IsMaximized() && !IsIconized() &&
+        GetSize() != wxDisplay(this).GetClientArea().GetSize()) {
+      normalSize_ = size;
+    }
+    event.Skip();
+  });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    // compat: W44 the last normal size is remembered in the profile.
+    WriteWindowSizeSetting(ProgramProfile(), normalSize_);
+    event.Skip();
+  });
 }
 
 bool MainFrame::CreateContents() {
@@ -67,7 +110,7 @@ bool MainFrame::CreateContents() {
   // compat: W20 a fifth pane after the lock indicators counts the reader's warnings.
   statusBar_ = CreateStatusBar(kWarningsPane + 1, wxSTB_DEFAULT_STYLE);
   if (statusBar_ == nullptr) return false;
-  UpdatePaneWidths();
+  UpdatePaneWidths(wxString());
   SetStatusBarPane(0);
   statusBar_->SetStatusText(FromWindows1252(kIdleText), 0);
   UpdateLockIndicators();
@@ -162,6 +205,13 @@ bool MainFrame::TryBefore(wxEvent& event) {
           GetMenuBar()->Check(kIdWatchFile, enabled);
         }
         return true;
+      case kIdContinueAfterErrors: {
+        const bool enabled = !context_.continueAfterErrors;
+        context_.continueAfterErrors = enabled;
+        WriteContinueAfterErrorsSetting(ProgramProfile(), enabled);
+        GetMenuBar()->Check(kIdContinueAfterErrors, enabled);
+        return true;
+      }
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;
@@ -241,11 +291,13 @@ void MainFrame::OnShowWarnings() {
 void MainFrame::ShowWarningCount(std::size_t count) {
   const wxString text = WarningCountText(count);
   if (statusBar_->GetStatusText(kWarningsPane) == text) return;
+  // compat: W43 the pane is made wide enough before its text arrives, so that it is never
+  // painted narrower than its own borders.
+  UpdatePaneWidths(text);
   statusBar_->SetStatusText(text, kWarningsPane);
-  UpdatePaneWidths();
 }
 
-void MainFrame::UpdatePaneWidths() {
+void MainFrame::UpdatePaneWidths(const wxString& warnings) {
   // Each indicator pane is as wide as its text, the warnings pane as its count, and the
   // message pane takes the rest.
   const char* indicators[] = {kCapsLockText, kNumLockText, kScrollLockText};
@@ -253,11 +305,18 @@ void MainFrame::UpdatePaneWidths() {
   for (int pane = 1; pane < 4; ++pane) {
     widths[pane] = statusBar_->GetTextExtent(FromWindows1252(indicators[pane - 1])).x + 12;
   }
-  const wxString warnings = statusBar_->GetStatusText(kWarningsPane);
   // The last pane also holds the size grip, which is about as wide as the bar is high.
   const int grip = statusBar_->HasFlag(wxSTB_SIZEGRIP) ? statusBar_->GetSize().y : 0;
   widths[kWarningsPane] = warnings.empty() ? 0 : statusBar_->GetTextExtent(warnings).x + 12 + grip;
   statusBar_->SetStatusWidths(kWarningsPane + 1, widths);
+  if (!warnings.empty()) return;
+  // compat: W43 an empty pane keeps the width of its borders: a field of negative width made
+  // its painting clip to an invalid rectangle.
+  wxRect field;
+  if (statusBar_->GetFieldRect(kWarningsPane, field) && field.width < 0) {
+    widths[kWarningsPane] = -field.width;
+    statusBar_->SetStatusWidths(kWarningsPane + 1, widths);
+  }
 }
 
 void MainFrame::InvalidateView() {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+class wxConfigBase;
 struct ShellContext;
 struct ViewSettings;
 class ViewCanvas;
@@ -15,7 +16,9 @@ class ViewCanvas;
 // itself, ahead of the document manager.
 class MainFrame : public wxDocParentFrame {
  public:
-  MainFrame(wxDocManager* manager, ShellContext& context);
+  // `normalSize`: the window's size when it is not maximised; the toolkit restores a
+  // maximised window to the size it was created with.
+  MainFrame(wxDocManager* manager, ShellContext& context, const wxSize& normalSize);
 
   // False when the window's contents could not be made; the program then ends.
   bool IsCreated() const { return created_; }
@@ -25,12 +28,16 @@ class MainFrame : public wxDocParentFrame {
   wxStatusBar* StatusBar() const { return statusBar_; }
 
   // The status-bar pane after the lock indicators: how many warnings the reader gave about the
-  // analysed file; empty and without width when there are none.
+  // analysed file; empty and only as wide as its borders when there are none.
   static constexpr int kWarningsPane = 4;
   void ShowWarningCount(std::size_t count);
   // The Datei menu lists the document manager's recent files above Beenden, newest first,
   // followed by a separator; called whenever the list changes.
   void UpdateRecentFileMenu();
+
+  // The size the window had when last neither maximised nor minimised (its normal size as
+  // created until then).
+  const wxSize& NormalSize() const { return normalSize_; }
 
   // The message pane shows a highlighted item's prompt, and the idle text while no item with
   // a prompt is highlighted.
@@ -60,15 +67,24 @@ class MainFrame : public wxDocParentFrame {
   void InvalidateView();
   void OnIdle(wxIdleEvent& event);
   void UpdateLockIndicators();
-  // The message pane takes what the others leave.
-  void UpdatePaneWidths();
+  // The message pane takes what the others leave; `warnings` is the warnings pane's text.
+  void UpdatePaneWidths(const wxString& warnings);
 
   ShellContext& context_;
   ViewCanvas* canvas_ = nullptr;
   wxStatusBar* statusBar_ = nullptr;
   wxMenuItem* recentSeparator_ = nullptr;  // owned by the Datei menu
+  wxSize normalSize_;
   bool created_ = false;
 };
+
+// Where the window's normal size is kept in the profile, and the size to take from there: the
+// remembered one, or three quarters of the work area, never larger than the work area nor
+// smaller than a window whose screens show (640 x 480).
+inline constexpr const char* kWindowWidthSetting = "/Fenster/Breite";
+inline constexpr const char* kWindowHeightSetting = "/Fenster/Hoehe";
+wxSize ReadWindowSizeSetting(const wxConfigBase* profile, const wxRect& workArea);
+void WriteWindowSizeSetting(wxConfigBase* profile, const wxSize& size);
 
 // The menu bar built from menu 128; items whose text names a key show it as their accelerator.
 wxMenuBar* CreateMainMenuBar();

@@ -8,6 +8,8 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "app/diagnostic_text.h"
@@ -70,8 +72,14 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   frame_->Canvas()->SetView(this);
   interaction_.Attach(frame_->Canvas());
   fileWatch_.SetEnabled(ReadWatchFileSetting(ProgramProfile()));
+  ShellContext& context = Context();
+  context.continueAfterErrors = ReadContinueAfterErrorsSetting(ProgramProfile());
+  context.continueAfterError = [this](const ReloadError& error) { ContinueAfterError(error); };
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
+    if (menus->FindItem(kIdContinueAfterErrors) != nullptr) {
+      menus->Check(kIdContinueAfterErrors, context.continueAfterErrors);
+    }
   }
   Activate(true);
   frame_->Canvas()->Refresh();
@@ -80,6 +88,7 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
 
 bool NetworkView::OnClose(bool deleteWindow) {
   if (!wxView::OnClose(deleteWindow)) return false;
+  if (frame_ != nullptr) Context().continueAfterError = nullptr;
   Activate(false);
   if (frame_ != nullptr && frame_->Canvas()->View() == this) frame_->Canvas()->SetView(nullptr);
   return true;
@@ -101,11 +110,40 @@ void NetworkView::ReplaceModel(AnalysisModel model, const ViewSettings& settings
   Document().Model() = std::move(model);
   settings_ = settings;
   interaction_.ModelChanged();
+  TakeRestingStatus();
 }
 
 void NetworkView::ShowStatus(std::string_view windows1252) {
   if (frame_ == nullptr) return;
-  if (wxStatusBar* bar = frame_->StatusBar()) bar->SetStatusText(FromWindows1252(windows1252), 0);
+  wxStatusBar* bar = frame_->StatusBar();
+  if (bar == nullptr) return;
+  // compat: W40 where the idle text would stand, the file's first warning stays in sight.
+  if (windows1252 == kIdleText && !restingStatus_.empty()) {
+    bar->SetStatusText(restingStatus_, 0);
+  } else {
+    bar->SetStatusText(FromWindows1252(windows1252), 0);
+  }
+}
+
+void NetworkView::ContinueAfterError(const ReloadError& error) {
+  // compat: W47 the failed file is the one Refresh reads again and the one followed, as after
+  // a live reload that failed; the document's model is the last good one still.
+  const std::string failed = session_.pendingPath.value_or(session_.lastLoadedPath);
+  session_.pendingPath.reset();
+  session_.lastLoadedPath = failed;
+  interaction_.ModelChanged();
+  fileWatch_.FollowFailed(failed, error);
+}
+
+void NetworkView::TakeRestingStatus() {
+  const ReadWarnings& warnings = Document().Model().warnings();
+  restingStatus_.clear();
+  if (!warnings.listed().empty()) {
+    Diagnostic first = warnings.listed().front();
+    first.file = std::filesystem::path(first.file).filename().string();
+    restingStatus_ = wxString::FromUTF8(DiagnosticUtf8(first));
+  }
+  ShowStatus(kIdleText);
 }
 
 void NetworkView::Repaint() {
@@ -197,8 +235,11 @@ void NetworkView::OnDraw(wxDC* dc) {
     return;
   }
   const int runsBefore = session_.runCount;
+  // The last good results greyed below a reload's error line: no readout over them, whose
+  // charts stand lower than the session lays them out.
+  const bool reloadError = !session_.pendingPath && fileWatch_.Error();
   try {
-    if (!session_.pendingPath && fileWatch_.Error()) {
+    if (reloadError) {
       int width = 0;
       int height = 0;
       GetDrawAreaSize(draw_, width, height);
@@ -212,11 +253,18 @@ void NetworkView::OnDraw(wxDC* dc) {
       RedrawView(draw_, *canvas, session_, Document().Model(), settings_,
                  interaction_.ExploredModels());
       // A completed Open or Refresh: that file is followed from now on.
-      if (session_.runCount != runsBefore) fileWatch_.Follow(session_.lastLoadedPath);
+      if (session_.runCount != runsBefore) {
+        fileWatch_.Follow(session_.lastLoadedPath);
+        // compat: W42 the old file's readout goes with it; it waits for the next move.
+        interaction_.ModelChanged();
+        TakeRestingStatus();
+      }
     }
     if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.
-    if (dynamic_cast<wxPaintDC*>(dc) != nullptr) interaction_.DrawOverlay(*canvas, session_.layout);
+    if (!reloadError && dynamic_cast<wxPaintDC*>(dc) != nullptr) {
+      interaction_.DrawOverlay(*canvas, session_.layout);
+    }
   } catch (const FatalErrorException& error) {
     ReportFatalError(context, *canvas, session_.layout, error);
   }
@@ -258,15 +306,47 @@ bool ViewPrintout::OnPrintPage(int page) {
                             ? view_.MainWindow()->Canvas()->GetClientSize()
                             : wxSize(pageWidth, pageHeight);
   if (pageWidth <= 0 || pageHeight <= 0 || screen.x <= 0 || screen.y <= 0) return false;
-  // compat: W16 the screen fills the printable area keeping its proportions; it printed at one
-  // printer pixel per screen pixel. A printer draws in its own pixels; a preview page stands
-  // for the same page at a smaller size.
+  void* cairoContext = NativeCairoContext(*dc);
+  if (cairoContext == nullptr) return false;
+  const std::unique_ptr<wxGraphicsContext> sheet(
+      wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cairoContext));
+  if (!sheet) return false;
+  // compat: W16, W41 the screen fills the printable area keeping its proportions, on paper as in
+  // the preview. The scale goes onto the cairo context the screen is drawn with: the printer's
+  // device context keeps its user scale to itself, so the page showed one screen pixel per
+  // printer dot. A preview page stands for the same page at a smaller size.
   const double device = dcWidth > 0 ? static_cast<double>(dcWidth) / pageWidth : 1.0;
-  const double fit = std::min(static_cast<double>(pageWidth) / screen.x,
-                              static_cast<double>(pageHeight) / screen.y);
-  dc->SetUserScale(fit * device, fit * device);
-  dc->SetDeviceOrigin(0, 0);
+  const PageArea area =
+      PrintableArea(*sheet, GetPaperRectPixels(), wxSize(pageWidth, pageHeight), device);
+  const double fit = std::min(area.width / screen.x, area.height / screen.y);
+  sheet->PushState();
+  sheet->Translate(area.x, area.y);
+  sheet->Scale(fit, fit);
   view_.RecordDrawArea();
   view_.OnDraw(dc);
+  sheet->PopState();
   return true;
+}
+
+ViewPrintout::PageArea ViewPrintout::PrintableArea(wxGraphicsContext& sheet, const wxRect& paper,
+                                                   const wxSize& page, double device) {
+  // The toolkit's page rectangle, in the device context's units, from the sheet's corner.
+  PageArea area{-paper.x * device, -paper.y * device, page.x * device, page.y * device};
+  // The cairo context is clipped to the sheet. Where that clip has the sheet's size, the sheet
+  // lies there: GTK's printer context puts its origin off the sheet's corner on a landscape
+  // page, and what was laid out from that origin ran off the sheet's right edge.
+  wxDouble x = 0;
+  wxDouble y = 0;
+  wxDouble width = 0;
+  wxDouble height = 0;
+  sheet.GetClipBox(&x, &y, &width, &height);
+  const auto near = [](double a, double b) { return std::abs(a - b) <= 0.01 * b + 1.0; };
+  if (near(width, paper.width * device) && near(height, paper.height * device)) {
+    area.x += x;
+    area.y += y;
+  } else {
+    area.x += paper.x * device;
+    area.y += paper.y * device;
+  }
+  return area;
 }

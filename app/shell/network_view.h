@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/docview.h>
+#include <wx/graphics.h>
 #include <wx/prntbase.h>
 #include <wx/window.h>
 
@@ -96,6 +97,10 @@ class NetworkView : public wxView, public ViewAccess {
 
   MainFrame* MainWindow() const { return frame_; }
   ShellContext& Context() const;
+  // The message pane's text while nothing else is said there: the first of the reader's
+  // warnings about the shown file ("NAME:LINE: TEXT", the file without its folder), empty
+  // when there are none and the idle text stands there.
+  const wxString& RestingStatus() const { return restingStatus_; }
   NetworkDocument& Document() const;
   const ViewSession& Session() const { return session_; }
   const ViewSettings& Settings() const { return settings_; }
@@ -108,13 +113,21 @@ class NetworkView : public wxView, public ViewAccess {
   ViewSettings& Settings() override { return settings_; }
   ShownModel ShownForOutput() override { return interaction_.ShownForOutput(); }
   void ReplaceModel(AnalysisModel model, const ViewSettings& settings) override;
+  // The idle text shows the resting status instead when there is one.
   void ShowStatus(std::string_view windows1252) override;
   void Repaint() override;
   ShellSeams& Seams() override;
   wxWindow* DialogOwner() override;
 
  private:
+  // After a completed run or a live reload: the resting status of the new model, shown.
+  void TakeRestingStatus();
+  // The box of an Open or Refresh error was answered and the window goes on: the last good
+  // results greyed under the error's line, the failed file followed.
+  void ContinueAfterError(const ReloadError& error);
+
   MainFrame* frame_ = nullptr;
+  wxString restingStatus_;
   ViewSession session_;
   ViewSettings settings_;
   // Colours, pen and font carry over from one paint to the next; the target is set per paint.
@@ -127,9 +140,9 @@ class NetworkView : public wxView, public ViewAccess {
 };
 
 // One page: the current screen as the window shows it, laid out for the view's client size
-// and scaled to fill the page's printable area as far as its proportions allow, from the
-// top-left corner. A preview page, which is smaller than the printer's, gets the same
-// proportion of the page.
+// and scaled to fill the page's printable area (the toolkit's page rectangle; on GTK the whole
+// sheet) as far as its proportions allow, from its top-left corner. A preview page, which is
+// smaller than the printer's, gets the same proportion of the page.
 class ViewPrintout : public wxPrintout {
  public:
   explicit ViewPrintout(NetworkView& view);
@@ -137,6 +150,14 @@ class ViewPrintout : public wxPrintout {
   bool OnPrintPage(int page) override;
   bool HasPage(int page) override { return page == 1; }
   void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+
+  // The printable area in the units of the page's cairo context (`sheet`), from the toolkit's
+  // paper and page rectangles in page pixels and the device context's units per page pixel.
+  struct PageArea {
+    double x, y, width, height;
+  };
+  static PageArea PrintableArea(wxGraphicsContext& sheet, const wxRect& paper, const wxSize& page,
+                                double device);
 
  private:
   NetworkView& view_;

@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/config.h>
 #include <wx/dataobj.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -48,8 +49,9 @@ int ShowMessageBox(unsigned type, const char* caption, const char* text) {
 }
 
 std::optional<wxString> ShowSaveDialog(wxWindow* owner, const wxString& title,
-                                       const wxString& wildcard) {
-  wxFileDialog dialog(owner, title, wxEmptyString, wxEmptyString, wildcard,
+                                       const wxString& wildcard, const wxString& suggested) {
+  const wxFileName file(suggested);
+  wxFileDialog dialog(owner, title, file.GetPath(), file.GetFullName(), wildcard,
                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (dialog.ShowModal() != wxID_OK) return std::nullopt;
   return dialog.GetPath();
@@ -112,6 +114,16 @@ void InstallErrorReporting(ShellContext& context) {
     wxTheApp->CallAfter([&context, type, caption = std::string(caption), text = std::string(text)] {
       context.seams.messageBox(type, caption.c_str(), text.c_str());
       TraceLine(context, "box closed");
+      if (context.continueAfterErrors && context.continueAfterError && context.reportedError) {
+        // compat: W47 with the switch on, OK returns to the window: the error is answered, and
+        // the next one is reported anew.
+        const ReloadError error = *std::exchange(context.reportedError, std::nullopt);
+        context.errors.reported.reset();
+        context.errors.errorBoxShown = false;
+        TraceLine(context, "continue after error");
+        context.continueAfterError(error);
+        return;
+      }
       context.seams.exitProcess(1);
     });
     // The box has one button; it is answered with it after the repaint.
@@ -129,12 +141,23 @@ void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout&
     return;
   }
   context.errors.reported = code;
+  context.reportedError = ReloadErrorOf(error);
   WriteConsoleLine(code);
   TraceLine(context, "fatal code=%d", static_cast<int>(code));
   const bool boxAsked =
       ShowErrorScreen(canvas, layout, context.errors, ErrorMessage(code), ErrorDetailUtf8(error));
   // No box can be shown: the process ends at once, with the same status.
   if (!boxAsked) context.seams.exitProcess(1);
+}
+
+bool ReadContinueAfterErrorsSetting(const wxConfigBase* profile) {
+  return profile != nullptr && profile->ReadBool(kContinueAfterErrorsSetting, false);
+}
+
+void WriteContinueAfterErrorsSetting(wxConfigBase* profile, bool enabled) {
+  if (profile == nullptr) return;
+  profile->Write(kContinueAfterErrorsSetting, enabled);
+  profile->Flush();
 }
 
 void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {

@@ -7,10 +7,12 @@
 #include <optional>
 
 #include "app/error_report.h"
+#include "app/reload.h"
 #include "app/shell/shell_options.h"
 #include "draw/canvas.h"
 #include "draw/layout.h"
 
+class wxConfigBase;
 class wxDialog;
 class wxImage;
 class wxWindow;
@@ -31,9 +33,10 @@ struct ShellSeams {
   std::function<std::unique_ptr<Canvas>(void* cairoContext)> createCanvas;
   // Ends the process with the status; standard output is flushed first.
   std::function<void(int status)> exitProcess;
-  // A save dialog (owner, title, file types); the chosen path, or nothing when cancelled.
+  // A save dialog (owner, title, file types, the suggested file: its folder and name, either
+  // may be empty); the chosen path, or nothing when cancelled.
   std::function<std::optional<wxString>(wxWindow* owner, const wxString& title,
-                                        const wxString& wildcard)>
+                                        const wxString& wildcard, const wxString& suggested)>
       chooseSaveFile;
   // Puts the picture and the text on the clipboard together; false when it is not to be had.
   std::function<bool(const wxImage& image, const wxString& text)> putOnClipboard;
@@ -50,7 +53,20 @@ struct ShellContext {
   ErrorReporting errors;
   // As the program was started; set by VizeradApp::StartUp.
   ShellOptions options;
+  // "Nach Fehlern weiterarbeiten": the box's OK returns to the window instead of ending the
+  // process, through `continueAfterError`, which the view installs.
+  bool continueAfterErrors = false;
+  std::function<void(const ReloadError& error)> continueAfterError;
+  // The reported error's line and detail, from the moment it is reported until its box is
+  // answered.
+  std::optional<ReloadError> reportedError;
 };
+
+// Where "Nach Fehlern weiterarbeiten" is kept in the profile, and its value there: off when
+// absent, and when there is no profile, to which nothing is written then.
+inline constexpr const char* kContinueAfterErrorsSetting = "/Ansicht/NachFehlernWeiterarbeiten";
+bool ReadContinueAfterErrorsSetting(const wxConfigBase* profile);
+void WriteContinueAfterErrorsSetting(wxConfigBase* profile, bool enabled);
 
 // One trace line "vizerad-trace <monotonic ms> <text>" on standard error, when tracing.
 void TraceLine(const ShellContext& context, const char* format, ...)
@@ -59,8 +75,9 @@ void TraceLine(const ShellContext& context, const char* format, ...)
 // A fatal error raised inside a repaint or a printed page: the console line on standard
 // output, the error screen on the repaint's canvas laid out for `layout`, then the box. The
 // box itself is shown once the repaint has finished, so the error screen is on the screen
-// behind it; it waits for OK, and the process then ends with status 1. Only the first error
-// of the process is reported; the program then is ending, and every later repaint draws
+// behind it; it waits for OK, and the process then ends with status 1, or, with
+// "Nach Fehlern weiterarbeiten" on, the window goes on with the error's line over the last good
+// results. Until OK only the first error is reported, and every repaint draws
 // RedrawErrorScreen instead of reading anything.
 void ReportFatalError(ShellContext& context, Canvas& canvas, const ScreenLayout& layout,
                       const FatalErrorException& error);

@@ -29,6 +29,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandExportData: return kIdExportData;
     case kCommandLogFrequencyAxis: return kIdLogFrequencyAxis;
     case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
+    case kCommandContinueAfterErrors: return kIdContinueAfterErrors;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -81,6 +82,11 @@ const std::vector<PopupResource>& MainMenuResource() {
          "ltnissen ab",
          true},
         {kCommandMagnitudeInDb, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB",
+         true},
+        // compat: W47 a switch: after a file's error the box's OK returns to the window.
+        {kCommandContinueAfterErrors, "Nach Fehlern weiterarbeiten",
+         "Zeigt nach einem Fehler in der Datei die letzten g\xFCltigen Ergebnisse grau, statt "
+         "das Programm zu beenden",
          true}}},
       {"&?",
        {{57664,

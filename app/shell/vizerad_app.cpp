@@ -99,7 +99,8 @@ bool VizeradApp::StartUp(const ShellOptions& options) {
       wxEmptyString, FromWindows1252(kDocumentTypeId), FromWindows1252(kDocumentTypeName),
       CLASSINFO(NetworkDocument), CLASSINFO(NetworkView));
 
-  frame_ = new MainFrame(docManager_.get(), context_);
+  frame_ = new MainFrame(docManager_.get(), context_,
+                         ReadWindowSizeSetting(profile_.get(), wxDisplay().GetClientArea()));
   if (!frame_->IsCreated()) {
     frame_->Destroy();
     frame_ = nullptr;

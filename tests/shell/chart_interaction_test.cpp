@@ -91,6 +91,38 @@ TEST_F(ChartInteractionTest, ReadoutFollowsTheMouseAndLeavingRestoresBereit) {
                            [](const std::string& text) { return text.rfind("f = ", 0) == 0; }));
 }
 
+// Regression: opening another file with the pointer over a chart left the old file's readout,
+// its line and label, on the new chart and its values in the status bar.
+TEST_F(ChartInteractionTest, OpeningAnotherFileTakesTheOldReadoutAway) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  const ScreenLayout& layout = Session().layout;
+  Interaction().PointerMoved(ScaleX(layout, 200), ScaleY(layout, 120));
+  ASSERT_TRUE(Interaction().CurrentReadout().has_value());
+  const std::vector<std::string> oldLines = ReadoutLines(*Interaction().CurrentReadout());
+  ASSERT_EQ(Frame().StatusBar()->GetStatusText(0).rfind("f = ", 0), 0u);
+
+  fake.fileAnswers.push_back(wxString(ExampleFile("rl-highpass.txt")));
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(57601));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  EXPECT_FALSE(Interaction().CurrentReadout().has_value());
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+  // Neither the paint that read the new file nor a later one shows a readout.
+  for (const std::size_t paint : {fake.paints->paints.size() - 1, RepaintNow()}) {
+    SCOPED_TRACE(paint);
+    const std::vector<std::string> texts = fake.paints->TextsOf(paint);
+    EXPECT_TRUE(std::none_of(texts.begin(), texts.end(),
+                             [](const std::string& text) { return text.rfind("f = ", 0) == 0; }));
+    for (const std::string& line : oldLines) EXPECT_FALSE(fake.paints->HasText(paint, line));
+  }
+  // The next move reads the new file's chart.
+  Interaction().PointerMoved(ScaleX(layout, 200), ScaleY(layout, 120));
+  ASSERT_TRUE(Interaction().CurrentReadout().has_value());
+  EXPECT_NE(ReadoutLines(*Interaction().CurrentReadout()), oldLines);
+}
+
 TEST_F(ChartInteractionTest, WheelZoomsAndResetZoomReturnsToTheFileRange) {
   ASSERT_TRUE(StartApp());
   OpenExample();

@@ -1,6 +1,7 @@
 // The window program driven through the toolkit's own event routing, with the Open dialog,
 // the boxes and the end of the process replaced, and every paint recorded.
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/statbmp.h>
@@ -13,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "app/error_report.h"
+#include "app/reload.h"
 #include "app/shell/about_dialog.h"
 #include "app/shell/network_document.h"
 #include "app/shell/shell_resources.h"
@@ -169,16 +172,18 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 3, kIdWatchFile, "Datei beobachten", 0, 0},
       {1, 4, WxIdForCommand(32778), "Logarithmische Frequenzachse", wxACCEL_CTRL, 'L'},
       {1, 5, WxIdForCommand(32779), "Betrag in dB", wxACCEL_CTRL, 'D'},
+      {1, 6, kIdContinueAfterErrors, "Nach Fehlern weiterarbeiten", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 6u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 7u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(3)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(6)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -831,6 +836,83 @@ TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
   EXPECT_TRUE(Errors().errorBoxShown);
 }
 
+// "Nach Fehlern weiterarbeiten" is off unless switched on, and remembered in the profile; on,
+// the box's OK of an error in an opened file returns to the last good results, greyed under the
+// error's line, as a live reload that failed shows them, instead of ending the process.
+TEST_F(ShellCommands, ContinueAfterErrorsReturnsToTheLastGoodResultsGreyedAfterOk) {
+  const std::string good = ReadFile(ExampleFile("rc-lowpass.txt"));
+  std::string text = good;
+  text.replace(text.find("\n1 2 1k\n"), 8, "\n1 2 -1k\n");
+  const std::string bad = dir.Write("bad.txt", text);
+  ASSERT_TRUE(StartApp());
+  wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdContinueAfterErrors);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadContinueAfterErrorsSetting(App().Profile()));
+  ASSERT_TRUE(SendCommand(32780));
+  EXPECT_TRUE(item->IsChecked());
+  EXPECT_TRUE(ReadContinueAfterErrorsSetting(App().Profile()));
+  // Remembered: the next start finds it on.
+  StopApp();
+  ASSERT_TRUE(StartApp());
+  item = Frame().GetMenuBar()->FindItem(kIdContinueAfterErrors);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsChecked());
+
+  OpenAndPaint(ExampleFile("rc-lowpass.txt"));
+  const std::size_t points = Model().results().frequencies.size();
+  testing::internal::CaptureStdout();
+  fake.fileAnswers.push_back(wxString(bad));
+  ASSERT_TRUE(SendCommand(57601));
+  ASSERT_TRUE(PumpUntil([&] { return fake.events.size() >= 2; }));
+  PumpFor(300);
+  const std::string consoleLine =
+      "Errorcode: 4 String: Config file: resistent specification not correct";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n" + consoleLine + "\n");
+  // One box, answered, and the process goes on.
+  ASSERT_EQ(fake.boxes.size(), 1u);
+  EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered"}));
+  EXPECT_TRUE(fake.exitStatuses.empty());
+  EXPECT_FALSE(Errors().reported.has_value());
+  // The last good results stay; the failed file is the one followed and read by Refresh.
+  EXPECT_EQ(Model().results().frequencies.size(), points);
+  EXPECT_FALSE(Session().pendingPath.has_value());
+  EXPECT_EQ(Session().lastLoadedPath, bad);
+  EXPECT_EQ(View().Watch().Followed(), bad);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0),
+            wxString::FromUTF8("Fehler beim Neuladen; die letzten g\xC3\xBCltigen Ergebnisse "
+                               "werden grau gezeigt"));
+  const std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, consoleLine));
+  EXPECT_TRUE(fake.paints->HasText(
+      paint, bad + ":21: '1 2 -1k' gives the resistor value -1000 ohm, and a value greater than 0 "
+                   "is needed; expected: node node value, as in 1 3 10k"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "RC low-pass 1k / 1u"));
+  EXPECT_FALSE(fake.paints->HasText(paint, kErrorNotice));
+  for (const DrawCall& call : fake.paints->paints[paint]) {
+    if (call.kind == DrawCall::Kind::Text && call.text == "Magnitude") {
+      EXPECT_EQ(call.color, GreyingCanvas::Grey(RgbWord(255, 255, 255)));
+    }
+  }
+
+  // Mended on disk, the file shows up as a live reload shows it; a second error asks again.
+  std::ofstream(bad, std::ios::binary) << good;
+  View().Watch().ReloadNow();
+  EXPECT_FALSE(View().Watch().Error().has_value());
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+  std::ofstream(bad, std::ios::binary) << text;
+  testing::internal::CaptureStdout();
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(32771));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return fake.events.size() >= 4; }));
+  PumpFor(200);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\n" + consoleLine + "\n");
+  EXPECT_EQ(fake.boxes.size(), 2u);
+  EXPECT_TRUE(fake.exitStatuses.empty());
+  EXPECT_TRUE(View().Watch().Error().has_value());
+}
+
 // The closing file dialog uncovers the window a few milliseconds after the paint that raised
 // the error, while the box is open. That repaint used to read the file again, write the console
 // line a second time and end the process before anyone saw the box.
@@ -1012,6 +1094,119 @@ TEST_F(ShellCommands, WarningsAreCountedInTheStatusBarAndListedFromTheViewMenu) 
     if (c.lines.empty()) expectedText = "Keine Warnungen.";
     EXPECT_EQ(listed.utf8_string(), expectedText);
   }
+}
+
+// Regression: a file's warnings showed only as a small count at the far right of the status
+// bar; the message pane said "Bereit" as if nothing had been guessed.
+TEST_F(ShellCommands, OpenedFileShowsItsFirstWarningInTheMessagePane) {
+  std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));
+  text.replace(text.find("\n1 2 1k\n"), 8, "\n1 2 1K\n");
+  const std::string warned = dir.Write("warned.txt", text);
+  text.replace(text.find("\n159.155\n"), 9, "\n159,155\n");
+  const std::string twice = dir.Write("twice.txt", text);
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one warning", warned,
+       "warned.txt:21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"},
+      {"the first of two", twice,
+       "twice.txt:8: '159,155' reads as 159: ',155' is not read (a decimal point is written '.')"},
+      {"none", ExampleFile("rc-lowpass.txt"), "Bereit"},
+      {"one warning again", warned,
+       "warned.txt:21: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?"},
+  };
+  ASSERT_TRUE(StartApp());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenAndPaint(c.path);
+    EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).utf8_string(), c.message);
+  }
+  // The readout takes the pane while the pointer is on a chart; leaving it brings the warning
+  // back, not "Bereit".
+  const wxSize client = Frame().Canvas()->GetClientSize();
+  View().Interaction().PointerMoved(client.x * 190 / 756, client.y * 120 / 468);
+  ASSERT_TRUE(View().Interaction().CurrentReadout().has_value());
+  EXPECT_NE(Frame().StatusBar()->GetStatusText(0).utf8_string(), cases[3].message);
+  View().Interaction().PointerLeft();
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).utf8_string(), cases[3].message);
+  // A repaint without a run leaves the pane alone.
+  Frame().StatusBar()->SetStatusText("readout", 0);
+  RepaintNow();
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "readout");
+}
+
+// Regression: the list was 320 dialog units wide whatever its lines were, and cut each line at
+// its right edge, hiding the hint what was meant ("did you mean k?") behind it.
+TEST_F(ShellCommands, WarningsListShowsWholeLines) {
+  TempDir parent;
+  const std::string folder = parent.path() + "/a-folder-of-measured-networks-with-a-long-name";
+  std::filesystem::create_directory(folder);
+  std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));
+  text.replace(text.find("\n1 2 1k\n"), 8, "\n1 2 1K\n");
+  text.replace(text.find("\n159.155\n"), 9, "\n159,155\n");
+  const std::string path = folder + "/rc-lowpass-with-two-guesses.txt";
+  std::ofstream(path, std::ios::binary) << text;
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(path);
+  const wxRect screen = wxDisplay(&Frame()).GetClientArea();
+  std::vector<wxString> lines;
+  int listWidth = 0;
+  wxRect shown;
+  fake.inspectDialog = [&](wxDialog& dialog) {
+    wxTextCtrl* list = dynamic_cast<WarningsDialog&>(dialog).List();
+    dialog.Show();
+    PumpFor(300);
+    for (int i = 0; i < list->GetNumberOfLines(); ++i) {
+      const wxString line = list->GetLineText(i);
+      lines.push_back(line);
+      listWidth = list->GetClientSize().x;
+      EXPECT_LE(list->GetTextExtent(line).x, listWidth) << line;
+    }
+    shown = dialog.GetScreenRect();
+    dialog.Hide();
+  };
+  ASSERT_TRUE(SendCommand(32773));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].utf8_string(), path +
+                                        ":21: resistor value '1K' reads as 1: 'K' is no unit "
+                                        "letter; did you mean k?");
+  // Wider than before, and still on the screen.
+  EXPECT_GT(listWidth, wxDialog(&Frame(), wxID_ANY, "").ConvertDialogToPixels(wxSize(320, 0)).x);
+  EXPECT_TRUE(screen.Contains(shown))
+      << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+}
+
+// Regression: the warnings pane got its text while it was still 0 pixels wide, and painting it
+// clipped to a rectangle of negative width ("*** BUG *** In pixman_region32_init_rect: Invalid
+// rectangle passed" on standard error).
+TEST_F(ShellCommands, WarningsPaneAppearsWithoutAnInvalidRectangle) {
+  std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));
+  text.replace(text.find("\n1 2 1k\n"), 8, "\n1 2 1K\n");
+  const std::string warned = dir.Write("warned.txt", text);
+  ASSERT_TRUE(StartApp());
+  wxStatusBar* bar = Frame().StatusBar();
+  testing::internal::CaptureStderr();
+  for (const std::string& path : {warned, ExampleFile("rc-lowpass.txt"), warned}) {
+    SCOPED_TRACE(path);
+    OpenAndPaint(path);
+    // The status bar paints its panes as they are now.
+    bar->Refresh();
+    bar->Update();
+    PumpFor(100);
+    wxRect pane;
+    ASSERT_TRUE(bar->GetFieldRect(MainFrame::kWarningsPane, pane));
+    for (int i = 0; i < bar->GetFieldsCount(); ++i) {
+      wxRect field;
+      ASSERT_TRUE(bar->GetFieldRect(i, field));
+      EXPECT_GE(field.width, 0) << "pane " << i;
+    }
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.find("pixman"), std::string::npos) << err;
+  EXPECT_EQ(err.find("Invalid rectangle"), std::string::npos) << err;
 }
 
 TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {

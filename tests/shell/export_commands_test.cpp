@@ -28,8 +28,10 @@ class ExportCommandsTest : public ShellFixture {
   }
   void AnswerSaveDialog(const std::string& answer) {
     App().Context().seams.chooseSaveFile = [this, answer](wxWindow*, const wxString& title,
-                                                          const wxString&) {
+                                                          const wxString&,
+                                                          const wxString& suggested) {
       saveTitles.push_back(title);
+      suggestedFiles.push_back(suggested);
       return std::optional<wxString>(wxString::FromUTF8(answer));
     };
   }
@@ -48,6 +50,7 @@ class ExportCommandsTest : public ShellFixture {
   TempDir dir;
   std::string path;
   std::vector<wxString> saveTitles;
+  std::vector<wxString> suggestedFiles;
 };
 
 TEST_F(ExportCommandsTest, PictureIsWhatVizeradCliRendersAtTheClientSize) {
@@ -223,7 +226,7 @@ TEST_F(ExportCommandsTest, CopyReachesTheToolkitsClipboard) {
 TEST(ExportCommandsOnAView, NothingAnalysedAsksForNoFileAndCopiesNothing) {
   FakeView view;
   int dialogs = 0;
-  view.seams.chooseSaveFile = [&](wxWindow*, const wxString&, const wxString&) {
+  view.seams.chooseSaveFile = [&](wxWindow*, const wxString&, const wxString&, const wxString&) {
     ++dialogs;
     return std::optional<wxString>();
   };

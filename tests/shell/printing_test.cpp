@@ -6,6 +6,7 @@
 #include <wx/graphics.h>
 // After graphics.h: dcgraph.h expects the toolkit's settings to be known.
 #include <wx/dcgraph.h>
+#include <wx/dcmemory.h>
 #include <wx/docview.h>
 #include <wx/prntbase.h>
 
@@ -276,6 +277,45 @@ TEST_F(ShellPrinting, PreviewOpensTheToolkitsPreviewFrameInLandscape) {
     return std::none_of(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
                         [](wxWindow* window) { return dynamic_cast<wxPreviewFrame*>(window); });
   }));
+}
+
+// The preview draws the page on a bitmap smaller than the printer's page: the screen fills the
+// bitmap as it fills the printed page.
+TEST_F(ShellPrinting, PreviewPageShowsThePrintedPageAtItsSize) {
+  fake.realCanvas = true;
+  ASSERT_TRUE(StartApp());
+  const wxSize client = Frame().Canvas()->GetClientSize();
+  ASSERT_GT(client.x, client.y);
+  // A4 landscape at 300 dots an inch, shown 842 x 595 pixels large.
+  wxBitmap bitmap(842, 595, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    std::unique_ptr<wxPrintout> printout(Frame().Canvas()->View()->OnCreatePrintout());
+    printout->SetDC(&dc);
+    printout->SetPageSizePixels(3508, 2480);
+    printout->SetPaperRectPixels(wxRect(0, 0, 3508, 2480));
+    printout->SetPPIPrinter(300, 300);
+    ASSERT_TRUE(printout->OnPrintPage(1));
+  }
+  const wxImage image = bitmap.ConvertToImage();
+  int left = image.GetWidth(), right = -1, top = image.GetHeight(), bottom = -1;
+  for (int y = 0; y < image.GetHeight(); ++y) {
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      if (image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255) {
+        continue;
+      }
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(top, 0);
+  EXPECT_GE(right, image.GetWidth() - 2);
+  EXPECT_NEAR(bottom + 1, 842.0 * client.y / client.x, 2.0);
 }
 
 TEST_F(ShellPrinting, OnlyPageOneExists) {

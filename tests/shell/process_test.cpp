@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/error_report.h"
+#include "app/reload.h"
 #include "app/start_screen.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "shell_test_support.h"
@@ -15,44 +16,6 @@ namespace shell_test {
 namespace {
 
 constexpr int kTimeoutMs = 15000;
-
-std::string Quote(const std::string& text) {
-  return "'" + text + "'";
-}
-
-// The first window of the process whose name matches `pattern`, waiting for it to appear;
-// with `mapped`, only a window that is on the screen.
-std::string FindWindow(int pid, const std::string& pattern, bool mapped = false) {
-  std::string ids;
-  RunCommand("timeout 10 xdotool search --sync --all " +
-                 std::string(mapped ? "--onlyvisible " : "") + "--pid " + std::to_string(pid) +
-                 " --name " + Quote(pattern) + " 2>/dev/null",
-             &ids);
-  const std::size_t end = ids.find('\n');
-  return ids.substr(0, end);
-}
-
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool Contains(int px, int py) const {
-    return px >= x && px < x + width && py >= y && py < y + height;
-  }
-};
-
-std::optional<Rect> WindowRect(const std::string& window) {
-  std::string text;
-  if (RunCommand("xdotool getwindowgeometry --shell " + window, &text) != 0) return std::nullopt;
-  Rect rect;
-  const auto value = [&](const std::string& key) {
-    const std::size_t at = text.find(key + "=");
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
-  };
-  rect.x = value("X");
-  rect.y = value("Y");
-  rect.width = value("WIDTH");
-  rect.height = value("HEIGHT");
-  return rect;
-}
 
 // A screen as the product canvas draws it into a picture of the view's size.
 std::optional<Picture> Render(const std::function<void(Canvas&, const ScreenLayout&)>& draw,
@@ -386,6 +349,79 @@ TEST_F(ShellProcess, CommandLineFileIsShownAsOpenShowsIt) {
   EXPECT_FALSE(FindWindow(child.pid(), "^amplifier.txt - Vizerad$", true).empty());
   ExpectWindowShowsTheCliPicture(child, examples + "/amplifier.txt", 0, dir.path());
   EXPECT_EQ(child.Out(), "");
+  child.Kill();
+}
+
+// Regression: the export dialogs suggested no name; Return in them now writes the network
+// file's name with the format's ending beside it.
+TEST_F(ShellProcess, ExportDialogsSuggestTheNetworkFilesNameWithTheFormatsEnding) {
+  TempDir folder;
+  const std::string file = folder.path() + "/filter.txt";
+  std::filesystem::copy_file(ExampleFile("rc-lowpass.txt"), file);
+  ChildProcess child({VIZERAD_GUI_PATH, file}, dir.path(), Environment());
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  const std::string main = FindWindow(child.pid(), "^filter.txt - Vizerad$", true);
+  ASSERT_FALSE(main.empty()) << child.Err();
+  struct Export {
+    const char* keys;  // the Datei menu, then the item's mnemonic
+    const char* title;
+    const char* written;
+  };
+  const Export exports[] = {{"alt+d e", "^Bild exportieren$", "/filter.png"},
+                            {"alt+d d", "^Daten exportieren$", "/filter.csv"}};
+  for (const Export& e : exports) {
+    SCOPED_TRACE(e.title);
+    RunCommand("xdotool windowfocus --sync " + main + " key --delay 150 " + e.keys);
+    const std::string dialog = FindWindow(child.pid(), e.title, true);
+    ASSERT_FALSE(dialog.empty()) << child.Err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RunCommand("xdotool windowfocus --sync " + dialog + " key Return");
+    const std::string written = folder.path() + e.written;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(written) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(std::filesystem::exists(written)) << written;
+  }
+  EXPECT_EQ(ReadFile(folder.path() + "/filter.png").substr(1, 3), "PNG");
+  std::string csv;
+  ASSERT_EQ(RunCommand(std::string(VIZERAD_CLI_PATH) + " analyse " + Quote(file), &csv), 0);
+  EXPECT_EQ(ReadFile(folder.path() + "/filter.csv"), csv);
+  child.Kill();
+}
+
+// With "Nach Fehlern weiterarbeiten" on in the profile, OK on the real box returns to the
+// window: the error's line across the top, and the program goes on.
+TEST_F(ShellProcess, ContinueAfterErrorsKeepsTheWindowAfterOk) {
+  std::filesystem::create_directories(dir.path() + "/config/vizerad");
+  std::ofstream(dir.path() + "/config/vizerad/vizerad.conf")
+      << "[Ansicht]\nNachFehlernWeiterarbeiten=1\n";
+  std::map<std::string, std::string> environment = Environment();
+  environment["XDG_CONFIG_HOME"] = dir.path() + "/config";
+  ChildProcess child({VIZERAD_GUI_PATH, dir.path() + "/missing.txt"}, dir.path(), environment);
+  ASSERT_TRUE(child.WaitForErr("box caption=Error", kTimeoutMs)) << child.Err();
+  const std::string box = FindWindow(child.pid(), "^Error$", true);
+  ASSERT_FALSE(box.empty()) << child.Err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RunCommand("xdotool windowfocus --sync " + box + " key Return");
+  ASSERT_TRUE(child.WaitForErr("continue after error", kTimeoutMs)) << child.Err();
+  const int paints = CountOccurrences(child.Err(), "paint-end");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (CountOccurrences(child.Err(), "paint-end") == paints &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_TRUE(child.Running()) << child.Err();
+  EXPECT_EQ(child.Out(), kMissingLine);
+  const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+  ASSERT_TRUE(view.has_value());
+  const std::optional<Picture> screen = TakeScreenshot(dir.path());
+  ASSERT_TRUE(screen.has_value());
+  // The error line's pale red across the top, the greyed start screen's grey below it.
+  EXPECT_EQ(screen->At(view->x + view->width / 2, view->y + 15), 0xFFF0F0u);
+  EXPECT_EQ(screen->At(view->x + 5, view->y + view->height - 5),
+            GreyingCanvas::Grey(RgbWord(200, 200, 200)) & 0xFFFFFFu);
   child.Kill();
 }
 

@@ -47,17 +47,21 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
        "Zeigt die Frequenz logarithmisch und tastet in gleichen Verh\xE4"
        "ltnissen ab"},
       {1, 5, 32779, "Betrag in dB\tStrg+D", "Zeigt den Betrag als 20 log |H| in dB"},
+      {1, 6, 32780, "Nach Fehlern weiterarbeiten",
+       "Zeigt nach einem Fehler in der Datei die letzten g\xFCltigen Ergebnisse grau, statt das "
+       "Programm zu beenden"},
       {2, 0, 57664,
        "Inf&o \xFC"
        "ber QELMO",
        nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
-  ASSERT_EQ(menu[1].items.size(), 6u);
+  ASSERT_EQ(menu[1].items.size(), 7u);
   EXPECT_FALSE(menu[1].items[0].check);
   EXPECT_FALSE(menu[1].items[2].check);
   EXPECT_TRUE(menu[1].items[4].check);
   EXPECT_TRUE(menu[1].items[5].check);
+  EXPECT_TRUE(menu[1].items[6].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +

@@ -352,6 +352,35 @@ std::optional<Picture> Picture::Load(const std::string& pngPath) {
   return picture;
 }
 
+std::string Quote(const std::string& text) {
+  return "'" + text + "'";
+}
+
+std::string FindWindow(int pid, const std::string& pattern, bool mapped) {
+  std::string ids;
+  RunCommand("timeout 10 xdotool search --sync --all " +
+                 std::string(mapped ? "--onlyvisible " : "") + "--pid " + std::to_string(pid) +
+                 " --name " + Quote(pattern) + " 2>/dev/null",
+             &ids);
+  const std::size_t end = ids.find('\n');
+  return ids.substr(0, end);
+}
+
+std::optional<Rect> WindowRect(const std::string& window) {
+  std::string text;
+  if (RunCommand("xdotool getwindowgeometry --shell " + window, &text) != 0) return std::nullopt;
+  Rect rect;
+  const auto value = [&](const std::string& key) {
+    const std::size_t at = text.find(key + "=");
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + key.size() + 1);
+  };
+  rect.x = value("X");
+  rect.y = value("Y");
+  rect.width = value("WIDTH");
+  rect.height = value("HEIGHT");
+  return rect;
+}
+
 std::optional<Picture> TakeScreenshot(const std::string& directory) {
   const std::string path = directory + "/screen.png";
   std::filesystem::remove(path);

@@ -213,6 +213,20 @@ class Picture {
   std::vector<std::uint32_t> pixels_;
 };
 
+// Windows of a child process, found with xdotool.
+std::string Quote(const std::string& text);
+// The first window of the process whose name matches `pattern`, waiting for it to appear;
+// with `mapped`, only a window that is on the screen.
+std::string FindWindow(int pid, const std::string& pattern, bool mapped = false);
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Contains(int px, int py) const {
+    return px >= x && px < x + width && py >= y && py < y + height;
+  }
+};
+// The window's position on the screen and its size.
+std::optional<Rect> WindowRect(const std::string& window);
+
 // The whole screen of the current display as a picture.
 std::optional<Picture> TakeScreenshot(const std::string& directory);
 
