@@ -75,10 +75,11 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   try {
     model.Analyse(path, warnings);
     ExploredModelCache explored;
-    text = FormatResults(
-        format,
-        ShowModel(model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore),
-                  explored, 0));
+    const ShownModel shown = ShowModel(
+        model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore), explored, 0);
+    text = FormatResults(format, shown);
+    // The reader's warnings and those about the results written.
+    warnings = shown.warnings;
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);

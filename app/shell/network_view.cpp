@@ -214,7 +214,8 @@ void NetworkView::OnDraw(wxDC* dc) {
       // A completed Open or Refresh: that file is followed from now on.
       if (session_.runCount != runsBefore) fileWatch_.Follow(session_.lastLoadedPath);
     }
-    if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
+    // compat: E40 the warnings of the model shown: an explored one's results have their own
+    if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(interaction_.Shown().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.
     if (dynamic_cast<wxPaintDC*>(dc) != nullptr) interaction_.DrawOverlay(*canvas, session_.layout);
   } catch (const FatalErrorException& error) {
