@@ -230,12 +230,11 @@ std::vector<Diagnostic> ResultWarnings(const std::string& file, const NetworkDes
 
   const std::size_t sharing = PointsSharingAFrequency(f);
   if (sharing > 0) {
-    warnings.push_back({file, 0,
-                        "the group delay is not finite at " + Count(sharing, points) +
-                            ": neighbouring sweep points there share one frequency, since " +
-                            std::to_string(points - 1) + " points from " + FormatValue(f.front()) +
-                            " to " + FormatValue(f[points - 2]) +
-                            " Hz are more than a double can tell apart"});
+    warnings.push_back(
+        {file, 0,
+         "neighbouring sweep points share one frequency at " + Count(sharing, points) + ": " +
+             std::to_string(points - 1) + " points from " + FormatValue(f.front()) + " to " +
+             FormatValue(f[points - 2]) + " Hz are more than a double can tell apart"});
   }
   return warnings;
 }

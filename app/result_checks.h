@@ -23,8 +23,9 @@ inline constexpr double kHighestComputedValue = 1e150;
 bool WithinComputedRange(double value);
 
 // How many of the sweep points 0 ... N + 1 of `frequencies` (N + 3 entries, the source
-// frequency last and not counted) have a neighbour at the same omega = 2 pi f: the group delay,
-// a difference quotient over omega, is not finite there.
+// frequency last and not counted) have a neighbour at the same omega = 2 pi f: the engine
+// analyses one point there twice, and a difference quotient over omega between them (the
+// group delay of neighbouring phases) has no value.
 std::size_t PointsSharingAFrequency(std::span<const double> frequencies);
 
 // The warnings about a completed sweep of `network` (the description it was swept with) whose

@@ -100,14 +100,12 @@ TEST(ResultWarnings, SayAtHowManyPointsAndWhy) {
       // Steps of 1e-12 / 401 Hz add nothing to 100 Hz: points 0 ... 400 are all 100 Hz.
       {"400 points from 100 to 100.000000000001 Hz",
        LowPass("100", "100.000000000001", "100", 400),
-       {"the group delay is not finite at 401 of 403 points: neighbouring sweep points there "
-        "share one frequency, since 402 points from 100 to 100.000000000001 Hz are more than a "
-        "double can tell apart"}},
+       {"neighbouring sweep points share one frequency at 401 of 403 points: 402 points from 100 "
+        "to 100.000000000001 Hz are more than a double can tell apart"}},
       {"a start equal to the end",
        LowPass("100", "100", "100", 2),
-       {"the group delay is not finite at 4 of 5 points: neighbouring sweep points there share "
-        "one frequency, since 4 points from 100 to 100 Hz are more than a double can tell "
-        "apart"}},
+       {"neighbouring sweep points share one frequency at 4 of 5 points: 4 points from 100 to 100 "
+        "Hz are more than a double can tell apart"}},
       {"the RC low-pass as it should be", LowPass("1", "10k", "159.155", 400), {}},
   };
   Scratch dir;
@@ -187,9 +185,8 @@ TEST(ResultWarnings, AnExploredModelHasItsOwnBesideTheFilesReaderWarnings) {
   EXPECT_EQ(Texts(shown.warnings),
             (std::vector<std::string>{
                 guess,
-                "the group delay is not finite at 401 of 403 points: neighbouring sweep points "
-                "there share one frequency, since 402 points from 100 to 100.000000000001 Hz are "
-                "more than a double can tell apart"}));
+                "neighbouring sweep points share one frequency at 401 of 403 points: 402 points "
+                "from 100 to 100.000000000001 Hz are more than a double can tell apart"}));
   EXPECT_EQ(Texts(model.warnings()), std::vector<std::string>{guess});
 
   // Without the zoom the file's own.
