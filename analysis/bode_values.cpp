@@ -83,5 +83,12 @@ BodeValues ComputeBodeValues(const NetworkDescription& network, const ElementMat
   values.phaseUnwrappedDeg =
       UnwrapPhase(results.frequencies, results.phaseDeg, network.frequencyAxis);
   values.groupDelay = GroupDelay(network, matrices, results.frequencies);
+  // compat: E31 no group delay where H itself is not finite: the derivative's own arithmetic
+  // can stay finite where the sweep's overflowed, and would give a delay of nothing shown.
+  for (std::size_t k = 0; k < values.groupDelay.size() && k < results.magnitude.size(); ++k) {
+    if (!std::isfinite(results.magnitude[k]) || !std::isfinite(results.phaseDeg[k])) {
+      values.groupDelay[k] = std::numeric_limits<double>::quiet_NaN();
+    }
+  }
   return values;
 }

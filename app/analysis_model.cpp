@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "analysis/sweep.h"
+#include "app/result_checks.h"
 #include "netlist/connectivity.h"
 #include "netlist/reader.h"
 
@@ -11,7 +12,19 @@ AnalysisModel::AnalysisModel(NetworkDescription network, ElementMatrices matrice
     : network_(std::move(network)),
       matrices_(matrices),
       results_(std::move(results)),
-      sweptAxis_(network_.frequencyAxis) {}
+      sweptAxis_(network_.frequencyAxis) {
+  MakeWarnings();
+}
+
+// compat: E40, E41, E42 the warnings about the results follow every sweep of the model
+void AnalysisModel::MakeWarnings() {
+  warnings_ = readWarnings_;
+  NetworkDescription swept = network_;
+  swept.frequencyAxis = sweptAxis_;
+  for (Diagnostic& warning : ResultWarnings(path_, swept, matrices_, results_)) {
+    warnings_.Add(std::move(warning));
+  }
+}
 
 void AnalysisModel::Analyse(const std::string& path) {
   ReadWarnings warnings;
@@ -35,8 +48,10 @@ void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings,
     if (!floating) throw;
     throw FatalErrorException(error.code(), Diagnostic{path, 0, *floating});
   }
-  next.warnings_ = warnings;
+  next.path_ = path;
+  next.readWarnings_ = warnings;
   next.sweptAxis_ = next.network_.frequencyAxis;
+  next.MakeWarnings();
   *this = std::move(next);
 }
 
@@ -46,4 +61,14 @@ void AnalysisModel::SweepOn(FrequencyAxis axis) {
   onAxis.frequencyAxis = axis;
   RunSweep(onAxis, matrices_, results_, execution_);
   sweptAxis_ = axis;
+  MakeWarnings();
+}
+
+AnalysisModel AnalysisModel::WithSweep(NetworkDescription network, SweepResults results) const {
+  AnalysisModel swept = *this;
+  swept.network_ = std::move(network);
+  swept.results_ = std::move(results);
+  swept.sweptAxis_ = swept.network_.frequencyAxis;
+  swept.MakeWarnings();
+  return swept;
 }

@@ -12,7 +12,8 @@
 class AnalysisModel {
  public:
   AnalysisModel() = default;
-  // A model of given parts, as a completed run leaves it (for drawing without reading a file).
+  // A model of given parts, as a completed run leaves it (for drawing without reading a file);
+  // its warnings are those about the results (ResultWarnings).
   AnalysisModel(NetworkDescription network, ElementMatrices matrices, SweepResults results);
 
   // Reads and tests the file, then sweeps it. Model files resolve against database/ beside the
@@ -27,6 +28,10 @@ class AnalysisModel {
   // the file's scalars; nothing happens when the results are already on that grid or there
   // are none yet. Throws FatalErrorException as RunSweep does, leaving the model as it was.
   void SweepOn(FrequencyAxis axis);
+  // The same file's circuit with `results`, a sweep of it with the scalars of `network` (a
+  // moved source frequency or a zoomed range): the reader's warnings stay, those about the
+  // results are made for these.
+  AnalysisModel WithSweep(NetworkDescription network, SweepResults results) const;
   // The grid the results were swept on: the file's frequency axis until SweepOn changes it.
   FrequencyAxis sweptAxis() const { return sweptAxis_; }
 
@@ -36,15 +41,21 @@ class AnalysisModel {
   const ElementMatrices& matrices() const { return matrices_; }
   // N + 3 points, the source frequency last; empty before the first run.
   const SweepResults& results() const { return results_; }
-  // The reader's warnings about the file of this model.
+  // The reader's warnings about the file of this model, then those about its results (H not
+  // finite, frequencies out of range: ResultWarnings), which follow every new sweep.
   const ReadWarnings& warnings() const { return warnings_; }
   // How the sweeps of this model run.
   const SweepExecution& execution() const { return execution_; }
 
  private:
+  // The warnings of the model as they stand after the last sweep.
+  void MakeWarnings();
+
   NetworkDescription network_;
   ElementMatrices matrices_;
   SweepResults results_;
+  std::string path_;           // the file read, as its warnings name it
+  ReadWarnings readWarnings_;  // the reader's alone
   ReadWarnings warnings_;
   FrequencyAxis sweptAxis_ = FrequencyAxis::Linear;
   SweepExecution execution_;

@@ -29,11 +29,11 @@ AnalysisModel ExploredModel(const AnalysisModel& model, const ViewSettings& sett
     network.endFrequency = settings.frequencyRange->hi;
     SweepResults results;
     RunSweep(network, model.matrices(), results, model.execution());
-    return AnalysisModel(network, model.matrices(), std::move(results));
+    return model.WithSweep(std::move(network), std::move(results));
   }
   SweepResults results = model.results();
   MoveSourceFrequency(network, model.matrices(), results, network.sourceFrequency);
-  return AnalysisModel(network, model.matrices(), std::move(results));
+  return model.WithSweep(std::move(network), std::move(results));
 }
 
 std::optional<double> SteppedSourceFrequency(const SweepResults& results, int steps) {

@@ -54,12 +54,13 @@ NetworkDescription ShownDescription(const AnalysisModel& model, const ViewSettin
   return description;
 }
 
-// compat: O3 an explored view's outputs keep the file's warnings
+// compat: O3, E40 an explored view's outputs keep the file's warnings, with those about its own
+// results
 ShownModel ShowModel(AnalysisModel& fileModel, const ViewSettings& settings,
                      ExploredModelCache& cache, int run) {
   fileModel.SweepOn(settings.frequencyAxis);
   const AnalysisModel& shown = cache.Shown(fileModel, settings, run);
-  return ShownModel{shown, ShownDescription(shown, settings), fileModel.warnings()};
+  return ShownModel{shown, ShownDescription(shown, settings), shown.warnings()};
 }
 
 void DrawShown(Canvas& canvas, const ViewSession& session, const ShownModel& shown,

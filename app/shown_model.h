@@ -18,7 +18,8 @@
 struct ShownModel {
   const AnalysisModel& model;
   NetworkDescription description;
-  // The reader's warnings about the file, which an explored model shares.
+  // The reader's warnings about the file, which an explored model shares, then those about
+  // the results shown.
   const ReadWarnings& warnings;
 };
 

@@ -95,6 +95,8 @@ FileResult AnalyseOne(const std::string& file, OutputFormat format, const ScaleO
     } else {
       text = FormatResults(OutputFormat::Csv, shown);
     }
+    // The reader's warnings and those about the results written.
+    warnings = shown.warnings;
   } catch (const FatalErrorException& error) {
     result.failed = true;
     result.err = WarningsText(warnings) + ErrorText(file, error);

@@ -14,10 +14,12 @@
 #include "app/output/result_formats.h"
 #include "app/output/screen_export.h"
 #include "app/redraw.h"
+#include "app/result_checks.h"
 #include "cli/analyse_files.h"
 #include "cli/spice_export.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "netlist/line_reader.h"
+#include "netlist/reader.h"
 
 const char* UsageText() {
   return "Usage:\n"
@@ -29,7 +31,8 @@ const char* UsageText() {
          "      --source-frequency F analyses the source at F Hz instead of the file's\n"
          "      frequency (the last point is then at F); --range F1:F2 sweeps from F1 to F2 Hz\n"
          "      with the file's point count, as the window's zoom does. F, F1 and F2 are\n"
-         "      written as in the file: 2000, 2e3 or 2k (unit letters p n u m k M G).\n"
+         "      written as in the file: 2000, 2e3 or 2k (unit letters p n u m k M G), from\n"
+         "      1e-150 to 1e150 Hz, and F1:F2 wide enough for 800 distinct points.\n"
          "  vizerad-cli analyse FILE... [--format csv|jsonl] [SCALES] [--source-frequency F]\n"
          "                         [--range F1:F2]\n"
          "      The same for every FILE, with the same options, analysed in parallel and\n"
@@ -75,10 +78,11 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   try {
     model.Analyse(path, warnings);
     ExploredModelCache explored;
-    text = FormatResults(
-        format,
-        ShowModel(model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore),
-                  explored, 0));
+    const ShownModel shown = ShowModel(
+        model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore), explored, 0);
+    text = FormatResults(format, shown);
+    // The reader's warnings and those about the results written.
+    warnings = shown.warnings;
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);
@@ -212,6 +216,30 @@ std::optional<ViewSettings::FrequencyRange> ParseRange(const std::string& text) 
   return ViewSettings::FrequencyRange{*lo, *hi};
 }
 
+// Why an option's frequency is refused although it is a number above 0: the analysis computes
+// nothing of the circuit outside kLowestComputedValue ... kHighestComputedValue Hz.
+// compat: L40 frequencies beyond the computed range are refused
+std::string OutOfRange(const std::string& option) {
+  return option + " is out of range: the analysis computes from " +
+         FormatValue(kLowestComputedValue) + " to " + FormatValue(kHighestComputedValue) + " Hz";
+}
+
+// Whether every sweep from lo to hi that a file can ask for has distinct points, on either
+// axis. The most points a file gives lie closest together, so their grid is the one to try.
+// compat: L40 a range whose grid would repeat frequencies is refused
+bool GridsAreDistinct(double lo, double hi) {
+  for (const FrequencyAxis axis : {FrequencyAxis::Linear, FrequencyAxis::Logarithmic}) {
+    NetworkDescription network;
+    network.startFrequency = lo;
+    network.endFrequency = hi;
+    network.sourceFrequency = lo;
+    network.pointCount = kMaxPointCount;
+    network.frequencyAxis = axis;
+    if (PointsSharingAFrequency(SweepFrequencies(network)) > 0) return false;
+  }
+  return true;
+}
+
 // --source-frequency F and --range F1:F2 at arguments[i]; true when it was one of them (i
 // then stands on its value). `error` is set for a bad value.
 // compat: L11 a bad value is a usage error
@@ -221,19 +249,32 @@ bool ParseExploreOption(const std::vector<std::string>& arguments, std::size_t& 
   const bool hasValue = i + 1 < arguments.size();
   if (argument == "--source-frequency") {
     explore.sourceFrequency = hasValue ? ParseFrequency(arguments[i + 1]) : std::nullopt;
-    if (!explore.sourceFrequency)
+    if (!explore.sourceFrequency) {
       error =
           "--source-frequency needs a frequency above 0 in Hz, such as 2000 or 2k (unit letters "
           "p n u m k M G)";
+    } else if (!WithinComputedRange(*explore.sourceFrequency)) {
+      error = OutOfRange("--source-frequency " + EscapeControls(arguments[i + 1]));
+    }
     ++i;
     return true;
   }
   if (argument == "--range") {
     explore.range = hasValue ? ParseRange(arguments[i + 1]) : std::nullopt;
-    if (!explore.range)
+    if (!explore.range) {
       error =
           "--range needs F1:F2 in Hz with 0 < F1 < F2, such as 100:10k (unit letters p n u m k "
           "M G)";
+    } else {
+      const std::string range = EscapeControls(arguments[i + 1]);
+      if (!WithinComputedRange(explore.range->lo) || !WithinComputedRange(explore.range->hi)) {
+        error = OutOfRange("--range " + range);
+      } else if (!GridsAreDistinct(explore.range->lo, explore.range->hi)) {
+        error = "--range " + range + " is too narrow: a sweep of up to " +
+                std::to_string(kMaxPointCount + 2) +
+                " points between them would repeat frequencies";
+      }
+    }
     ++i;
     return true;
   }

@@ -8,11 +8,12 @@
 #include <filesystem>
 
 #include "analysis/sweep.h"
+#include "app/analysis_model.h"
 #include "app/error_report.h"
+#include "app/output/diagnostics.h"
 #include "app/output/output_file.h"
 #include "cli/commands.h"
 #include "errors/errors.h"
-#include "netlist/reader.h"
 #include "spice/spice_deck.h"
 
 std::string SpiceDataFileName(const std::optional<std::string>& outputPath) {
@@ -54,16 +55,23 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
                                "commands: choose another name for OUT");
   }
 
-  NetworkDescription network;
-  ElementMatrices matrices;
+  // The file is read and swept as analyse does, so that a file analyse stops on (a block that
+  // cannot be inverted) gets no deck that claims to reproduce results there are none of.
+  // compat: L41 analyse's checks, console line, detail and warnings before the deck
+  AnalysisModel model;
+  ReadWarnings warnings;
   try {
-    ReadNetworkFile(*file, network, matrices);
+    model.Analyse(*file, warnings);
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
+    WriteWarnings(warnings, err);
+    WriteErrorDetail(error, err);
     return kExitFatalError;
   }
+  WriteWarnings(model.warnings(), err);
+  const NetworkDescription& network = model.network();
   const SpiceDeck deck =
-      BuildSpiceDeck({network, matrices, SweepFrequencies(network), *file, dataFileName});
+      BuildSpiceDeck({network, model.matrices(), SweepFrequencies(network), *file, dataFileName});
 
   if (outputPath) {
     std::string error;

@@ -7,9 +7,11 @@
 #include <vector>
 
 // `vizerad-cli export-spice FILE [-o OUT]`, from its arguments (the command word first).
-// Reads FILE and writes its SPICE deck (spice/spice_deck.h) to `out`, or to OUT. Exit status:
+// Reads and sweeps FILE as `analyse` does, with its warnings on `err`, and writes its SPICE
+// deck (spice/spice_deck.h) to `out`, or to OUT. Exit status:
 //   0  the deck is the program's circuit;
-//   1  FILE has an error (its console line on `out`, nothing written), or the deck cannot
+//   1  FILE has an error that analyse stops on, a block that cannot be inverted included (its
+//      console line on `out`, where and what on `err`, nothing written), or the deck cannot
 //      express part of the circuit (one "DECK:LINE: message" on `err` each; the deck is
 //      written all the same, with a comment at each such line);
 //   2  usage error, including an OUT whose data file name the deck could not carry;

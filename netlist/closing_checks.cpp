@@ -7,13 +7,12 @@
 
 #include "errors/errors.h"
 #include "netlist/keyword_table.h"
+#include "netlist/reader.h"
 #include "netlist/reader_lines.h"
 #include "netlist/reader_sections.h"
 #include "netlist/stamps.h"
 
 namespace {
-
-constexpr std::int32_t kMaxPointCount = 798;
 
 // The detail of a required setting that is missing (-1) or out of its range: what it reads as,
 // and what is needed.

@@ -244,22 +244,35 @@ EntryParameters ReadParameters(NetworkFileReader& lines, const EntryKind& kind,
 // The parameters of an entry from its model file; the error's detail names the entry.
 EntryParameters LoadModel(ReadContext& context, const EntryKind& kind, const std::string& name,
                           int nameLine) {
+  // Which entry read the model file, for what is said at a place in it.
+  const std::string entry = " (the " + std::string(kind.noun) + " entry at " +
+                            context.lines.FileName() + ":" + std::to_string(nameLine) + " reads " +
+                            kind.parameters + " from it)";
+  std::vector<Diagnostic> warnings;
+  const auto warn = [&] {
+    for (Diagnostic& warning : warnings) {
+      warning.text += entry;
+      context.lines.Warn(std::move(warning));
+    }
+  };
   try {
-    const std::vector<double> model =
-        LoadModelParameters(name, static_cast<int>(kind.parameterCount), context.modelFolders);
+    const std::vector<double> model = LoadModelParameters(
+        name, static_cast<int>(kind.parameterCount), context.modelFolders, &warnings);
+    warn();
     EntryParameters parameters{};
     for (std::size_t i = 0; i < kind.parameterCount; ++i) {
       parameters[i] = model[i];
     }
     return parameters;
   } catch (const FatalErrorException& error) {
+    // What was said of the numbers before the error stays with the error.
+    warn();
     Diagnostic detail = error.detail();
     if (detail.file.empty()) {
       detail.file = context.lines.FileName();
       detail.line = nameLine;
     } else {
-      detail.text += " (the " + std::string(kind.noun) + " entry at " + context.lines.FileName() +
-                     ":" + std::to_string(nameLine) + " reads " + kind.parameters + " from it)";
+      detail.text += entry;
     }
     throw FatalErrorException(error.code(), std::move(detail));
   }

@@ -133,12 +133,6 @@ std::string CommaHint(std::string_view dropped) {
              : "";
 }
 
-std::string TooLargeWarning(std::string_view text, double value) {
-  return std::isinf(value)
-             ? QuoteText(Trim(text)) + " is too large: it reads as " + FormatValue(value)
-             : "";
-}
-
 std::string NotANumber(std::string_view text) {
   if (IsBlankText(text)) {
     return "a value line of blanks reads as 0";
@@ -206,6 +200,12 @@ ComplexParse ParseComplex(std::string_view text) {
 }
 
 }  // namespace
+
+std::string TooLargeWarning(std::string_view text, double value) {
+  return std::isinf(value)
+             ? QuoteText(Trim(text)) + " is too large: it reads as " + FormatValue(value)
+             : "";
+}
 
 NetworkFileReader::NetworkFileReader(std::FILE* stream) : stream_(stream) {}
 

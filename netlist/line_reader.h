@@ -82,6 +82,10 @@ class NetworkFileReader {
   void Warn(int line, std::string text) {
     if (warnings_ != nullptr) warnings_->Add(At(line, std::move(text)));
   }
+  // A warning about a file that this one has read from (a model file), at its own place.
+  void Warn(Diagnostic warning) {
+    if (warnings_ != nullptr) warnings_->Add(std::move(warning));
+  }
 
  private:
   std::FILE* stream_;
@@ -154,6 +158,9 @@ void ConvertComplexText(std::string_view text, Complex& target);
 // ("'1K' reads as 1: 'K' is no unit letter; did you mean k?"), or empty when it reads as
 // written. The value itself is the conversion's, unchanged.
 std::string RealLineWarning(std::string_view line);
+// The warning for a number written too large for a double ("'1e400' is too large: it reads as
+// infinity"), or empty when `value`, what `text` reads as, is not infinite.
+std::string TooLargeWarning(std::string_view text, double value);
 std::string IntLineWarning(std::string_view line);
 std::string ComplexTextWarning(std::string_view text);
 

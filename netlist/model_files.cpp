@@ -126,7 +126,8 @@ std::vector<std::filesystem::path> ModelFolders(const std::string& networkPath) 
 
 // compat: F32, F33 database/ lookup, re-read; safe model names
 std::vector<double> LoadModelParameters(const std::string& name, int n,
-                                        const std::vector<std::filesystem::path>& folders) {
+                                        const std::vector<std::filesystem::path>& folders,
+                                        std::vector<Diagnostic>* warnings) {
   if (!IsSafeModelName(name)) {
     FatalError(ErrorCode::ModelFileNotFound,
                {"", 0,
@@ -166,7 +167,14 @@ std::vector<double> LoadModelParameters(const std::string& name, int n,
   for (int i = 0; i < n; ++i) {
     double value = 0.0;
     switch (ReadModelNumber(in, value, item)) {
-      case NumberRead::Read: values.push_back(value); break;
+      case NumberRead::Read:
+        values.push_back(value);
+        // compat: F70 a number beyond a double's range is said, as in the network file
+        if (std::string warning = TooLargeWarning(item, value);
+            !warning.empty() && warnings != nullptr) {
+          warnings->push_back({path, in.line, std::move(warning)});
+        }
+        break;
       case NumberRead::EndOfFile:
         FatalError(ErrorCode::ModelFileNotFound, {path, 0, Count(i, n) + " numbers"});
       case NumberRead::TooLong:

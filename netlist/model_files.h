@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "errors/errors.h"
+
 // The longest number a model file may hold, in characters. A longer run of digits is no
 // number anyone writes, and reading it whole would take memory in proportion.
 inline constexpr std::size_t kMaxModelNumberLength = 100;
@@ -22,6 +24,8 @@ std::vector<std::filesystem::path> ModelFolders(const std::string& networkPath);
 // found is no regular file or cannot be opened, or when it does not begin with n readable
 // numbers of at most kMaxModelNumberLength characters. The error's detail names the model
 // file and, where there is one, its line; it has no file when the name or the search failed.
-// Names of any length are accepted.
+// Names of any length are accepted. A number too large for a double reads as infinity, with a
+// warning at the model file and its line added to `warnings` (when given).
 std::vector<double> LoadModelParameters(const std::string& name, int n,
-                                        const std::vector<std::filesystem::path>& folders);
+                                        const std::vector<std::filesystem::path>& folders,
+                                        std::vector<Diagnostic>* warnings = nullptr);

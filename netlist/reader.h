@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "errors/errors.h"
@@ -24,3 +25,6 @@ void ReadNetworkFile(const std::string& path, NetworkDescription& description,
                      ElementMatrices& matrices);
 
 void SetNetworkDefaults(NetworkDescription& description);
+
+// The most interior sweep points a file gives: a larger count is cut to this one.
+inline constexpr std::int32_t kMaxPointCount = 798;

@@ -282,7 +282,12 @@ void MainFrame::OnToggleScale(void (*toggle)(ViewSettings&)) {
 void MainFrame::OnShowWarnings() {
   std::vector<std::string> lines;
   if (NetworkView* view = canvas_->View()) {
-    lines = WarningLinesUtf8(view->Document().Model().warnings());
+    // compat: E40 the warnings of the model shown, which the last repaint has made
+    try {
+      lines = WarningLinesUtf8(view->Interaction().Shown().warnings());
+    } catch (const FatalErrorException&) {
+      lines = WarningLinesUtf8(view->Document().Model().warnings());
+    }
   }
   WarningsDialog dialog(this, lines);
   context_.seams.showModal(dialog);

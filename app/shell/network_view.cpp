@@ -260,7 +260,8 @@ void NetworkView::OnDraw(wxDC* dc) {
         TakeRestingStatus();
       }
     }
-    if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(Document().Model().warnings()));
+    // compat: E40 the warnings of the model shown: an explored one's results have their own
+    if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(interaction_.Shown().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.
     if (!reloadError && dynamic_cast<wxPaintDC*>(dc) != nullptr) {
       interaction_.DrawOverlay(*canvas, session_.layout);

@@ -141,6 +141,35 @@ TEST(AnalyseFiles, ErrorsCarryTheDetailOfTheSingleFileRun) {
   fs::remove_all(folder);
 }
 
+// Each file's warnings about its results go with it, as in the run of the file alone.
+TEST(AnalyseFiles, WarningsAboutResultsGoWithTheirFile) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("vizerad-batch-tiny-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string tiny = (folder / "tiny.txt").string();
+  // 1e-160 ohm: 1e160 S, whose square overflows at every point.
+  std::ofstream(tiny) << "/Amplitude\n1\n/Frequenz\n100\n/Anfangsfrequenz\n10\n"
+                         "/Endfrequenz\n1k\n/Anzahl_Stuetzwerte\n2\n/unabhaengige_Knoten\n2\n"
+                         "/Widerstaende\n1 2 1e-160\nNULL\n/Kapazitaeten\n2 0 1u\nNULL\n";
+  const std::string warning =
+      "H is not finite at 5 of 5 points: resistor 1 (nodes 1 and 2) is 1e-160 ohm, outside the "
+      "1e-150 ... 1e+150 that the analysis computes with";
+  EXPECT_EQ(Single(tiny, OutputFormat::Csv).err, tiny + ": warning: " + warning + "\n");
+
+  const std::vector<std::string> files = {Example("rc-lowpass.txt"), tiny};
+  const Captured run = Capture([&](std::FILE* out, std::FILE* err) {
+    return RunAnalyseFilesCommand(files, OutputFormat::JsonLines, out, err, 2);
+  });
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.err, tiny + ": warning: " + warning + "\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_FALSE(nlohmann::ordered_json::parse(lines[0]).contains("warnings"));
+  const nlohmann::json expected = {{{"file", tiny}, {"line", 0}, {"text", warning}}};
+  EXPECT_EQ(nlohmann::json(nlohmann::ordered_json::parse(lines[1])["warnings"]), expected);
+  fs::remove_all(folder);
+}
+
 TEST(AnalyseFiles, CsvIsOneTableWithALeadingFileColumn) {
   const std::string missing = (kExamples / "no-such-file.txt").string();
   const std::vector<std::string> files = {Example("rc-lowpass.txt"), missing,

@@ -226,6 +226,73 @@ TEST(AnalyseWarnings, NodeAboveTheNodeCountIsNamedOnStandardErrorAndInTheJson) {
   EXPECT_EQ(document["warnings"], expected);
 }
 
+// A resistor of 1e-160 ohm gave nan in every column with status 0 and no word.
+TEST(AnalyseWarnings, ResultsThatAreNotFiniteAreNamedOnStandardErrorAndInTheJson) {
+  Scratch dir;
+  dir.Write("tiny.txt", LowPass("1e-160"));
+  const std::string tiny = (dir.path() / "tiny.txt").string();
+  const std::string warning =
+      "H is not finite at 7 of 7 points: resistor 1 (nodes 1 and 2) is 1e-160 ohm, outside the "
+      "1e-150 ... 1e+150 that the analysis computes with";
+
+  const CliRun csv = RunAnalyseInProcess(tiny, OutputFormat::Csv);
+  EXPECT_EQ(csv.status, kExitOk);
+  EXPECT_EQ(csv.err, tiny + ": warning: " + warning + "\n");
+  // The numbers stay what they were: nan in every column after the frequency.
+  std::istringstream rows(csv.out);
+  std::string row;
+  std::getline(rows, row);
+  int points = 0;
+  while (std::getline(rows, row)) {
+    const std::size_t frequencyEnd = row.find(',', row.find(',') + 1);
+    EXPECT_EQ(row.substr(frequencyEnd), ",nan,nan,nan,nan,nan") << row;
+    ++points;
+  }
+  EXPECT_EQ(points, 4 + 3);
+
+  const CliRun json = RunAnalyseInProcess(tiny, OutputFormat::Json);
+  ASSERT_EQ(json.status, kExitOk) << json.err;
+  const nlohmann::json document = nlohmann::json::parse(json.out);
+  const nlohmann::json expected = {{{"file", tiny}, {"line", 0}, {"text", warning}}};
+  EXPECT_EQ(document["warnings"], expected);
+}
+
+// The warnings follow what is written: a range within the file's sweep that leaves out its
+// frequencies beyond 1e150 Hz has none of the file's.
+TEST(AnalyseWarnings, AreThoseOfTheResultsWrittenWithTheExploreOptions) {
+  Scratch dir;
+  dir.Write("far.txt",
+            "/Amplitude\n1\n/Frequenz\n1\n/Anfangsfrequenz\n0.01\n/Endfrequenz\n1e160\n"
+            "/Anzahl_Stuetzwerte\n4\n/unabhaengige_Knoten\n2\n/Widerstaende\n1 2 1\nNULL\n"
+            "/Kapazitaeten\n2 0 1\nNULL\n");
+  const std::string far = (dir.path() / "far.txt").string();
+  const auto run = [&](std::vector<std::string> options) {
+    options.insert(options.begin(), {"analyse", far});
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    CliRun result;
+    result.status = ::RunCli(options, out, err);
+    std::fclose(out);
+    std::rewind(err);
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, err)) > 0;) {
+      result.err.append(buffer, got);
+    }
+    std::fclose(err);
+    return result;
+  };
+  const CliRun file = run({});
+  EXPECT_EQ(file.status, kExitOk);
+  // Points 1 ... 5 lie at 2e159 ... 1e160 Hz; 0.01 and the source frequency 1 Hz are fine.
+  EXPECT_EQ(file.err, far +
+                          ": warning: the frequency is out of range at 5 of 7 points (from "
+                          "2e+159 to 1e+160 Hz, outside 1e-150 ... 1e+150 Hz): their results "
+                          "show the limits of the arithmetic, not the circuit\n");
+  const CliRun zoomed = run({"--range", "0.01:10"});
+  EXPECT_EQ(zoomed.status, kExitOk);
+  EXPECT_EQ(zoomed.err, "");
+}
+
 TEST(AnalyseErrors, TheDetailGoesToStandardErrorAndTheConsoleLineStays) {
   Scratch dir;
   dir.Write("bad.txt", LowPass("0,5"));

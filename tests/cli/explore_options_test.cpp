@@ -129,6 +129,68 @@ TEST(ExploreOptions, BadValuesAreUsageErrors) {
   }
 }
 
+// --range 100:100.000000000001 swept 401 points at 100 Hz and gave a nan group delay in 401
+// rows; frequencies beyond 1e150 Hz gave |H| = 0 at +90 degrees, a log sweep from 1e-305 Hz
+// infinite frequencies. Each is refused before the file is read, with the reason.
+TEST(ExploreOptions, ValuesBeyondTheComputedRangeOrTooNarrowForTheGridAreUsageErrors) {
+  const std::string out = Temp("refused.png");
+  std::remove(out.c_str());
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"analyse", kLowPass, "--range", "100:100.000000000001"},
+       "--range 100:100.000000000001 is too narrow: a sweep of up to 800 points between them "
+       "would repeat frequencies"},
+      {{"analyse", kLowPass, "--range", "1M:1000000.0000001"},
+       "--range 1M:1000000.0000001 is too narrow: a sweep of up to 800 points between them "
+       "would repeat frequencies"},
+      {{"analyse", kLowPass, kLowPass, "--range", "100:100.000000000001"},
+       "--range 100:100.000000000001 is too narrow: a sweep of up to 800 points between them "
+       "would repeat frequencies"},
+      {{"render", kLowPass, "-o", out, "--range", "100:100.000000000001"},
+       "--range 100:100.000000000001 is too narrow: a sweep of up to 800 points between them "
+       "would repeat frequencies"},
+      {{"analyse", kLowPass, "--range", "1e-305:10k"},
+       "--range 1e-305:10k is out of range: the analysis computes from 1e-150 to 1e+150 Hz"},
+      {{"analyse", kLowPass, "--range", "1:1e160"},
+       "--range 1:1e160 is out of range: the analysis computes from 1e-150 to 1e+150 Hz"},
+      {{"analyse", kLowPass, "--source-frequency", "1e155"},
+       "--source-frequency 1e155 is out of range: the analysis computes from 1e-150 to 1e+150 "
+       "Hz"},
+      {{"render", kLowPass, "-o", out, "--source-frequency", "1e-160"},
+       "--source-frequency 1e-160 is out of range: the analysis computes from 1e-150 to 1e+150 "
+       "Hz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const CliRun run = RunWith(c.arguments);
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vizerad-cli: " + c.message + "\nsee vizerad-cli --help\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(ExploreOptions, ValuesAtTheBoundsAndRangesWideEnoughAreTaken) {
+  const std::vector<std::vector<std::string>> accepted = {
+      {"--range", "1e-150:1e150"},
+      {"--range", "1e-150:1e150", "--frequency-axis", "log"},
+      {"--source-frequency", "1e150"},
+      {"--source-frequency", "1e-150"},
+      // Steps of 1.25e-13 Hz are 8 units in the last place of 100: distinct.
+      {"--range", "100:100.0000000001"},
+  };
+  for (const std::vector<std::string>& options : accepted) {
+    SCOPED_TRACE(options[1]);
+    std::vector<std::string> arguments = {"analyse", kLowPass};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const CliRun run = RunWith(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Lines(run.out).size(), 14u);
+  }
+}
+
 std::string ReadBytes(const std::string& path) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (in == nullptr) return {};

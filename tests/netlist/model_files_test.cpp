@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,38 @@ TEST_F(ModelFiles, MalformedFilesNameTheLineAndTheNumber) {
     EXPECT_EQ(caught.code, 7);
     EXPECT_EQ(caught.detail, test.detail);
   }
+}
+
+// "1e999" read as infinity without a word, where the network file warns about "1e400".
+TEST_F(ModelFiles, NumberTooLargeForADoubleReadsAsInfinityWithAWarningAtItsLine) {
+  const struct {
+    const char* label;
+    const char* content;
+    std::vector<std::string> warnings;  // FILE:LINE: TEXT
+  } cases[] = {
+      {"1e999 on line 2",
+       "2700\n1e999 220\n18e-6\n",
+       {"database/T1.dat:2: '1e999' is too large: it reads as infinity"}},
+      {"a negative one and a second",
+       "-1e400 1.5e-4\n\n220 2e308\n",
+       {"database/T1.dat:1: '-1e400' is too large: it reads as -infinity",
+        "database/T1.dat:3: '2e308' is too large: it reads as infinity"}},
+      {"the largest double is no warning", "1.7976931348623157e308 1e-999 220 18e-6\n", {}},
+      {"beyond the numbers needed nothing is read", "2700 1.5e-4 220 18e-6 1e999\n", {}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.label);
+    Model("T1", test.content);
+    std::vector<Diagnostic> warnings;
+    const std::vector<double> values = LoadModelParameters("T1", 4, {"database"}, &warnings);
+    std::vector<std::string> lines;
+    for (const Diagnostic& warning : warnings) lines.push_back(FormatDiagnostic(warning));
+    EXPECT_EQ(lines, test.warnings);
+    // The values are what they were without the warning.
+    EXPECT_EQ(values, LoadFromDatabase("T1", 4));
+  }
+  Model("T1", "2700\n1e999 220\n18e-6\n");
+  EXPECT_EQ(LoadFromDatabase("T1", 4)[1], std::numeric_limits<double>::infinity());
 }
 
 TEST_F(ModelFiles, ControlCharactersOfANameAreShownEscaped) {

@@ -220,6 +220,29 @@ TEST_F(ReaderMessages, FifoAsModelFileIsRefusedWithCode7) {
             "at network.txt:14 reads rIn gmDivisor gmDividend from it)");
 }
 
+// A model file's number too large for a double is said where it stands, with the entry that
+// read it, as the network file's own "1e400" is; the value stays infinity.
+TEST_F(ReaderMessages, ModelFileNumberTooLargeIsWarnedAboutAtTheModelFilesLine) {
+  dir_.Write("database/T1.dat", "2700\n1.5e-4\n220 1e999\n");
+  Read(Settings() + "/Transistoren\nT1\n1\n0 0 0 0\n1 2 0\nNULL\n");
+  EXPECT_EQ(WarningLines(warnings_),
+            std::vector<std::string>{
+                "database/T1.dat:3: '1e999' is too large: it reads as infinity (the transistor "
+                "entry at network.txt:14 reads h11 h12 h21 h22 from it)"});
+  ASSERT_EQ(matrices_.elements.size(), 1u);
+  EXPECT_EQ(matrices_.elements[0].values[3], std::numeric_limits<double>::infinity());
+
+  // Said also when a later number of the file stops the read.
+  dir_.Write("database/T1.dat", "1e999\n1.5e-4\n2.2k 18e-6\n");
+  const auto caught =
+      CaughtErrorOf([&] { Read(Settings() + "/Transistoren\nT1\n1\n0 0 0 0\n1 2 0\nNULL\n"); });
+  EXPECT_EQ(caught.code, 7);
+  EXPECT_EQ(WarningLines(warnings_),
+            std::vector<std::string>{
+                "database/T1.dat:1: '1e999' is too large: it reads as infinity (the transistor "
+                "entry at network.txt:14 reads h11 h12 h21 h22 from it)"});
+}
+
 TEST_F(ReaderMessages, WarningsMadeBeforeAnErrorAreKept) {
   const auto caught =
       CaughtErrorOf([&] { Read(Settings() + "/Widerstaende\n1 2 1K\n1 1 1k\nNULL\n"); });

@@ -1209,6 +1209,46 @@ TEST_F(ShellCommands, WarningsPaneAppearsWithoutAnInvalidRectangle) {
   EXPECT_EQ(err.find("Invalid rectangle"), std::string::npos) << err;
 }
 
+// Results that are not finite (nan from 4e307 Hz on, where omega overflows) were shown as
+// "nan" and empty charts without a word; the count and the list are those of the model shown,
+// so a moved source frequency brings its own.
+TEST_F(ShellCommands, ResultsThatAreNotFiniteAreCountedAndListedForTheModelShown) {
+  const std::string path =
+      dir.Write("far.txt",
+                "/Amplitude\n1\n/Frequenz\n1\n/Anfangsfrequenz\n1\n/Endfrequenz\n1e308\n"
+                "/Anzahl_Stuetzwerte\n4\n/unabhaengige_Knoten\n2\n/Widerstaende\n1 2 1k\nNULL\n"
+                "/Kapazitaeten\n2 0 1u\nNULL\n");
+  ASSERT_TRUE(StartApp());
+  wxStatusBar* bar = Frame().StatusBar();
+  const auto listed = [&] {
+    wxString text;
+    fake.inspectDialog = [&](wxDialog& dialog) {
+      text = dynamic_cast<WarningsDialog&>(dialog).List()->GetValue();
+    };
+    EXPECT_TRUE(SendCommand(32773));
+    return text.utf8_string();
+  };
+  const auto expected = [&](int notFinite, int outside) {
+    return path + ": H is not finite at " + std::to_string(notFinite) +
+           " of 7 points: the frequency there is outside 1e-150 ... 1e+150 Hz\n" + path +
+           ": the frequency is out of range at " + std::to_string(outside) +
+           " of 7 points (from 2e+307 to 1e+308 Hz, outside 1e-150 ... 1e+150 Hz): their "
+           "results show the limits of the arithmetic, not the circuit";
+  };
+  OpenAndPaint(path);
+  EXPECT_EQ(bar->GetStatusText(MainFrame::kWarningsPane), "2 Warnungen");
+  EXPECT_EQ(listed(), expected(4, 5));
+
+  // End puts the source frequency on the last sweep point, 1e308 Hz.
+  ASSERT_TRUE(View().Interaction().Key(WXK_END, false));
+  RepaintNow();
+  EXPECT_EQ(bar->GetStatusText(MainFrame::kWarningsPane), "2 Warnungen");
+  EXPECT_EQ(listed(), expected(5, 6));
+  ASSERT_TRUE(View().Interaction().Key(WXK_ESCAPE, false));
+  RepaintNow();
+  EXPECT_EQ(listed(), expected(4, 5));
+}
+
 TEST_F(ShellCommands, LongestMessageReachesTheBoxWhole) {
   // Three nodes, the third connected to nothing: its block cannot be inverted (code 20).
   std::string text = ReadFile(ExampleFile("rc-lowpass.txt"));

@@ -89,7 +89,8 @@ TEST(ExportSpiceCommand, LeavesOutUntouchedWhenItFails) {
   const std::string nowhere = (folder / "missing" / "deck.cir").string();
   const Case cases[] = {
       {"the network file is missing", "no-such-file.txt", old, 1,
-       "\n\nErrorcode: 1 String: Config file: File not found\n", ""},
+       "\n\nErrorcode: 1 String: Config file: File not found\n",
+       "no-such-file.txt: error: does not exist\n"},
       {"OUT is a folder", "amplifier.txt", taken, 3, "",
        "vizerad-cli: cannot write " + taken + ": Is a directory\n"},
       {"OUT's folder is missing", "amplifier.txt", nowhere, 3, "",
@@ -131,11 +132,73 @@ TEST(ExportSpiceCommand, ReportsWhatTheDeckCannotExpressAndWritesItAllTheSame) {
     if (lines[i].rfind("* NOT WRITTEN:", 0) == 0) line = static_cast<int>(i) + 1;
   }
   ASSERT_GT(line, 0) << deck;
-  EXPECT_EQ(run.err, "deck.cir:" + std::to_string(line) +
-                         ": zero-h11.txt: transistor 1 (base 1, collector 2, emitter 0): the "
-                         "program's stamp divides by h11 = 0; ngspice cannot compute the "
-                         "program's circuit\n");
+  // The warnings of analyse first, then what the deck cannot express.
+  EXPECT_EQ(run.err,
+            "zero-h11.txt:22: warning: h11 of 'T1' is 0: its stamped conductances are "
+            "infinite\nzero-h11.txt: warning: H is not finite at 12 of 12 points: "
+            "transistor 1 (base 1, collector 2, emitter 0) has h11 = 0, which its stamp "
+            "divides by\ndeck.cir:" +
+                std::to_string(line) +
+                ": zero-h11.txt: transistor 1 (base 1, collector 2, emitter 0): the "
+                "program's stamp divides by h11 = 0; ngspice cannot compute the "
+                "program's circuit\n");
   EXPECT_NE(deck.find("\n.end\n"), std::string::npos);
+}
+
+// A file that analyse stops on (node 3 connected to nothing: code 20) got status 0 and a deck
+// that claims to reproduce results there are none of.
+TEST(ExportSpiceCommand, StopsWhereAnalyseStopsWithTheSameErrorAndDetail) {
+  ScratchDir scratch;
+  WriteFile(scratch.path() / "floating.txt",
+            "/Amplitude\n1\n/Frequenz\n100\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
+            "/Anzahl_Stuetzwerte\n10\n/unabhaengige_Knoten\n3\n/Widerstaende\n1 2 1k\n2 0 1k\n"
+            "NULL\n");
+  const ProcessResult analyse =
+      RunProcess(kCli, {"analyse", "floating.txt"}, scratch.path(), scratch.path());
+  ASSERT_EQ(analyse.status, 1);
+  const std::string consoleLine =
+      "\n\nErrorcode: 20 String: Matrix-Multiplication: Unable to create inverse. Possible cause: "
+      "too many independend nodes\n";
+  const std::string detail =
+      "floating.txt: error: node 3 is not connected to ground or the rest of the network\n";
+  EXPECT_EQ(analyse.out, consoleLine);
+  EXPECT_EQ(analyse.err, detail);
+
+  const ProcessResult toOutput = Export({"floating.txt"}, scratch.path(), scratch.path());
+  EXPECT_EQ(toOutput.status, 1);
+  EXPECT_EQ(toOutput.out, consoleLine);
+  EXPECT_EQ(toOutput.err, detail);
+
+  WriteFile(scratch.path() / "old.cir", "an older deck\n");
+  const ProcessResult toFile =
+      Export({"floating.txt", "-o", "old.cir"}, scratch.path(), scratch.path());
+  EXPECT_EQ(toFile.status, 1);
+  EXPECT_EQ(toFile.out, consoleLine);
+  EXPECT_EQ(toFile.err, detail);
+  EXPECT_EQ(ReadFile(scratch.path() / "old.cir"), "an older deck\n");
+  EXPECT_EQ(Names(scratch.path()),
+            (std::vector<std::string>{"floating.txt", "old.cir", "process-stderr.txt",
+                                      "process-stdout.txt"}));
+}
+
+// A resistor of 1e-160 ohm: the program's results are nan at every point, which ngspice's
+// will not be; export-spice says so as analyse does, and writes the deck.
+TEST(ExportSpiceCommand, WarnsAsAnalyseDoes) {
+  ScratchDir scratch;
+  WriteFile(scratch.path() / "tiny.txt",
+            "/Amplitude\n1\n/Frequenz\n100\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
+            "/Anzahl_Stuetzwerte\n2\n/unabhaengige_Knoten\n2\n/Widerstaende\n1 2 1e-160\nNULL\n"
+            "/Kapazitaeten\n2 0 1u\nNULL\n");
+  const ProcessResult analyse =
+      RunProcess(kCli, {"analyse", "tiny.txt"}, scratch.path(), scratch.path());
+  EXPECT_EQ(analyse.err,
+            "tiny.txt: warning: H is not finite at 5 of 5 points: resistor 1 (nodes 1 and 2) is "
+            "1e-160 ohm, outside the 1e-150 ... 1e+150 that the analysis computes with\n");
+  const ProcessResult run = Export({"tiny.txt", "-o", "tiny.cir"}, scratch.path(), scratch.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, analyse.err);
+  EXPECT_NE(ReadFile(scratch.path() / "tiny.cir").find("\n.end\n"), std::string::npos);
 }
 
 TEST(ExportSpiceCommand, UsageErrors) {

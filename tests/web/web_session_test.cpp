@@ -558,3 +558,20 @@ TEST(WebSession, DownloadsOfAnExploredViewKeepTheFilesWarnings) {
   EXPECT_NE(json.find("\"warnings\""), std::string::npos);
   EXPECT_TRUE(json == CliAnalyse(guessed, OutputFormat::Json, {}, explore));
 }
+
+// A resistor of 1e-160 ohm: the page drew "nan" and empty charts, and its downloads said
+// nothing; they carry the warning about the results as vizerad-cli analyse writes it.
+TEST(WebSession, DownloadsCarryTheWarningAboutResultsThatAreNotFinite) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string tiny = file.Write("1 2 1k", "1 2 1e-160");
+  ASSERT_TRUE(session.Render(&tiny, 756, 468, -1));
+  const std::string json = session.Results(OutputFormat::Json);
+  EXPECT_NE(json.find("\"text\": \"H is not finite at 403 of 403 points: resistor 1 (nodes 1 and "
+                      "2) is 1e-160 ohm, outside the 1e-150 ... 1e+150 that the analysis "
+                      "computes with\""),
+            std::string::npos)
+      << json;
+  EXPECT_TRUE(json == CliAnalyse(tiny, OutputFormat::Json, {}));
+}
