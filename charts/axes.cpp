@@ -141,6 +141,32 @@ std::string FrequencyLabel(double value) {
   return buffer;
 }
 
+namespace {
+bool NeighboursDiffer(const std::vector<std::string>& texts) {
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    if (texts[i] == texts[i - 1]) return false;
+  }
+  return true;
+}
+}  // namespace
+
+// compat: C44 labels told apart
+std::vector<std::string> DistinctLabels(std::span<const double> values, int decimals) {
+  std::vector<std::string> texts;
+  // Seventeen significant digits tell any two doubles apart; beyond 40 decimals only the
+  // smallest values would still gain any.
+  for (int places = decimals; places <= std::max(decimals, 40); ++places) {
+    texts.clear();
+    for (double value : values) {
+      char buffer[400];
+      std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+      texts.push_back(buffer);
+    }
+    if (NeighboursDiffer(texts)) break;
+  }
+  return texts;
+}
+
 // compat: C24 dB steps of 1, 2 or 5 times a power of ten
 AxisTicks DecibelAxisTicks(double lo, double hi) {
   if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0.0;
@@ -330,11 +356,15 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
     const bool narrow = xRange.hi - xRange.lo < 1.0;
     DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades, narrow);
   } else {
+    // compat: C44 labels told apart
+    std::vector<double> values;
+    for (int i = 1; i <= 9; i += 2) values.push_back(xStart + i * xStep);
+    const std::vector<std::string> xLabels = DistinctLabels(values, 3);
     for (int i = 1; i <= 10; ++i) {
       const double xi = i * dx + L;
       line(X(xi), Y(B - 10 * dy), X(xi), Y(B), kPaleEdge);
       line(X(xi), Y(B + 3), X(xi), Y(B - 3), kBlack);
-      if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%.3lf", xStart + i * xStep);
+      if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%s", xLabels[i / 2].c_str());
     }
   }
   // A decibel step of 10^-n needs n decimals.
@@ -342,23 +372,22 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
 
   // Narrow but tall windows have no room for the y labels beside the axis.
   const bool yLabels = layout.width > 550 || layout.height < 450;
-  // A whole-number start gets two decimals, any other three.
+  // A whole-number start gets two decimals, any other three; more where they would read the
+  // same.
   const bool wholeStart = yStart == std::trunc(yStart);
+  std::vector<double> values;
+  for (int i = 1; i <= 9; i += 2) values.push_back(yStart + i * yStep);
+  const std::vector<std::string> yTexts = DistinctLabels(values, scales.decibelY ? decibelDecimals
+                                                                 : wholeStart    ? 2
+                                                                                 : 3);
   for (int i = 1; i <= 10; ++i) {
     const double yi = B - i * dy;
     line(X(L), Y(yi), X(L + 10 * dx), Y(yi), kPaleEdge);
     line(X(L - 3), Y(yi), X(L + 3), Y(yi), kBlack);
     if (i % 2 == 1 && yLabels) {
-      const double value = yStart + i * yStep;
       const int x = static_cast<int>(sx * L - sx * 32);
       const int y = static_cast<int>(sy * (B - 5 - i * dy));
-      if (scales.decibelY) {
-        DrawText(canvas, x, y, label, "%.*lf", decibelDecimals, value);
-      } else if (wholeStart) {
-        DrawText(canvas, x, y, label, "%.2lf", value);
-      } else {
-        DrawText(canvas, x, y, label, "%.3lf", value);
-      }
+      DrawText(canvas, x, y, label, "%s", yTexts[static_cast<std::size_t>(i / 2)].c_str());
     }
   }
   return mapping;

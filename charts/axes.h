@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "draw/canvas.h"
 #include "draw/layout.h"
@@ -65,6 +67,9 @@ std::string FrequencyLabel(double value);
 // The ticks of a decibel axis: ten steps of 1, 2 or 5 times a power of ten from `start`,
 // covering lo ... hi; exponent is the power of ten of the step.
 AxisTicks DecibelAxisTicks(double lo, double hi);
+// "%.*f" texts of increasing values with `decimals` decimals, or as many more as it takes for
+// no two neighbours to read the same.
+std::vector<std::string> DistinctLabels(std::span<const double> values, int decimals);
 
 double AbsValue(double x);
 double IntPower(double x, int n);
