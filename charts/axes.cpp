@@ -111,15 +111,107 @@ AxisTicks ComputeAxisTicks(double lo, double hi) {
   return ticks;
 }
 
-DecadeRange DecadesAround(double lo, double hi) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
-  // Doubles lie within 10^-324 ... 10^309, so the decades fit an int.
-  DecadeRange decades{static_cast<int>(std::floor(lo)), static_cast<int>(std::ceil(hi))};
-  if (decades.last <= decades.first) decades.last = decades.first + 1;
-  return decades;
+namespace {
+// Labels this close beyond an end of a logarithmic axis (in decades) still count as inside:
+// log10 of a sweep's end frequency may miss a round value by a unit in the last place.
+constexpr double kInsideDecades = 1e-9;
+
+// k x mantissa x 10^exponent as the double nearest to that decimal: a negative power is
+// applied by dividing by the exact 10^-exponent, not by multiplying with an inexact 10^exponent.
+double MultipleOfStep(double k, double mantissa, int exponent) {
+  return exponent >= 0 ? k * (mantissa * Pow(10.0, exponent)) : k * mantissa / Pow(10.0, -exponent);
+}
+// A value in steps of mantissa x 10^exponent, in the same way.
+double InSteps(double value, double mantissa, int exponent) {
+  return exponent >= 0 ? value / (mantissa * Pow(10.0, exponent))
+                       : value * Pow(10.0, -exponent) / mantissa;
 }
 
-std::string FrequencyLabel(double value) {
+// The width a label takes in reference units, as the chart reckons it before choosing its
+// labels: half the 11-unit height of the label font a character (the width of a digit).
+double LabelWidth(const std::string& text) {
+  return static_cast<double>(text.size()) * 5.5;
+}
+// Whether neighbouring labels centred at these positions (reference units) leave fewer than
+// 6 units between them.
+bool Crowded(const std::vector<double>& positions, const std::vector<std::string>& texts) {
+  for (std::size_t i = 1; i < positions.size(); ++i) {
+    const double room = (LabelWidth(texts[i - 1]) + LabelWidth(texts[i])) * 0.5 + 6;
+    if (positions[i] - positions[i - 1] < room) return true;
+  }
+  return false;
+}
+}  // namespace
+
+// compat: C40 the log axis spans its data
+DataRange LogAxisSpan(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {0.0, 1.0};
+  if (hi > lo) return {lo, hi};
+  // Doubles lie within 10^-324 ... 10^309, so the decade fits an int.
+  const double first = std::floor(lo);
+  return {first, first + 1};
+}
+
+// compat: C40 decades, 1-2-5 or one step
+std::vector<double> LogAxisLabelValues(DataRange decades, double refPerDecade) {
+  const double lo = decades.lo;
+  const double hi = decades.hi;
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return {};
+  auto inside = [&](double value) {
+    const double at = Log10(value);
+    return at >= lo - kInsideDecades && at <= hi + kInsideDecades;
+  };
+  auto fits = [&](const std::vector<double>& values) {
+    std::vector<double> positions;
+    for (double value : values) positions.push_back((Log10(value) - lo) * refPerDecade);
+    return !Crowded(positions, FrequencyLabels(values));
+  };
+
+  const int firstDecade = static_cast<int>(std::ceil(lo - kInsideDecades));
+  const int lastDecade = static_cast<int>(std::floor(hi + kInsideDecades));
+  std::vector<double> wholeDecades;
+  for (int n = firstDecade; n <= lastDecade; ++n) wholeDecades.push_back(MultipleOfStep(1, 1, n));
+  if (wholeDecades.size() >= 3) {
+    for (int every : {1, 2, 3, 5, 10, 20, 50, 100}) {
+      std::vector<double> values;
+      for (int n = firstDecade; n <= lastDecade; ++n) {
+        if (((n % every) + every) % every == 0) values.push_back(MultipleOfStep(1, 1, n));
+      }
+      if (fits(values)) return values;
+    }
+    return {};
+  }
+
+  std::vector<double> oneTwoFive;
+  for (int n = static_cast<int>(std::floor(lo)) - 1; n <= static_cast<int>(std::ceil(hi)); ++n) {
+    for (double mantissa : {1.0, 2.0, 5.0}) {
+      const double value = MultipleOfStep(mantissa, 1, n);
+      if (inside(value)) oneTwoFive.push_back(value);
+    }
+  }
+  if (oneTwoFive.size() >= 3) return fits(oneTwoFive) ? oneTwoFive : wholeDecades;
+
+  // Less than about half a decade: the multiples of one step, as a linear axis has them.
+  const double a = Pow(10.0, lo);
+  const double b = Pow(10.0, hi);
+  int exponent = static_cast<int>(std::floor(Log10(b - a))) - 2;
+  for (int guard = 0; guard < 40; ++guard, ++exponent) {
+    for (double mantissa : {1.0, 2.0, 5.0}) {
+      const double k0 = std::floor(InSteps(a, mantissa, exponent));
+      const double k1 = std::ceil(InSteps(b, mantissa, exponent));
+      if (!(k1 - k0 <= 10)) continue;
+      std::vector<double> values;
+      for (double k = k0; k <= k1; ++k) {
+        const double value = MultipleOfStep(k, mantissa, exponent);
+        if (inside(value)) values.push_back(value);
+      }
+      if (values.size() >= 2 && values.size() <= 8 && fits(values)) return values;
+    }
+  }
+  return {};
+}
+
+std::string FrequencyLabel(double value, int precision) {
   struct Prefix {
     double factor;
     const char* name;
@@ -136,8 +228,8 @@ std::string FrequencyLabel(double value) {
       break;
     }
   }
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.4g%s", scaled, name);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*g%s", precision, scaled, name);
   return buffer;
 }
 
@@ -149,6 +241,17 @@ bool NeighboursDiffer(const std::vector<std::string>& texts) {
   return true;
 }
 }  // namespace
+
+// compat: C44 labels told apart
+std::vector<std::string> FrequencyLabels(std::span<const double> values) {
+  std::vector<std::string> texts;
+  for (int precision = 4; precision <= 17; ++precision) {
+    texts.clear();
+    for (double value : values) texts.push_back(FrequencyLabel(value, precision));
+    if (NeighboursDiffer(texts)) break;
+  }
+  return texts;
+}
 
 // compat: C44 labels told apart
 std::vector<std::string> DistinctLabels(std::span<const double> values, int decimals) {
@@ -217,42 +320,62 @@ namespace {
 // Grid lines between the decades, lighter than the decade lines.
 constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
 
-// The x axis of a logarithmic chart: lines at 2 ... 9 of each decade, then decade lines with
-// their ticks and labels. A range of less than one decade of data labels 2 and 5 as well.
-// compat: C23 decade grid and SI labels of a logarithmic axis
+// The x axis of a logarithmic chart over `decades`, ten divisions of dx wide: light lines at
+// 2 ... 9 x 10^n, then the lines of the decades and of the labelled values with their ticks,
+// and the labels centred below them. The first position is the y axis and gets no line; the
+// grid is closed at its right end.
+// compat: C23, C40 decade grid, SI labels, exact span
 void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, double B, double dx,
-                          double dy, DecadeRange decades, bool narrow) {
+                          double dy, DataRange decades) {
   const double sx = layout.scaleX;
   const double sy = layout.scaleY;
   auto X = [&](double u) { return static_cast<int>(u * sx); };
   auto Y = [&](double v) { return static_cast<int>(v * sy); };
-  const double perDecade = (dx * 10) / (decades.last - decades.first);
-  const auto at = [&](double decade) { return L + (decade - decades.first) * perDecade; };
+  const double lo = decades.lo;
+  const double hi = decades.hi;
+  const double perDecade = (dx * 10) / (hi - lo);
+  const auto at = [&](double decade) { return L + (decade - lo) * perDecade; };
   const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
-  // Labels closer than this (reference units) would run into each other.
-  const int labelEvery = std::max(1, static_cast<int>(std::ceil(28.0 / perDecade)));
-  auto drawLabel = [&](double position, double value) {
-    const std::string text = FrequencyLabel(value);
-    const int width = TextWidth(canvas, label.font, text.c_str());
-    DrawText(canvas, X(position) - width / 2, Y(B + 7), label, "%s", text.c_str());
+  const std::vector<double> values = LogAxisLabelValues(decades, perDecade);
+  const std::vector<std::string> texts = FrequencyLabels(values);
+  std::vector<double> labelled;
+  for (double value : values) labelled.push_back(Log10(value));
+  auto isLabelled = [&](double decade) {
+    return std::any_of(labelled.begin(), labelled.end(), [&](double position) {
+      return AbsValue(position - decade) <= kInsideDecades;
+    });
   };
-  for (int d = decades.first; d < decades.last; ++d) {
-    for (int m = 2; m <= 9; ++m) {
-      const double xi = at(d + Log10(static_cast<double>(m)));
-      canvas.Line({X(xi), Y(B - 10 * dy)}, {X(xi), Y(B)}, {kMinorGrid});
-      canvas.Line({X(xi), Y(B + 2)}, {X(xi), Y(B - 2)}, {kBlack});
+  auto gridLine = [&](double decade, ColorWord color, int tick) {
+    const double xi = at(decade);
+    if (decade > lo + kInsideDecades) canvas.Line({X(xi), Y(B - 10 * dy)}, {X(xi), Y(B)}, {color});
+    canvas.Line({X(xi), Y(B + tick)}, {X(xi), Y(B - tick)}, {kBlack});
+  };
+
+  bool closed = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    // First the light lines at 2 ... 9, then the decades over them.
+    for (int n = static_cast<int>(std::floor(lo)); n <= static_cast<int>(std::ceil(hi)); ++n) {
+      for (int m = pass == 0 ? 2 : 1; m <= (pass == 0 ? 9 : 1); ++m) {
+        const double decade = Log10(MultipleOfStep(m, 1, n));
+        if (decade < lo - kInsideDecades || decade > hi + kInsideDecades) continue;
+        const bool atEnd = decade >= hi - kInsideDecades;
+        if (pass == 0) {
+          // The right end gets the closing line instead.
+          if (!atEnd && !isLabelled(decade)) gridLine(decade, kMinorGrid, 2);
+        } else {
+          closed = closed || atEnd;
+          if (!isLabelled(decade)) gridLine(decade, kPaleEdge, 3);
+        }
+      }
     }
   }
-  for (int d = decades.first; d <= decades.last; ++d) {
-    const double xi = at(d);
-    if (d > decades.first) canvas.Line({X(xi), Y(B - 10 * dy)}, {X(xi), Y(B)}, {kPaleEdge});
-    canvas.Line({X(xi), Y(B + 3)}, {X(xi), Y(B - 3)}, {kBlack});
-    if ((d - decades.first) % labelEvery == 0) drawLabel(xi, Pow(10.0, d));
-    if (narrow && d < decades.last) {
-      drawLabel(at(d + Log10(2.0)), 2.0 * Pow(10.0, d));
-      drawLabel(at(d + Log10(5.0)), 5.0 * Pow(10.0, d));
-    }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (labelled[i] >= hi - kInsideDecades) closed = true;
+    gridLine(labelled[i], kPaleEdge, 3);
+    const int width = TextWidth(canvas, label.font, texts[i].c_str());
+    DrawText(canvas, X(at(labelled[i])) - width / 2, Y(B + 7), label, "%s", texts[i].c_str());
   }
+  if (!closed) canvas.Line({X(L + 10 * dx), Y(B - 10 * dy)}, {X(L + 10 * dx), Y(B)}, {kPaleEdge});
 }
 }  // namespace
 
@@ -298,10 +421,10 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
 
   const AxisTicks yTicks = scales.decibelY ? DecibelAxisTicks(yRange.lo, yRange.hi)
                                            : ComputeAxisTicks(yRange.lo, yRange.hi);
-  const DecadeRange decades = DecadesAround(xRange.lo, xRange.hi);
-  const AxisTicks xTicks = scales.logarithmicX ? AxisTicks{static_cast<double>(decades.first),
-                                                           (decades.last - decades.first) * 0.1, 0}
-                                               : ComputeAxisTicks(xRange.lo, xRange.hi);
+  const DataRange decades = LogAxisSpan(xRange.lo, xRange.hi);
+  const AxisTicks xTicks = scales.logarithmicX
+                               ? AxisTicks{decades.lo, (decades.hi - decades.lo) * 0.1, 0}
+                               : ComputeAxisTicks(xRange.lo, xRange.hi);
   double yStart = yTicks.start;
   double yStep = yTicks.step;
   double xStart = xTicks.start;
@@ -316,8 +439,8 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   mapping.originY = yStart;
   mapping.refPerUnitX = (dx * 10) / AbsValue(SignedDistance(xStart, xStart + xStep * 10));
   mapping.refPerUnitY = (dy * 10) / AbsValue(SignedDistance(yStart, yStart + yStep * 10));
-  // The ten divisions of a logarithmic axis span its whole decades exactly.
-  if (scales.logarithmicX) mapping.refPerUnitX = (dx * 10) / (decades.last - decades.first);
+  // The ten divisions of a logarithmic axis span its decades exactly.
+  if (scales.logarithmicX) mapping.refPerUnitX = (dx * 10) / (decades.hi - decades.lo);
 
   // Decades and decibels are labelled as they are: no prefix.
   if (!scales.logarithmicX) ApplyUnitPrefix(xStart, xStep, xTicks.exponent, xPrefix);
@@ -353,8 +476,7 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
 
   const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
   if (scales.logarithmicX) {
-    const bool narrow = xRange.hi - xRange.lo < 1.0;
-    DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades, narrow);
+    DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades);
   } else {
     // compat: C44 labels told apart
     std::vector<double> values;

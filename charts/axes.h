@@ -47,23 +47,30 @@ struct ChartMapping {
 };
 
 // How a chart divides its axes. A logarithmic x axis takes its data as log10 of the value
-// (the caller converts), and is divided at whole decades; a decibel y axis is divided in steps
-// of 1, 2 or 5 times a power of ten and never prefixed.
+// (the caller converts) and spans exactly the decades of its data; a decibel y axis is divided
+// in steps of 1, 2 or 5 times a power of ten and never prefixed.
 struct ChartScales {
   bool logarithmicX = false;
   bool decibelY = false;
 };
 
-// The decades a logarithmic axis shows for data from 10^lo to 10^hi (lo, hi in decades): the
-// whole decades around them, at least one.
-struct DecadeRange {
-  int first = 0;
-  int last = 1;
-};
-DecadeRange DecadesAround(double lo, double hi);
-// The labels of a logarithmic axis in hertz: "10", "100", "1k", "10k", "100k", "1M", ...; a
-// value below 1 in "m", "u", "n" or "p", one beyond 10^11 in "G".
-std::string FrequencyLabel(double value);
+// The decades a logarithmic axis spans for data from 10^lo to 10^hi: exactly lo ... hi; the
+// whole decade around a single value; the decade 10^0 ... 10^1 without a finite one.
+DataRange LogAxisSpan(double lo, double hi);
+// The labelled values (in the data's unit, not decades) of a logarithmic axis spanning
+// `decades`, `refPerDecade` reference units a decade, in increasing order: the whole decades
+// when three or more fall inside (every second, third, fifth ... decade where they would run
+// into each other); else 1, 2 and 5 x 10^n when three or more fall inside; else the multiples
+// of the smallest step of 1, 2 or 5 x 10^n that gives at most eight labels with room between
+// them. Labels within 1e-9 decades beyond an end count as inside.
+std::vector<double> LogAxisLabelValues(DataRange decades, double refPerDecade);
+// A frequency label in its SI form: "10", "100", "1k", "10k", "100k", "1M", ...; a value below
+// 1 in "m", "u", "n" or "p", one beyond 10^11 in "G"; `precision` significant digits at most.
+std::string FrequencyLabel(double value, int precision = 4);
+// The labels of increasing values, each with the precision of the others: four significant
+// digits, or as many more as it takes for no two neighbours to read the same.
+std::vector<std::string> FrequencyLabels(std::span<const double> values);
+
 // The ticks of a decibel axis: ten steps of 1, 2 or 5 times a power of ten from `start`,
 // covering lo ... hi; exponent is the power of ten of the step.
 AxisTicks DecibelAxisTicks(double lo, double hi);
