@@ -111,6 +111,10 @@ AxisTicks ComputeAxisTicks(double lo, double hi) {
   return ticks;
 }
 
+bool IsEngineersChart(const ChartScales& scales) {
+  return scales.logarithmicX || scales.decibelY || scales.engineersChart;
+}
+
 namespace {
 // Labels this close beyond an end of a logarithmic axis (in decades) still count as inside:
 // log10 of a sweep's end frequency may miss a round value by a unit in the last place.
@@ -270,27 +274,84 @@ std::vector<std::string> DistinctLabels(std::span<const double> values, int deci
   return texts;
 }
 
-// compat: C24 dB steps of 1, 2 or 5 times a power of ten
-AxisTicks DecibelAxisTicks(double lo, double hi) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0.0;
-  if (hi - lo == 0.0) WidenEmptyRange(lo, hi);
-  if (!(hi - lo > 0.0) || !std::isfinite(hi - lo)) {
+double RoundDivisions::Value(int i) const {
+  // + 0.0 turns a -0 (the multiple 0 of a negative first index) into 0.
+  return MultipleOfStep(firstIndex + i, mantissa, exponent) + 0.0;
+}
+
+namespace {
+// The divisions with the step mantissa x 10^exponent for data lo ... hi.
+RoundDivisions DivisionsWithStep(double lo, double hi, double mantissa, int exponent) {
+  RoundDivisions divisions;
+  divisions.mantissa = mantissa;
+  divisions.exponent = exponent;
+  // Data within a few units in the last place of a multiple lie on it: a constant 1 widened
+  // to 1.1000000000000001 ends at the label 1.1, a phase of -90.00000000000001 at -90.
+  const auto slack = [](double steps) { return 1e-9 + AbsValue(steps) * 1e-15; };
+  const double first = InSteps(lo, mantissa, exponent);
+  const double last = InSteps(hi, mantissa, exponent);
+  divisions.firstIndex = std::floor(first + slack(first));
+  const double lastIndex = std::ceil(last - slack(last));
+  const double intervals = lastIndex - divisions.firstIndex;
+  divisions.intervals = intervals < 1e9 ? static_cast<int>(intervals) : 1000000000;
+  return divisions;
+}
+
+// At most eight labels: seven intervals.
+constexpr int kMostIntervals = 7;
+}  // namespace
+
+// compat: C41 steps of 1, 2 or 5 with a label at each
+RoundDivisions RoundAxisDivisions(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo) || hi < lo) {
     lo = hi = 0.0;
+  }
+  // A range a few units in the last place wide has no step whose multiples tell its ends
+  // apart: it is drawn as the constant it nearly is.
+  if (hi - lo <= std::max(AbsValue(lo), AbsValue(hi)) * 1e-12) {
+    hi = lo;
     WidenEmptyRange(lo, hi);
-  }
-  // The smallest step of 1, 2 or 5 times 10^n with ten steps from a multiple of the step
-  // that reach hi, starting from a tenth of the range as the linear axis does.
-  int exponent = static_cast<int>(std::floor(Log10((hi - lo) * 0.1)));
-  static constexpr double kMantissas[] = {1.0, 2.0, 5.0};
-  for (int guard = 0; guard < 64; ++guard) {
-    for (double mantissa : kMantissas) {
-      const double step = mantissa * Pow(10.0, exponent);
-      const double start = std::floor(lo / step) * step;
-      if (start + 10.0 * step >= hi) return AxisTicks{start, step, exponent};
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi - lo > 0) || !std::isfinite(hi - lo)) {
+      lo = hi = 0.0;
+      WidenEmptyRange(lo, hi);
     }
-    ++exponent;
   }
-  return AxisTicks{lo, (hi - lo) * 0.1, exponent};
+  // A tenth of the range or less needs more than eight labels: start there and widen.
+  int exponent = static_cast<int>(std::floor(Log10((hi - lo) * 0.1)));
+  for (int guard = 0; guard < 64; ++guard, ++exponent) {
+    for (double mantissa : {1.0, 2.0, 5.0}) {
+      const RoundDivisions divisions = DivisionsWithStep(lo, hi, mantissa, exponent);
+      if (divisions.intervals <= kMostIntervals) return divisions;
+    }
+  }
+  return DivisionsWithStep(lo, hi, 5.0, exponent);
+}
+
+// compat: C42 whole degrees on 15, 30, 45 or 90
+RoundDivisions DegreeAxisDivisions(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo) || hi < lo) {
+    lo = hi = 0.0;
+  }
+  RoundDivisions divisions;
+  double step = 15;
+  for (int guard = 0; guard < 1100; ++guard) {
+    divisions = DivisionsWithStep(lo, hi, step, 0);
+    if (divisions.intervals <= kMostIntervals || !std::isfinite(step * 2)) break;
+    // 15, 30, 45, 90, then doubling: 180, 360, 720 ...
+    step = step == 30 ? 45 : step * 2;
+  }
+  if (divisions.intervals == 0) {
+    divisions.firstIndex -= 1;
+    divisions.intervals = 2;
+  } else if (divisions.intervals == 1) {
+    // The side where the data come closer to the end label gets the step more, so that the
+    // data keep away from the frame.
+    const double below = lo - divisions.Value(0);
+    const double above = divisions.Value(1) - hi;
+    if (below < above) divisions.firstIndex -= 1;
+    divisions.intervals = 2;
+  }
+  return divisions;
 }
 
 // compat: C3 prefix at 4/5/8
@@ -419,8 +480,16 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   line(X(R), Y(B), X(R - 10), Y(B - 4), kBlack);
   line(X(R), Y(B), X(R - 10), Y(B + 4), kBlack);
 
-  const AxisTicks yTicks = scales.decibelY ? DecibelAxisTicks(yRange.lo, yRange.hi)
-                                           : ComputeAxisTicks(yRange.lo, yRange.hi);
+  const bool engineers = IsEngineersChart(scales);
+  const bool degrees = std::string(yUnit) == "\xB0";
+  // The engineer's y axis: its labels in the data's unit from the first to the last.
+  RoundDivisions round;
+  if (engineers) {
+    round = degrees ? DegreeAxisDivisions(yRange.lo, yRange.hi)
+                    : RoundAxisDivisions(yRange.lo, yRange.hi);
+  }
+  const AxisTicks yTicks = engineers ? AxisTicks{round.Value(0), round.Value(1) - round.Value(0), 0}
+                                     : ComputeAxisTicks(yRange.lo, yRange.hi);
   const DataRange decades = LogAxisSpan(xRange.lo, xRange.hi);
   const AxisTicks xTicks = scales.logarithmicX
                                ? AxisTicks{decades.lo, (decades.hi - decades.lo) * 0.1, 0}
@@ -439,15 +508,15 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   mapping.originY = yStart;
   mapping.refPerUnitX = (dx * 10) / AbsValue(SignedDistance(xStart, xStart + xStep * 10));
   mapping.refPerUnitY = (dy * 10) / AbsValue(SignedDistance(yStart, yStart + yStep * 10));
-  // The ten divisions of a logarithmic axis span its decades exactly.
+  // The ten divisions of a logarithmic axis span its decades exactly, and the height of the
+  // engineer's y axis its labels.
   if (scales.logarithmicX) mapping.refPerUnitX = (dx * 10) / (decades.hi - decades.lo);
+  if (engineers) mapping.refPerUnitY = (dy * 10) / (round.Value(round.intervals) - round.Value(0));
 
-  // Decades and decibels are labelled as they are: no prefix.
+  // Decades, decibels and the engineer's round values are labelled as they are: no prefix.
   if (!scales.logarithmicX) ApplyUnitPrefix(xStart, xStep, xTicks.exponent, xPrefix);
   // Degrees are never prefixed.
-  if (std::string(yUnit) != "\xB0" && !scales.decibelY) {
-    ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
-  }
+  if (!degrees && !engineers) ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
 
   const TextStyle caption{{"Arial", static_cast<int>(sy * 12)}, kBlack};
   auto width = [&](const char* text) { return TextWidth(canvas, caption.font, text); };
@@ -465,6 +534,7 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
              xName, xPrefix.c_str(), xUnit);
   }
   if (scales.decibelY) {
+    // compat: C24 "[dB]" without a prefix
     const std::string text = plainCaption(yName, yUnit);
     DrawText(canvas, static_cast<int>(sx * L - width(text.c_str()) / 2), Y(T - 15), caption, "%s",
              text.c_str());
@@ -489,27 +559,43 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
       if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%s", xLabels[i / 2].c_str());
     }
   }
-  // A decibel step of 10^-n needs n decimals.
-  const int decibelDecimals = std::clamp(-yTicks.exponent, 0, 6);
 
   // Narrow but tall windows have no room for the y labels beside the axis.
   const bool yLabels = layout.width > 550 || layout.height < 450;
+  const int yLabelX = static_cast<int>(sx * L - sx * 32);
+  if (engineers) {
+    // compat: C41, C42 a label at every division
+    const double division = (10 * dy) / round.intervals;
+    std::vector<double> values;
+    for (int i = 0; i <= round.intervals; ++i) values.push_back(round.Value(i));
+    const std::vector<std::string> yTexts = DistinctLabels(values, round.Decimals());
+    for (int i = 0; i <= round.intervals; ++i) {
+      const double yi = B - i * division;
+      if (i > 0) {
+        line(X(L), Y(yi), X(L + 10 * dx), Y(yi), kPaleEdge);
+        line(X(L - 3), Y(yi), X(L + 3), Y(yi), kBlack);
+      }
+      if (yLabels) {
+        DrawText(canvas, yLabelX, static_cast<int>(sy * (B - 5 - i * division)), label, "%s",
+                 yTexts[static_cast<std::size_t>(i)].c_str());
+      }
+    }
+    return mapping;
+  }
+
   // A whole-number start gets two decimals, any other three; more where they would read the
   // same.
   const bool wholeStart = yStart == std::trunc(yStart);
   std::vector<double> values;
   for (int i = 1; i <= 9; i += 2) values.push_back(yStart + i * yStep);
-  const std::vector<std::string> yTexts = DistinctLabels(values, scales.decibelY ? decibelDecimals
-                                                                 : wholeStart    ? 2
-                                                                                 : 3);
+  const std::vector<std::string> yTexts = DistinctLabels(values, wholeStart ? 2 : 3);
   for (int i = 1; i <= 10; ++i) {
     const double yi = B - i * dy;
     line(X(L), Y(yi), X(L + 10 * dx), Y(yi), kPaleEdge);
     line(X(L - 3), Y(yi), X(L + 3), Y(yi), kBlack);
     if (i % 2 == 1 && yLabels) {
-      const int x = static_cast<int>(sx * L - sx * 32);
       const int y = static_cast<int>(sy * (B - 5 - i * dy));
-      DrawText(canvas, x, y, label, "%s", yTexts[static_cast<std::size_t>(i / 2)].c_str());
+      DrawText(canvas, yLabelX, y, label, "%s", yTexts[static_cast<std::size_t>(i / 2)].c_str());
     }
   }
   return mapping;

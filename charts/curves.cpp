@@ -180,6 +180,7 @@ void ResampleSpline(CurvePoint* destination, const CurvePoint* knots, int n, int
   }
 }
 
+// compat: C43 monotone cubic on the engineer's chart
 void MonotoneTangents(const CurvePoint* knots, int n, double* tangents) {
   if (n < 1) return;
   if (n == 1) {

@@ -211,38 +211,16 @@ TEST(LogarithmicAxis, FrequencyLabelsInTheirSiForm) {
   }
 }
 
-TEST(DecibelAxis, StepsOfOneTwoOrFiveTimesAPowerOfTen) {
-  const struct {
-    const char* label;
-    double lo, hi;
-    double start, step;
-  } cases[] = {
-      {"60 dB stop band", -60, 0, -60, 10},
-      {"20 dB", -3, 17, -5, 5},
-      {"constant 0 dB widens to -0.9 ... 1.1", 0, 0, -1, 0.5},
-      {"a 1 dB ripple", -1, 0, -1, 0.1},
-      {"120 dB", -100, 20, -100, 20},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const AxisTicks ticks = DecibelAxisTicks(c.lo, c.hi);
-    EXPECT_DOUBLE_EQ(ticks.start, c.start);
-    EXPECT_DOUBLE_EQ(ticks.step, c.step);
-    EXPECT_LE(ticks.start, c.lo);
-    EXPECT_GE(ticks.start + 10 * ticks.step, c.hi);
-  }
-}
-
-TEST(DecibelAxis, CaptionWithoutPrefixAndWholeLabels) {
+TEST(DecibelAxis, CaptionWithoutPrefixAndALabelAtEveryStep) {
   Recorder r;
   DrawLogFrame(r, 10, 1e5, -60, 0, {true, true});
   EXPECT_NE(r.canvas.FindText("|H(jw)| in [dB]"), nullptr);
-  // Start -60, step 10: the odd divisions carry -50, -30, -10, 10, 30.
+  // Steps of 10 dB from -60 to 0, each labelled, 0 dB at the top.
   std::vector<std::string> yLabels;
   for (const DrawCall& call : r.TextsInFace("Times New Roman")) {
     if (call.y1 != kAxisY + 7) yLabels.push_back(call.text);
   }
-  EXPECT_EQ(yLabels, (std::vector<std::string>{"-50", "-30", "-10", "10", "30"}));
+  EXPECT_EQ(yLabels, (std::vector<std::string>{"-60", "-50", "-40", "-30", "-20", "-10", "0"}));
 }
 
 TEST(FrequencyAxisMapping, PixelOfAFrequencyAndBack) {
