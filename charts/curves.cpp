@@ -203,7 +203,8 @@ void MonotoneTangents(const CurvePoint* knots, int n, double* tangents) {
       tangents[k + 1] = 0;
       continue;
     }
-    // Both ratios lie in 0 ... 3 and within the circle of radius 3: the piece is monotone.
+    // With the ratios of both slopes to the secant within the circle of radius 3 the piece
+    // is monotone; outside it both are scaled back onto the circle.
     const double alpha = tangents[k] / secant[k];
     const double beta = tangents[k + 1] / secant[k];
     const double size = alpha * alpha + beta * beta;

@@ -186,7 +186,7 @@ TEST(LogarithmicAxis, ANarrowZoomGetsTheDigitsThatTellItsLabelsApart) {
 // Wide ranges label every second, third ... decade where each decade would crowd its
 // neighbour; a single frequency is drawn in the decade around it.
 TEST(LogarithmicAxis, WideRangesThinTheirDecadesAndASingleFrequencyTakesItsDecade) {
-  // Twelve decades, 22.75 units apart: "100k" and "1M" need 27.4 units.
+  // Twelve decades, 22.75 units apart: "10k" and "100k" need (16.5 + 22) / 2 + 6 = 25.25.
   const std::vector<double> every = LogAxisLabelValues({0, 12}, 273.0 / 12);
   EXPECT_EQ(every, (std::vector<double>{1, 100, 1e4, 1e6, 1e8, 1e10, 1e12}));
   EXPECT_EQ(LogAxisSpan(std::log10(300.0), std::log10(300.0)).lo, 2.0);
