@@ -16,24 +16,6 @@
 namespace {
 constexpr ChartTexts kFrameTexts{"", "f", "Hz", "", ""};
 
-// The curve's value at x as the chart draws it: the spline through the points, or the
-// straight segment between the two points around x.
-double CurveValue(const NetworkDescription& network, std::span<const CurvePoint> points, double x) {
-  const int n = static_cast<int>(points.size());
-  if (n == 1) return points[0].y;
-  if (network.interpolation == 1 && SplineApplies(points)) {
-    std::vector<double> z(points.size());
-    SplineSecondDerivatives(points.data(), n, z.data());
-    return SplineValue(x, points.data(), z.data(), n);
-  }
-  int k = FindInterval(x, n, points.data());
-  if (k > n - 2) k = n - 2;
-  const CurvePoint& a = points[static_cast<std::size_t>(k)];
-  const CurvePoint& b = points[static_cast<std::size_t>(k) + 1];
-  if (!(b.x > a.x)) return a.y;
-  return a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
-}
-
 // The chart's curve as the chart draws it: x along the axis (log10 f on a logarithmic one), y
 // in dB on a decibel magnitude chart.
 std::vector<CurvePoint> DrawnCurve(std::vector<CurvePoint> curve, const ViewSettings& settings,
@@ -54,7 +36,7 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
                                  const ViewSettings& settings, int px, int py) {
   if (layout.width < kMinimumWidth || layout.height < kMinimumHeight) return std::nullopt;
   if (shown.results().frequencies.empty()) return std::nullopt;
-  const BodeCurves curves = BuildCurves(shown.results());
+  const BodeCurves curves = ChartCurves(shown.results(), settings);
   for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
     ChartMapping mapping;
     AxisKind axis = LinearAxis();
@@ -128,7 +110,7 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
     return readout;
   }
   // The values as the charts draw them: along the axis, the magnitude in dB where it is so.
-  const BodeCurves curves = BuildCurves(shown.results());
+  const BodeCurves curves = ChartCurves(shown.results(), settings);
   const std::vector<CurvePoint> magnitude = DrawnCurve(curves.magnitudeCurve, settings, true);
   const std::vector<CurvePoint> phase = DrawnCurve(curves.phaseCurve, settings, false);
   const double along = FrequencyAxisValue(x, settings.frequencyAxis);
@@ -136,12 +118,13 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
   if (!(along >= span.lo && along <= span.hi)) return std::nullopt;
   if (settings.magnitudeScale == MagnitudeScale::Decibel) {
     readout.decibel = true;
-    readout.magnitudeDb = CurveValue(network, magnitude, along);
+    readout.magnitudeDb =
+        BodeCurveValue(network, magnitude, along, BodeChartScales(settings, true));
     readout.magnitude = Pow(10.0, readout.magnitudeDb / 20.0);
   } else {
-    readout.magnitude = CurveValue(network, magnitude, along);
+    readout.magnitude = BodeCurveValue(network, magnitude, along, BodeChartScales(settings, true));
   }
-  readout.phaseDeg = CurveValue(network, phase, along);
+  readout.phaseDeg = BodeCurveValue(network, phase, along, BodeChartScales(settings, false));
   return readout;
 }
 

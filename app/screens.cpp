@@ -55,7 +55,7 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
   const bool bode =
       std::any_of(screen.charts.begin(), screen.charts.end(),
                   [](const ScreenChart& chart) { return chart.kind != ChartKind::Oscilloscope; });
-  const BodeCurves curves = bode ? BuildCurves(results) : BodeCurves{};
+  const BodeCurves curves = bode ? ChartCurves(results, settings) : BodeCurves{};
   ClearBackground(canvas, layout);
   for (const ScreenChart& chart : screen.charts) {
     switch (chart.kind) {
@@ -99,6 +99,9 @@ ChartScales BodeChartScales(const ViewSettings& settings, bool magnitude) {
   ChartScales scales;
   scales.logarithmicX = settings.frequencyAxis == FrequencyAxis::Logarithmic;
   scales.decibelY = magnitude && settings.magnitudeScale == MagnitudeScale::Decibel;
+  // compat: C42 the phase beside a dB magnitude is the engineer's too
+  scales.engineersChart = settings.frequencyAxis == FrequencyAxis::Logarithmic ||
+                          settings.magnitudeScale == MagnitudeScale::Decibel;
   return scales;
 }
 
@@ -119,6 +122,18 @@ BodeCurves BuildCurves(const SweepResults& results) {
   for (std::size_t j = 0; j < count; ++j) {
     curves.magnitudeCurve[j] = {results.frequencies[j], results.magnitude[j]};
     curves.phaseCurve[j] = {results.frequencies[j], results.phaseDeg[j]};
+  }
+  return curves;
+}
+
+// compat: C42 the unwrapped phase on the engineer's chart
+BodeCurves ChartCurves(const SweepResults& results, const ViewSettings& settings) {
+  BodeCurves curves = BuildCurves(results);
+  if (!BodeChartScales(settings, false).engineersChart) return curves;
+  const std::vector<double> unwrapped =
+      UnwrapPhase(results.frequencies, results.phaseDeg, settings.frequencyAxis);
+  for (std::size_t j = 0; j < curves.phaseCurve.size() && j < unwrapped.size(); ++j) {
+    curves.phaseCurve[j].y = unwrapped[j];
   }
   return curves;
 }

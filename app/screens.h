@@ -28,10 +28,14 @@ struct BodeCurves {
 };
 // The N + 2 sweep points of the results; the source-frequency point is left out.
 BodeCurves BuildCurves(const SweepResults& results);
+// The curves the Bode charts of the settings draw: those of BuildCurves, with the phase
+// unwrapped (UnwrapPhase) on the engineer's chart of a log axis or a magnitude in dB.
+BodeCurves ChartCurves(const SweepResults& results, const ViewSettings& settings);
 // The magnitude curve as a decibel chart takes it: each y as 20 log10 |H|.
 std::vector<CurvePoint> InDecibels(std::vector<CurvePoint> magnitudeCurve);
-// The scales a Bode chart is drawn on: the settings' frequency axis, and on the magnitude
-// chart the decibel axis where the settings ask for it.
+// The scales a Bode chart is drawn on: the settings' frequency axis, on the magnitude chart
+// the decibel axis where the settings ask for it, and the engineer's chart for both charts
+// when the settings ask for either.
 ChartScales BodeChartScales(const ViewSettings& settings, bool magnitude);
 
 // The Bode charts follow the settings' axis scales, the panel names them when they are not the

@@ -111,15 +111,111 @@ AxisTicks ComputeAxisTicks(double lo, double hi) {
   return ticks;
 }
 
-DecadeRange DecadesAround(double lo, double hi) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
-  // Doubles lie within 10^-324 ... 10^309, so the decades fit an int.
-  DecadeRange decades{static_cast<int>(std::floor(lo)), static_cast<int>(std::ceil(hi))};
-  if (decades.last <= decades.first) decades.last = decades.first + 1;
-  return decades;
+bool IsEngineersChart(const ChartScales& scales) {
+  return scales.logarithmicX || scales.decibelY || scales.engineersChart;
 }
 
-std::string FrequencyLabel(double value) {
+namespace {
+// Labels this close beyond an end of a logarithmic axis (in decades) still count as inside:
+// log10 of a sweep's end frequency may miss a round value by a unit in the last place.
+constexpr double kInsideDecades = 1e-9;
+
+// k x mantissa x 10^exponent as the double nearest to that decimal: a negative power is
+// applied by dividing by the exact 10^-exponent, not by multiplying with an inexact 10^exponent.
+double MultipleOfStep(double k, double mantissa, int exponent) {
+  return exponent >= 0 ? k * (mantissa * Pow(10.0, exponent)) : k * mantissa / Pow(10.0, -exponent);
+}
+// A value in steps of mantissa x 10^exponent, in the same way.
+double InSteps(double value, double mantissa, int exponent) {
+  return exponent >= 0 ? value / (mantissa * Pow(10.0, exponent))
+                       : value * Pow(10.0, -exponent) / mantissa;
+}
+
+// The width a label takes in reference units, as the chart reckons it before choosing its
+// labels: half the 11-unit height of the label font a character (the width of a digit).
+double LabelWidth(const std::string& text) {
+  return static_cast<double>(text.size()) * 5.5;
+}
+// Whether neighbouring labels centred at these positions (reference units) leave fewer than
+// 6 units between them.
+bool Crowded(const std::vector<double>& positions, const std::vector<std::string>& texts) {
+  for (std::size_t i = 1; i < positions.size(); ++i) {
+    const double room = (LabelWidth(texts[i - 1]) + LabelWidth(texts[i])) * 0.5 + 6;
+    if (positions[i] - positions[i - 1] < room) return true;
+  }
+  return false;
+}
+}  // namespace
+
+// compat: C40 the log axis spans its data
+DataRange LogAxisSpan(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return {0.0, 1.0};
+  if (hi > lo) return {lo, hi};
+  // Doubles lie within 10^-324 ... 10^309, so the decade fits an int.
+  const double first = std::floor(lo);
+  return {first, first + 1};
+}
+
+// compat: C40 decades, 1-2-5 or one step
+std::vector<double> LogAxisLabelValues(DataRange decades, double refPerDecade) {
+  const double lo = decades.lo;
+  const double hi = decades.hi;
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return {};
+  auto inside = [&](double value) {
+    const double at = Log10(value);
+    return at >= lo - kInsideDecades && at <= hi + kInsideDecades;
+  };
+  auto fits = [&](const std::vector<double>& values) {
+    std::vector<double> positions;
+    for (double value : values) positions.push_back((Log10(value) - lo) * refPerDecade);
+    return !Crowded(positions, FrequencyLabels(values));
+  };
+
+  const int firstDecade = static_cast<int>(std::ceil(lo - kInsideDecades));
+  const int lastDecade = static_cast<int>(std::floor(hi + kInsideDecades));
+  std::vector<double> wholeDecades;
+  for (int n = firstDecade; n <= lastDecade; ++n) wholeDecades.push_back(MultipleOfStep(1, 1, n));
+  if (wholeDecades.size() >= 3) {
+    for (int every : {1, 2, 3, 5, 10, 20, 50, 100}) {
+      std::vector<double> values;
+      for (int n = firstDecade; n <= lastDecade; ++n) {
+        if (((n % every) + every) % every == 0) values.push_back(MultipleOfStep(1, 1, n));
+      }
+      if (fits(values)) return values;
+    }
+    return {};
+  }
+
+  std::vector<double> oneTwoFive;
+  for (int n = static_cast<int>(std::floor(lo)) - 1; n <= static_cast<int>(std::ceil(hi)); ++n) {
+    for (double mantissa : {1.0, 2.0, 5.0}) {
+      const double value = MultipleOfStep(mantissa, 1, n);
+      if (inside(value)) oneTwoFive.push_back(value);
+    }
+  }
+  if (oneTwoFive.size() >= 3) return fits(oneTwoFive) ? oneTwoFive : wholeDecades;
+
+  // Less than about half a decade: the multiples of one step, as a linear axis has them.
+  const double a = Pow(10.0, lo);
+  const double b = Pow(10.0, hi);
+  int exponent = static_cast<int>(std::floor(Log10(b - a))) - 2;
+  for (int guard = 0; guard < 40; ++guard, ++exponent) {
+    for (double mantissa : {1.0, 2.0, 5.0}) {
+      const double k0 = std::floor(InSteps(a, mantissa, exponent));
+      const double k1 = std::ceil(InSteps(b, mantissa, exponent));
+      if (!(k1 - k0 <= 10)) continue;
+      std::vector<double> values;
+      for (double k = k0; k <= k1; ++k) {
+        const double value = MultipleOfStep(k, mantissa, exponent);
+        if (inside(value)) values.push_back(value);
+      }
+      if (values.size() >= 2 && values.size() <= 8 && fits(values)) return values;
+    }
+  }
+  return {};
+}
+
+std::string FrequencyLabel(double value, int precision) {
   struct Prefix {
     double factor;
     const char* name;
@@ -136,32 +232,126 @@ std::string FrequencyLabel(double value) {
       break;
     }
   }
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.4g%s", scaled, name);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*g%s", precision, scaled, name);
   return buffer;
 }
 
-// compat: C24 dB steps of 1, 2 or 5 times a power of ten
-AxisTicks DecibelAxisTicks(double lo, double hi) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0.0;
-  if (hi - lo == 0.0) WidenEmptyRange(lo, hi);
-  if (!(hi - lo > 0.0) || !std::isfinite(hi - lo)) {
-    lo = hi = 0.0;
-    WidenEmptyRange(lo, hi);
+namespace {
+bool NeighboursDiffer(const std::vector<std::string>& texts) {
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    if (texts[i] == texts[i - 1]) return false;
   }
-  // The smallest step of 1, 2 or 5 times 10^n with ten steps from a multiple of the step
-  // that reach hi, starting from a tenth of the range as the linear axis does.
-  int exponent = static_cast<int>(std::floor(Log10((hi - lo) * 0.1)));
-  static constexpr double kMantissas[] = {1.0, 2.0, 5.0};
-  for (int guard = 0; guard < 64; ++guard) {
-    for (double mantissa : kMantissas) {
-      const double step = mantissa * Pow(10.0, exponent);
-      const double start = std::floor(lo / step) * step;
-      if (start + 10.0 * step >= hi) return AxisTicks{start, step, exponent};
+  return true;
+}
+}  // namespace
+
+// compat: C44 labels told apart
+std::vector<std::string> FrequencyLabels(std::span<const double> values) {
+  std::vector<std::string> texts;
+  for (int precision = 4; precision <= 17; ++precision) {
+    texts.clear();
+    for (double value : values) texts.push_back(FrequencyLabel(value, precision));
+    if (NeighboursDiffer(texts)) break;
+  }
+  return texts;
+}
+
+// compat: C44 labels told apart
+std::vector<std::string> DistinctLabels(std::span<const double> values, int decimals) {
+  std::vector<std::string> texts;
+  // Seventeen significant digits tell any two doubles apart; beyond 40 decimals only the
+  // smallest values would still gain any.
+  for (int places = decimals; places <= std::max(decimals, 40); ++places) {
+    texts.clear();
+    for (double value : values) {
+      char buffer[400];
+      std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+      texts.push_back(buffer);
     }
-    ++exponent;
+    if (NeighboursDiffer(texts)) break;
   }
-  return AxisTicks{lo, (hi - lo) * 0.1, exponent};
+  return texts;
+}
+
+double RoundDivisions::Value(int i) const {
+  // + 0.0 turns a -0 (the multiple 0 of a negative first index) into 0.
+  return MultipleOfStep(firstIndex + i, mantissa, exponent) + 0.0;
+}
+
+namespace {
+// The divisions with the step mantissa x 10^exponent for data lo ... hi.
+RoundDivisions DivisionsWithStep(double lo, double hi, double mantissa, int exponent) {
+  RoundDivisions divisions;
+  divisions.mantissa = mantissa;
+  divisions.exponent = exponent;
+  // Data within a few units in the last place of a multiple lie on it: a constant 1 widened
+  // to 1.1000000000000001 ends at the label 1.1, a phase of -90.00000000000001 at -90.
+  const auto slack = [](double steps) { return 1e-9 + AbsValue(steps) * 1e-15; };
+  const double first = InSteps(lo, mantissa, exponent);
+  const double last = InSteps(hi, mantissa, exponent);
+  divisions.firstIndex = std::floor(first + slack(first));
+  const double lastIndex = std::ceil(last - slack(last));
+  const double intervals = lastIndex - divisions.firstIndex;
+  divisions.intervals = intervals < 1e9 ? static_cast<int>(intervals) : 1000000000;
+  return divisions;
+}
+
+// At most eight labels: seven intervals.
+constexpr int kMostIntervals = 7;
+}  // namespace
+
+// compat: C41 steps of 1, 2 or 5 with a label at each
+RoundDivisions RoundAxisDivisions(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo) || hi < lo) {
+    lo = hi = 0.0;
+  }
+  // A range a few units in the last place wide has no step whose multiples tell its ends
+  // apart: it is drawn as the constant it nearly is.
+  if (hi - lo <= std::max(AbsValue(lo), AbsValue(hi)) * 1e-12) {
+    hi = lo;
+    WidenEmptyRange(lo, hi);
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !(hi - lo > 0) || !std::isfinite(hi - lo)) {
+      lo = hi = 0.0;
+      WidenEmptyRange(lo, hi);
+    }
+  }
+  // A tenth of the range or less needs more than eight labels: start there and widen.
+  int exponent = static_cast<int>(std::floor(Log10((hi - lo) * 0.1)));
+  for (int guard = 0; guard < 64; ++guard, ++exponent) {
+    for (double mantissa : {1.0, 2.0, 5.0}) {
+      const RoundDivisions divisions = DivisionsWithStep(lo, hi, mantissa, exponent);
+      if (divisions.intervals <= kMostIntervals) return divisions;
+    }
+  }
+  return DivisionsWithStep(lo, hi, 5.0, exponent);
+}
+
+// compat: C42 whole degrees on 15, 30, 45 or 90
+RoundDivisions DegreeAxisDivisions(double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo) || hi < lo) {
+    lo = hi = 0.0;
+  }
+  RoundDivisions divisions;
+  double step = 15;
+  for (int guard = 0; guard < 1100; ++guard) {
+    divisions = DivisionsWithStep(lo, hi, step, 0);
+    if (divisions.intervals <= kMostIntervals || !std::isfinite(step * 2)) break;
+    // 15, 30, 45, 90, then doubling: 180, 360, 720 ...
+    step = step == 30 ? 45 : step * 2;
+  }
+  if (divisions.intervals == 0) {
+    divisions.firstIndex -= 1;
+    divisions.intervals = 2;
+  } else if (divisions.intervals == 1) {
+    // The side where the data come closer to the end label gets the step more, so that the
+    // data keep away from the frame.
+    const double below = lo - divisions.Value(0);
+    const double above = divisions.Value(1) - hi;
+    if (below < above) divisions.firstIndex -= 1;
+    divisions.intervals = 2;
+  }
+  return divisions;
 }
 
 // compat: C3 prefix at 4/5/8
@@ -191,42 +381,62 @@ namespace {
 // Grid lines between the decades, lighter than the decade lines.
 constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
 
-// The x axis of a logarithmic chart: lines at 2 ... 9 of each decade, then decade lines with
-// their ticks and labels. A range of less than one decade of data labels 2 and 5 as well.
-// compat: C23 decade grid and SI labels of a logarithmic axis
+// The x axis of a logarithmic chart over `decades`, ten divisions of dx wide: light lines at
+// 2 ... 9 x 10^n, then the lines of the decades and of the labelled values with their ticks,
+// and the labels centred below them. The first position is the y axis and gets no line; the
+// grid is closed at its right end.
+// compat: C23, C40 decade grid, SI labels, exact span
 void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, double B, double dx,
-                          double dy, DecadeRange decades, bool narrow) {
+                          double dy, DataRange decades) {
   const double sx = layout.scaleX;
   const double sy = layout.scaleY;
   auto X = [&](double u) { return static_cast<int>(u * sx); };
   auto Y = [&](double v) { return static_cast<int>(v * sy); };
-  const double perDecade = (dx * 10) / (decades.last - decades.first);
-  const auto at = [&](double decade) { return L + (decade - decades.first) * perDecade; };
+  const double lo = decades.lo;
+  const double hi = decades.hi;
+  const double perDecade = (dx * 10) / (hi - lo);
+  const auto at = [&](double decade) { return L + (decade - lo) * perDecade; };
   const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
-  // Labels closer than this (reference units) would run into each other.
-  const int labelEvery = std::max(1, static_cast<int>(std::ceil(28.0 / perDecade)));
-  auto drawLabel = [&](double position, double value) {
-    const std::string text = FrequencyLabel(value);
-    const int width = TextWidth(canvas, label.font, text.c_str());
-    DrawText(canvas, X(position) - width / 2, Y(B + 7), label, "%s", text.c_str());
+  const std::vector<double> values = LogAxisLabelValues(decades, perDecade);
+  const std::vector<std::string> texts = FrequencyLabels(values);
+  std::vector<double> labelled;
+  for (double value : values) labelled.push_back(Log10(value));
+  auto isLabelled = [&](double decade) {
+    return std::any_of(labelled.begin(), labelled.end(), [&](double position) {
+      return AbsValue(position - decade) <= kInsideDecades;
+    });
   };
-  for (int d = decades.first; d < decades.last; ++d) {
-    for (int m = 2; m <= 9; ++m) {
-      const double xi = at(d + Log10(static_cast<double>(m)));
-      canvas.Line({X(xi), Y(B - 10 * dy)}, {X(xi), Y(B)}, {kMinorGrid});
-      canvas.Line({X(xi), Y(B + 2)}, {X(xi), Y(B - 2)}, {kBlack});
+  auto gridLine = [&](double decade, ColorWord color, int tick) {
+    const double xi = at(decade);
+    if (decade > lo + kInsideDecades) canvas.Line({X(xi), Y(B - 10 * dy)}, {X(xi), Y(B)}, {color});
+    canvas.Line({X(xi), Y(B + tick)}, {X(xi), Y(B - tick)}, {kBlack});
+  };
+
+  bool closed = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    // First the light lines at 2 ... 9, then the decades over them.
+    for (int n = static_cast<int>(std::floor(lo)); n <= static_cast<int>(std::ceil(hi)); ++n) {
+      for (int m = pass == 0 ? 2 : 1; m <= (pass == 0 ? 9 : 1); ++m) {
+        const double decade = Log10(MultipleOfStep(m, 1, n));
+        if (decade < lo - kInsideDecades || decade > hi + kInsideDecades) continue;
+        const bool atEnd = decade >= hi - kInsideDecades;
+        if (pass == 0) {
+          // The right end gets the closing line instead.
+          if (!atEnd && !isLabelled(decade)) gridLine(decade, kMinorGrid, 2);
+        } else {
+          closed = closed || atEnd;
+          if (!isLabelled(decade)) gridLine(decade, kPaleEdge, 3);
+        }
+      }
     }
   }
-  for (int d = decades.first; d <= decades.last; ++d) {
-    const double xi = at(d);
-    if (d > decades.first) canvas.Line({X(xi), Y(B - 10 * dy)}, {X(xi), Y(B)}, {kPaleEdge});
-    canvas.Line({X(xi), Y(B + 3)}, {X(xi), Y(B - 3)}, {kBlack});
-    if ((d - decades.first) % labelEvery == 0) drawLabel(xi, Pow(10.0, d));
-    if (narrow && d < decades.last) {
-      drawLabel(at(d + Log10(2.0)), 2.0 * Pow(10.0, d));
-      drawLabel(at(d + Log10(5.0)), 5.0 * Pow(10.0, d));
-    }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (labelled[i] >= hi - kInsideDecades) closed = true;
+    gridLine(labelled[i], kPaleEdge, 3);
+    const int width = TextWidth(canvas, label.font, texts[i].c_str());
+    DrawText(canvas, X(at(labelled[i])) - width / 2, Y(B + 7), label, "%s", texts[i].c_str());
   }
+  if (!closed) canvas.Line({X(L + 10 * dx), Y(B - 10 * dy)}, {X(L + 10 * dx), Y(B)}, {kPaleEdge});
 }
 }  // namespace
 
@@ -270,12 +480,20 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   line(X(R), Y(B), X(R - 10), Y(B - 4), kBlack);
   line(X(R), Y(B), X(R - 10), Y(B + 4), kBlack);
 
-  const AxisTicks yTicks = scales.decibelY ? DecibelAxisTicks(yRange.lo, yRange.hi)
-                                           : ComputeAxisTicks(yRange.lo, yRange.hi);
-  const DecadeRange decades = DecadesAround(xRange.lo, xRange.hi);
-  const AxisTicks xTicks = scales.logarithmicX ? AxisTicks{static_cast<double>(decades.first),
-                                                           (decades.last - decades.first) * 0.1, 0}
-                                               : ComputeAxisTicks(xRange.lo, xRange.hi);
+  const bool engineers = IsEngineersChart(scales);
+  const bool degrees = std::string(yUnit) == "\xB0";
+  // The engineer's y axis: its labels in the data's unit from the first to the last.
+  RoundDivisions round;
+  if (engineers) {
+    round = degrees ? DegreeAxisDivisions(yRange.lo, yRange.hi)
+                    : RoundAxisDivisions(yRange.lo, yRange.hi);
+  }
+  const AxisTicks yTicks = engineers ? AxisTicks{round.Value(0), round.Value(1) - round.Value(0), 0}
+                                     : ComputeAxisTicks(yRange.lo, yRange.hi);
+  const DataRange decades = LogAxisSpan(xRange.lo, xRange.hi);
+  const AxisTicks xTicks = scales.logarithmicX
+                               ? AxisTicks{decades.lo, (decades.hi - decades.lo) * 0.1, 0}
+                               : ComputeAxisTicks(xRange.lo, xRange.hi);
   double yStart = yTicks.start;
   double yStep = yTicks.step;
   double xStart = xTicks.start;
@@ -290,15 +508,15 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   mapping.originY = yStart;
   mapping.refPerUnitX = (dx * 10) / AbsValue(SignedDistance(xStart, xStart + xStep * 10));
   mapping.refPerUnitY = (dy * 10) / AbsValue(SignedDistance(yStart, yStart + yStep * 10));
-  // The ten divisions of a logarithmic axis span its whole decades exactly.
-  if (scales.logarithmicX) mapping.refPerUnitX = (dx * 10) / (decades.last - decades.first);
+  // The ten divisions of a logarithmic axis span its decades exactly, and the height of the
+  // engineer's y axis its labels.
+  if (scales.logarithmicX) mapping.refPerUnitX = (dx * 10) / (decades.hi - decades.lo);
+  if (engineers) mapping.refPerUnitY = (dy * 10) / (round.Value(round.intervals) - round.Value(0));
 
-  // Decades and decibels are labelled as they are: no prefix.
+  // Decades, decibels and the engineer's round values are labelled as they are: no prefix.
   if (!scales.logarithmicX) ApplyUnitPrefix(xStart, xStep, xTicks.exponent, xPrefix);
   // Degrees are never prefixed.
-  if (std::string(yUnit) != "\xB0" && !scales.decibelY) {
-    ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
-  }
+  if (!degrees && !engineers) ApplyUnitPrefix(yStart, yStep, yTicks.exponent, yPrefix);
 
   const TextStyle caption{{"Arial", static_cast<int>(sy * 12)}, kBlack};
   auto width = [&](const char* text) { return TextWidth(canvas, caption.font, text); };
@@ -316,6 +534,7 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
              xName, xPrefix.c_str(), xUnit);
   }
   if (scales.decibelY) {
+    // compat: C24 "[dB]" without a prefix
     const std::string text = plainCaption(yName, yUnit);
     DrawText(canvas, static_cast<int>(sx * L - width(text.c_str()) / 2), Y(T - 15), caption, "%s",
              text.c_str());
@@ -327,38 +546,56 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
 
   const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
   if (scales.logarithmicX) {
-    const bool narrow = xRange.hi - xRange.lo < 1.0;
-    DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades, narrow);
+    DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades);
   } else {
+    // compat: C44 labels told apart
+    std::vector<double> values;
+    for (int i = 1; i <= 9; i += 2) values.push_back(xStart + i * xStep);
+    const std::vector<std::string> xLabels = DistinctLabels(values, 3);
     for (int i = 1; i <= 10; ++i) {
       const double xi = i * dx + L;
       line(X(xi), Y(B - 10 * dy), X(xi), Y(B), kPaleEdge);
       line(X(xi), Y(B + 3), X(xi), Y(B - 3), kBlack);
-      if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%.3lf", xStart + i * xStep);
+      if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%s", xLabels[i / 2].c_str());
     }
   }
-  // A decibel step of 10^-n needs n decimals.
-  const int decibelDecimals = std::clamp(-yTicks.exponent, 0, 6);
 
   // Narrow but tall windows have no room for the y labels beside the axis.
   const bool yLabels = layout.width > 550 || layout.height < 450;
-  // A whole-number start gets two decimals, any other three.
+  const int yLabelX = static_cast<int>(sx * L - sx * 32);
+  if (engineers) {
+    // compat: C41, C42 a label at every division
+    const double division = (10 * dy) / round.intervals;
+    std::vector<double> values;
+    for (int i = 0; i <= round.intervals; ++i) values.push_back(round.Value(i));
+    const std::vector<std::string> yTexts = DistinctLabels(values, round.Decimals());
+    for (int i = 0; i <= round.intervals; ++i) {
+      const double yi = B - i * division;
+      if (i > 0) {
+        line(X(L), Y(yi), X(L + 10 * dx), Y(yi), kPaleEdge);
+        line(X(L - 3), Y(yi), X(L + 3), Y(yi), kBlack);
+      }
+      if (yLabels) {
+        DrawText(canvas, yLabelX, static_cast<int>(sy * (B - 5 - i * division)), label, "%s",
+                 yTexts[static_cast<std::size_t>(i)].c_str());
+      }
+    }
+    return mapping;
+  }
+
+  // A whole-number start gets two decimals, any other three; more where they would read the
+  // same.
   const bool wholeStart = yStart == std::trunc(yStart);
+  std::vector<double> values;
+  for (int i = 1; i <= 9; i += 2) values.push_back(yStart + i * yStep);
+  const std::vector<std::string> yTexts = DistinctLabels(values, wholeStart ? 2 : 3);
   for (int i = 1; i <= 10; ++i) {
     const double yi = B - i * dy;
     line(X(L), Y(yi), X(L + 10 * dx), Y(yi), kPaleEdge);
     line(X(L - 3), Y(yi), X(L + 3), Y(yi), kBlack);
     if (i % 2 == 1 && yLabels) {
-      const double value = yStart + i * yStep;
-      const int x = static_cast<int>(sx * L - sx * 32);
       const int y = static_cast<int>(sy * (B - 5 - i * dy));
-      if (scales.decibelY) {
-        DrawText(canvas, x, y, label, "%.*lf", decibelDecimals, value);
-      } else if (wholeStart) {
-        DrawText(canvas, x, y, label, "%.2lf", value);
-      } else {
-        DrawText(canvas, x, y, label, "%.3lf", value);
-      }
+      DrawText(canvas, yLabelX, y, label, "%s", yTexts[static_cast<std::size_t>(i / 2)].c_str());
     }
   }
   return mapping;

@@ -1,6 +1,7 @@
 #include "charts/bode_chart.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "charts/frequency_axis.h"
@@ -38,7 +39,20 @@ bool SplineApplies(std::span<const CurvePoint> points) {
   return true;
 }
 
-// compat: C8, C9 5 px circles first; spline only for 1
+namespace {
+// What the engineer's chart clips its curve to: the plot frame from the y axis to the tip of
+// the x arrow and from the tip of the y arrow to the x axis, widened by the 2 pixels of a
+// circle's radius so that a point on an axis keeps its whole circle.
+PixelRect PlotClip(const ScreenLayout& layout, const RefRect& rect) {
+  const int left = static_cast<int>((rect.left + 40) * layout.scaleX);
+  const int top = static_cast<int>((rect.top + 40) * layout.scaleY);
+  const int right = static_cast<int>((rect.right - 20) * layout.scaleX);
+  const int bottom = static_cast<int>((rect.bottom - 40) * layout.scaleY);
+  return {left - 2, top - 2, right + 3, bottom + 3};
+}
+}  // namespace
+
+// compat: C8, C9, C43 5 px circles first; spline only for 1; clipped monotone curve
 ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                            const NetworkDescription& network, const RefRect& rect,
                            std::span<const CurvePoint> input, const ChartTexts& texts,
@@ -57,15 +71,56 @@ ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                      FiniteRange(points, &CurvePoint::y), texts, scales);
 
   const double marker = FrequencyAxisValue(network.sourceFrequency, axis);
+  const bool smooth = network.interpolation == 1 && SplineApplies(points);
+  const int m = static_cast<int>(rect.right - rect.left);
+  if (IsEngineersChart(scales)) {
+    {
+      const ClipScope clip(canvas, PlotClip(layout, rect));
+      DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
+      if (smooth && m > 0) {
+        // One sample a reference unit of width, the last knot included.
+        std::vector<CurvePoint> samples(static_cast<std::size_t>(m) + 1);
+        ResampleMonotone(samples.data(), points.data(), static_cast<int>(points.size()), m + 1);
+        DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, kBlack);
+      } else {
+        DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack);
+      }
+    }
+    // The marker reaches below the x axis, outside the clip.
+    DrawCurve(canvas, layout, {}, rect, mapping, CurveStyle::Line, kBlack, marker);
+    return mapping;
+  }
   // Circles first, so that the line passes over them.
   DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
-  if (network.interpolation == 1 && SplineApplies(points)) {
-    const int m = static_cast<int>(rect.right - rect.left);
-    std::vector<CurvePoint> smooth(m > 0 ? static_cast<std::size_t>(m) : 0);
-    ResampleSpline(smooth.data(), points.data(), static_cast<int>(points.size()), m);
-    DrawCurve(canvas, layout, smooth, rect, mapping, CurveStyle::Line, kBlack, marker);
+  if (smooth) {
+    std::vector<CurvePoint> samples(m > 0 ? static_cast<std::size_t>(m) : 0);
+    ResampleSpline(samples.data(), points.data(), static_cast<int>(points.size()), m);
+    DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, kBlack, marker);
   } else {
     DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack, marker);
   }
   return mapping;
+}
+
+// compat: C26, C43 the readout follows the drawn curve
+double BodeCurveValue(const NetworkDescription& network, std::span<const CurvePoint> points,
+                      double x, ChartScales scales) {
+  const int n = static_cast<int>(points.size());
+  if (n == 0) return std::numeric_limits<double>::quiet_NaN();
+  if (n == 1) return points[0].y;
+  if (network.interpolation == 1 && SplineApplies(points)) {
+    std::vector<double> slopes(points.size());
+    if (IsEngineersChart(scales)) {
+      MonotoneTangents(points.data(), n, slopes.data());
+      return MonotoneValue(x, points.data(), slopes.data(), n);
+    }
+    SplineSecondDerivatives(points.data(), n, slopes.data());
+    return SplineValue(x, points.data(), slopes.data(), n);
+  }
+  int k = FindInterval(x, n, points.data());
+  if (k > n - 2) k = n - 2;
+  const CurvePoint& a = points[static_cast<std::size_t>(k)];
+  const CurvePoint& b = points[static_cast<std::size_t>(k) + 1];
+  if (!(b.x > a.x)) return a.y;
+  return a.y + (b.y - a.y) * ((x - a.x) / (b.x - a.x));
 }

@@ -6,7 +6,9 @@
 // Magnitude or phase over frequency: frame, circles, straight or spline line, and the dotted
 // marker at the source frequency. The points carry frequencies in hertz; on a logarithmic
 // axis (scales.logarithmicX) they are placed, and the spline runs, over log10 f. A decibel
-// chart takes its y values in dB already. Returns the frame's mapping, with which
+// chart takes its y values in dB already. The engineer's chart (IsEngineersChart) draws the
+// monotone cubic in place of the natural spline, through the last point, and clips circles
+// and line to its plot frame; the marker is not clipped. Returns the frame's mapping, with which
 // FrequencyToPixelX (charts/frequency_axis.h) finds a frequency's pixel.
 ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                            const NetworkDescription& network, const RefRect& rect,
@@ -19,3 +21,9 @@ DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*co
 // Whether the chart can draw the spline through these points: at least two finite knots with
 // strictly increasing x, within the spline's fixed working storage.
 bool SplineApplies(std::span<const CurvePoint> points);
+
+// The value at x (along the axis: log10 f on a logarithmic one) of the curve DrawBodeChart
+// draws through the points for these scales: the spline or the monotone cubic where
+// interpolation is on, else the straight segment between the two points around x.
+double BodeCurveValue(const NetworkDescription& network, std::span<const CurvePoint> points,
+                      double x, ChartScales scales);

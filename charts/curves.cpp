@@ -179,3 +179,73 @@ void ResampleSpline(CurvePoint* destination, const CurvePoint* knots, int n, int
     destination[i] = {x, SplineValue(x, knots, z.data(), n)};
   }
 }
+
+// compat: C43 monotone cubic on the engineer's chart
+void MonotoneTangents(const CurvePoint* knots, int n, double* tangents) {
+  if (n < 1) return;
+  if (n == 1) {
+    tangents[0] = 0;
+    return;
+  }
+  std::vector<double> secant(static_cast<std::size_t>(n - 1));
+  for (int k = 0; k < n - 1; ++k) {
+    secant[k] = (knots[k + 1].y - knots[k].y) / (knots[k + 1].x - knots[k].x);
+  }
+  tangents[0] = secant[0];
+  tangents[n - 1] = secant[n - 2];
+  for (int k = 1; k < n - 1; ++k) {
+    // A knot between a rise and a fall (or beside a flat piece) is an extremum: flat there.
+    tangents[k] = secant[k - 1] * secant[k] > 0 ? (secant[k - 1] + secant[k]) * 0.5 : 0.0;
+  }
+  for (int k = 0; k < n - 1; ++k) {
+    if (secant[k] == 0) {
+      tangents[k] = 0;
+      tangents[k + 1] = 0;
+      continue;
+    }
+    // With the ratios of both slopes to the secant within the circle of radius 3 the piece
+    // is monotone; outside it both are scaled back onto the circle.
+    const double alpha = tangents[k] / secant[k];
+    const double beta = tangents[k + 1] / secant[k];
+    const double size = alpha * alpha + beta * beta;
+    if (size > 9) {
+      const double tau = 3 / std::sqrt(size);
+      tangents[k] = tau * alpha * secant[k];
+      tangents[k + 1] = tau * beta * secant[k];
+    }
+  }
+}
+
+double MonotoneValue(double x, const CurvePoint* knots, const double* tangents, int n) {
+  if (n < 2) return knots[0].y;
+  int k = FindInterval(x, n, knots);
+  if (k > n - 2) k = n - 2;
+  const double h = knots[k + 1].x - knots[k].x;
+  const double t = (x - knots[k].x) / h;
+  const double u = 1 - t;
+  // The cubic Hermite basis on the piece.
+  const double h00 = (1 + 2 * t) * u * u;
+  const double h10 = t * u * u;
+  const double h01 = t * t * (3 - 2 * t);
+  const double h11 = t * t * (t - 1);
+  return h00 * knots[k].y + h10 * h * tangents[k] + h01 * knots[k + 1].y +
+         h11 * h * tangents[k + 1];
+}
+
+void ResampleMonotone(CurvePoint* destination, const CurvePoint* knots, int n, int count) {
+  if (n < 1 || count < 1) return;
+  std::vector<double> tangents(static_cast<std::size_t>(n));
+  MonotoneTangents(knots, n, tangents.data());
+  if (count == 1) {
+    destination[0] = knots[0];
+    return;
+  }
+  const double first = knots[0].x;
+  const double last = knots[n - 1].x;
+  const double step = (last - first) / (count - 1);
+  for (int i = 0; i < count; ++i) {
+    // The last sample is the last knot itself, not a sum of steps that may miss it.
+    const double x = i == count - 1 ? last : first + i * step;
+    destination[i] = {x, MonotoneValue(x, knots, tangents.data(), n)};
+  }
+}

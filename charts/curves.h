@@ -35,3 +35,12 @@ void SplineSecondDerivatives(const CurvePoint* knots, int n, double* z);
 int FindInterval(double x, int n, const CurvePoint* knots);
 double SplineValue(double x, const CurvePoint* knots, const double* z, int n);
 void ResampleSpline(CurvePoint* destination, const CurvePoint* knots, int n, int m);
+
+// Monotone cubic (Fritsch-Carlson) through knots with strictly increasing x: a cubic Hermite
+// piece between each two knots whose slopes are limited so that the piece stays between the
+// values of its two knots. It never overshoots, and is flat at every knot that is a local
+// extremum. `tangents` receives n slopes (dy/dx at the knots).
+void MonotoneTangents(const CurvePoint* knots, int n, double* tangents);
+double MonotoneValue(double x, const CurvePoint* knots, const double* tangents, int n);
+// `count` samples at equal steps of x from the first knot to the last, both included.
+void ResampleMonotone(CurvePoint* destination, const CurvePoint* knots, int n, int count);

@@ -10,6 +10,7 @@
 #include "charts/bode_chart.h"
 #include "charts/chart_pointer.h"
 #include "charts/frequency_axis.h"
+#include "netlist/stamps.h"
 #include "tests/app/low_pass_model.h"
 #include "tests/support/recording_canvas.h"
 
@@ -65,6 +66,98 @@ TEST(ReadoutAt, ReadsTheLogarithmicAxisAndTheDecibelCurve) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2].rfind("|H| = -", 0), 0u) << lines[2];
   EXPECT_EQ(lines[2].substr(lines[2].size() - 3), " dB");
+}
+
+// Three RC sections of 1 kOhm and 1 uF, from node 1 over nodes 3 and 4 to node 2, swept from
+// 10 Hz to 100 kHz: the phase falls towards -270 degrees, and where it passes -180 the
+// engine's phase jumps to +180.
+AnalysisModel RcLadder(FrequencyAxis axis, int interpolation) {
+  NetworkDescription network;
+  network.startFrequency = 10;
+  network.endFrequency = 100000;
+  network.pointCount = 40;
+  network.sourceFrequency = 1000;
+  network.frequencyAxis = axis;
+  network.interpolation = interpolation;
+  network.nodeCount = 4;
+  network.amplitude = 1;
+  ElementMatrices matrices;
+  StampResistor(matrices, 1, 3, 1000.0);
+  StampCapacitor(matrices, 3, 0, 1e-6);
+  StampResistor(matrices, 3, 4, 1000.0);
+  StampCapacitor(matrices, 4, 0, 1e-6);
+  StampResistor(matrices, 4, 2, 1000.0);
+  StampCapacitor(matrices, 2, 0, 1e-6);
+  SweepResults results;
+  RunSweep(network, matrices, results);
+  return AnalysisModel(network, matrices, std::move(results));
+}
+
+// On a log axis or with the magnitude in dB the phase chart draws the unwrapped phase; the
+// linear charts keep the engine's.
+TEST(ChartCurves, ThePhaseIsUnwrappedOnTheEngineersChartOnly) {
+  const AnalysisModel model = RcLadder(FrequencyAxis::Logarithmic, 0);
+  const SweepResults& r = model.results();
+  const BodeCurves engine = BuildCurves(r);
+  const std::size_t last = engine.phaseCurve.size() - 1;
+  ASSERT_GT(engine.phaseCurve[last].y, 0.0);  // wrapped: -265 degrees reads as +95
+  ViewSettings settings;
+  EXPECT_EQ(ChartCurves(r, settings).phaseCurve[last].y, engine.phaseCurve[last].y);
+  for (const MagnitudeScale scale : {MagnitudeScale::Linear, MagnitudeScale::Decibel}) {
+    settings.frequencyAxis =
+        scale == MagnitudeScale::Linear ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
+    settings.magnitudeScale = scale;
+    SCOPED_TRACE(scale == MagnitudeScale::Linear ? "log axis" : "dB magnitude");
+    const BodeCurves drawn = ChartCurves(r, settings);
+    ASSERT_EQ(drawn.phaseCurve.size(), engine.phaseCurve.size());
+    EXPECT_EQ(drawn.phaseCurve[last].y, engine.phaseCurve[last].y - 360.0);
+    EXPECT_EQ(drawn.phaseCurve[0].y, engine.phaseCurve[0].y);
+    for (std::size_t j = 1; j <= last; ++j) {
+      EXPECT_LT(std::fabs(drawn.phaseCurve[j].y - drawn.phaseCurve[j - 1].y), 180.0) << j;
+    }
+    EXPECT_EQ(drawn.magnitudeCurve[last].y, engine.magnitudeCurve[last].y);
+  }
+}
+
+// The readout on the engineer's phase chart reads the unwrapped curve where the chart draws
+// it, interpolated as it is drawn; the kept chart reads the engine's phase.
+TEST(ReadoutAt, ReadsTheUnwrappedPhaseWhereTheEngineersChartDrawsIt) {
+  const ScreenLayout layout = MakeScreenLayout(756, 468);
+  const RefRect phaseRect = ScreenCharts(0)[1].rect;
+  ASSERT_EQ(ScreenCharts(0)[1].kind, ChartKind::Phase);
+  const int py = static_cast<int>(phaseRect.top + 100);
+  const AnalysisModel model = RcLadder(FrequencyAxis::Logarithmic, 1);
+  ViewSettings settings;
+  settings.frequencyAxis = FrequencyAxis::Logarithmic;
+  const BodeCurves drawn = ChartCurves(model.results(), settings);
+  RecordingCanvas canvas;
+  const ChartMapping mapping =
+      DrawBodeChart(canvas, layout, model.network(), phaseRect, drawn.phaseCurve,
+                    {"Phase", "f", "Hz", "phi", "\xB0"}, BodeChartScales(settings, false));
+  const FrequencyAxisPlacement placement{FrequencyAxis::Logarithmic, mapping, phaseRect, 1.0};
+  const std::size_t last = drawn.phaseCurve.size() - 1;
+  for (const std::size_t k : {last - 6, last - 2}) {
+    SCOPED_TRACE(k);
+    const double f = drawn.phaseCurve[k].x;
+    const int px = static_cast<int>(std::lround(FrequencyToPixelX(f, placement)));
+    const std::optional<Readout> readout = ReadoutAt(layout, model, settings, px, py);
+    ASSERT_TRUE(readout.has_value());
+    EXPECT_EQ(readout->kind, ChartKind::Phase);
+    // Within half a pixel of the point, where the phase changes by less than a degree.
+    EXPECT_NEAR(readout->phaseDeg, drawn.phaseCurve[k].y, 1.0);
+    EXPECT_LT(readout->phaseDeg, -240.0);
+  }
+
+  const AnalysisModel linear = RcLadder(FrequencyAxis::Linear, 1);
+  const ChartMapping linearMapping =
+      DrawBodeChart(canvas, layout, linear.network(), phaseRect,
+                    BuildCurves(linear.results()).phaseCurve, {"Phase", "f", "Hz", "phi", "\xB0"});
+  const FrequencyAxisPlacement linearPlacement{FrequencyAxis::Linear, linearMapping, phaseRect,
+                                               1.0};
+  const int px = static_cast<int>(FrequencyToPixelX(90000, linearPlacement));
+  const std::optional<Readout> kept = ReadoutAt(layout, linear, ViewSettings{}, px, py);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_GT(kept->phaseDeg, 0.0);
 }
 
 // Mode 0 at the reference size: the magnitude chart's frequency axis runs from 100 Hz at

@@ -419,10 +419,10 @@ TEST_F(RedrawTest, ScalesOfTheSettingsReachChartsAndPanel) {
     DrawScreen(canvas, session, model, settings);
     EXPECT_NE(canvas.FindText("|H(jw)| in [dB]"), nullptr);
     EXPECT_NE(canvas.FindText("phi in [ \xB0]"), nullptr);
-    // 100 Hz ... 300 Hz is less than a decade: 100, 200, 500 and 1k on both charts.
-    int hundreds = 0;
-    for (const std::string& text : canvas.Texts()) hundreds += text == "200" || text == "500";
-    EXPECT_EQ(hundreds, 4);
+    // 100 Hz ... 300 Hz, the axis spans half a decade: steps of 50 Hz on both charts.
+    int fifties = 0;
+    for (const std::string& text : canvas.Texts()) fifties += text == "150" || text == "250";
+    EXPECT_EQ(fifties, 4);
     EXPECT_NE(canvas.FindText("log / dB"), nullptr);
   }
 }

@@ -394,12 +394,14 @@ TEST(DrawChartFrame, LabelFormatsAndPrefixes) {
        "U in [ V]",
        {"0.100", "0.300", "0.500", "0.700", "0.900"},
        {"-0.80", "-0.40", "0.00", "0.40", "0.80"}},
-      {"degrees are never prefixed",
+      // Three decimals would print "-0.000" five times, and four still print two of the
+      // labels alike: five tell them apart.
+      {"degrees are never prefixed, and get the digits that tell their labels apart",
        {0, -0.0005, 1, 0, "f", "Hz", "phi", "\xB0"},
        "f in [ Hz]",
        "phi in [ \xB0]",
        {"0.100", "0.300", "0.500", "0.700", "0.900"},
-       {"-0.000", "-0.000", "-0.000", "-0.000", "-0.000"}},
+       {"-0.00045", "-0.00035", "-0.00025", "-0.00015", "-0.00005"}},
       {"the same range in volts is prefixed",
        {0, -0.0005, 1, 0, "t", "s", "U", "V"},
        "t in [ s]",
@@ -425,6 +427,16 @@ TEST(DrawChartFrame, LabelFormatsAndPrefixes) {
     EXPECT_EQ(std::vector<std::string>(all.begin() + 2, all.begin() + 7), c.xLabels);
     EXPECT_EQ(std::vector<std::string>(all.begin() + 7, all.end()), c.yLabels);
   }
+}
+
+TEST(DistinctLabels, MoreDecimalsOnlyWhereNeighboursWouldReadTheSame) {
+  const std::vector<double> apart = {0.1, 0.3, 0.5};
+  EXPECT_EQ(DistinctLabels(apart, 2), (std::vector<std::string>{"0.10", "0.30", "0.50"}));
+  // Both print "51.430410" with six decimals, as the dB axis printed its labels before.
+  const std::vector<double> close = {51.4304101, 51.4304103};
+  EXPECT_EQ(DistinctLabels(close, 6), (std::vector<std::string>{"51.4304101", "51.4304103"}));
+  const std::vector<double> far = {51.4304101, 51.4304113};
+  EXPECT_EQ(DistinctLabels(far, 6), (std::vector<std::string>{"51.430410", "51.430411"}));
 }
 
 TEST(DrawChartFrame, YLabelsNeedAWideOrAShortWindow) {

@@ -133,6 +133,67 @@ TEST(Spline, ResampleOfTwoKnotsIsTheStraightSegment) {
   }
 }
 
+// The monotone cubic of the engineer's chart. Three knots (0, 0), (1, 1), (2, 0): the middle
+// knot is a peak and gets the slope 0, the ends their secants 1 and -1; on the first piece
+// the Hermite basis at t = 0.5 gives 0.125 * 1 + 0.5 * 1 = 0.625 (the natural spline: 0.6875).
+TEST(MonotoneCubic, FlatAtAPeakAndNeverAboveIt) {
+  const CurvePoint knots[] = {{0, 0}, {1, 1}, {2, 0}};
+  double m[3];
+  MonotoneTangents(knots, 3, m);
+  EXPECT_EQ(m[0], 1.0);
+  EXPECT_EQ(m[1], 0.0);
+  EXPECT_EQ(m[2], -1.0);
+  EXPECT_EQ(MonotoneValue(0.5, knots, m, 3), 0.625);
+  EXPECT_EQ(MonotoneValue(1.5, knots, m, 3), 0.625);
+  EXPECT_EQ(MonotoneValue(1.0, knots, m, 3), 1.0);
+  for (double x = 0; x <= 2; x += 1.0 / 64) {
+    SCOPED_TRACE(x);
+    EXPECT_LE(MonotoneValue(x, knots, m, 3), 1.0);
+    EXPECT_GE(MonotoneValue(x, knots, m, 3), 0.0);
+  }
+}
+
+// A steep rise onto a nearly flat piece: secants 3 and 0.03. The mean slope 1.515 at the
+// middle knot would make the second piece overshoot; the ratios 50.5 and 1 to its secant lie
+// outside the circle of radius 3 and are scaled by 3 / sqrt(50.5^2 + 1).
+TEST(MonotoneCubic, SlopesAreLimitedSoThatNoPieceOvershoots) {
+  const CurvePoint knots[] = {{0, 0}, {1, 3}, {2, 3.03}};
+  double m[3];
+  MonotoneTangents(knots, 3, m);
+  EXPECT_EQ(m[0], 3.0);
+  EXPECT_NEAR(m[1], 1.515 * 3 / std::sqrt(2551.25), 1e-15);
+  EXPECT_NEAR(m[2], 0.03 * 3 / std::sqrt(2551.25), 1e-15);
+  double previous = 3.0;
+  for (double x = 1; x <= 2; x += 1.0 / 256) {
+    SCOPED_TRACE(x);
+    const double y = MonotoneValue(x, knots, m, 3);
+    EXPECT_GE(y, previous);
+    EXPECT_LE(y, 3.03);
+    previous = y;
+  }
+  // Points on a line keep the line.
+  const CurvePoint line[] = {{0, 0}, {1, 1}, {2, 2}};
+  MonotoneTangents(line, 3, m);
+  EXPECT_EQ(MonotoneValue(0.25, line, m, 3), 0.25);
+  EXPECT_EQ(MonotoneValue(1.75, line, m, 3), 1.75);
+}
+
+TEST(MonotoneCubic, ResampleRunsFromTheFirstKnotToTheLast) {
+  const CurvePoint knots[] = {{10, 0}, {60, 5}, {110, 0.5}};
+  CurvePoint samples[5];
+  ResampleMonotone(samples, knots, 3, 5);
+  const double xs[] = {10, 35, 60, 85, 110};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(samples[i].x, xs[i]);
+    EXPECT_GE(samples[i].y, 0.0);
+    EXPECT_LE(samples[i].y, 5.0);
+  }
+  EXPECT_EQ(samples[0].y, 0.0);
+  EXPECT_EQ(samples[2].y, 5.0);
+  EXPECT_EQ(samples[4].y, 0.5);
+}
+
 constexpr RefRect kMode0Magnitude{10, 10, 373, 229};
 
 // The frame of the mode-0 magnitude chart at the reference size, x and y from 0 to 1:

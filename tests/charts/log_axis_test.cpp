@@ -62,7 +62,7 @@ int Centred(int tick, const std::string& text) {
   return tick - static_cast<int>(text.size()) * 11 / 2 / 2;
 }
 
-TEST(LogarithmicAxis, DecadeLabelsAndGridForOneThreeAndSevenDecades) {
+TEST(LogarithmicAxis, DecadeLabelsAndGridForTwoThreeAndSevenDecades) {
   struct Case {
     const char* label;
     double fMin, fMax;
@@ -70,25 +70,20 @@ TEST(LogarithmicAxis, DecadeLabelsAndGridForOneThreeAndSevenDecades) {
     std::vector<int> decadeLines;    // the decades after the first (the first is the y axis)
   };
   const Case cases[] = {
-      {"one decade, 100 Hz to 1 kHz", 100, 1000, {"100", "1k"}, {323}},
+      {"two decades, 10 Hz to 1 kHz", 10, 1000, {"10", "100", "1k"}, {186, 323}},
       {"three decades, 10 Hz to 10 kHz", 10, 10000, {"10", "100", "1k", "10k"}, {141, 232, 323}},
       {"seven decades, 1 Hz to 10 MHz",
        1,
        1e7,
        {"1", "10", "100", "1k", "10k", "100k", "1M", "10M"},
        {89, 128, 167, 206, 245, 284, 323}},
-      {"three decades from data inside them, 15 Hz to 9 kHz",
-       15,
-       9000,
-       {"10", "100", "1k", "10k"},
-       {141, 232, 323}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Recorder r;
     const ChartMapping mapping = DrawLogFrame(r, c.fMin, c.fMax);
     const std::size_t decades = c.texts.size() - 1;
-    EXPECT_EQ(mapping.originX, std::floor(std::log10(c.fMin)));
+    EXPECT_EQ(mapping.originX, std::log10(c.fMin));
     EXPECT_DOUBLE_EQ(mapping.refPerUnitX, 273.0 / static_cast<double>(decades));
 
     std::vector<Label> expected;
@@ -107,17 +102,100 @@ TEST(LogarithmicAxis, DecadeLabelsAndGridForOneThreeAndSevenDecades) {
   }
 }
 
-TEST(LogarithmicAxis, LessThanOneDecadeLabelsTwoAndFiveToo) {
+// The axis spans the data (a zoom's range) exactly: 273 units from log10 of the lowest
+// frequency to log10 of the highest. Where fewer than three decades fall inside, it labels
+// 1, 2 and 5 x 10^n; where fewer than three of those do, the multiples of one step. Positions
+// are 50 + 273 (log10 f - log10 fMin) / (log10 fMax - log10 fMin), worked out by hand.
+TEST(LogarithmicAxis, LabelsWithinTheZoomedRange) {
+  struct Case {
+    const char* label;
+    double fMin, fMax;
+    std::vector<Label> labels;
+  };
+  const Case cases[] = {
+      {"one decade, 100 Hz to 1 kHz: 1, 2 and 5",
+       100,
+       1000,
+       {{"100", Centred(50, "100")},
+        {"200", Centred(132, "200")},
+        {"500", Centred(240, "500")},
+        {"1k", Centred(323, "1k")}}},
+      {"1.3 decades, 51 Hz to 1.1 kHz (204.67 units a decade)",
+       51,
+       1100,
+       {{"100", Centred(109, "100")},
+        {"200", Centred(171, "200")},
+        {"500", Centred(252, "500")},
+        {"1k", Centred(314, "1k")}}},
+      {"2.8 decades, 15 Hz to 9 kHz: two decades inside, so 1, 2 and 5",
+       15,
+       9000,
+       {{"20", Centred(62, "20")},
+        {"50", Centred(101, "50")},
+        {"100", Centred(130, "100")},
+        {"200", Centred(160, "200")},
+        {"500", Centred(199, "500")},
+        {"1k", Centred(229, "1k")},
+        {"2k", Centred(258, "2k")},
+        {"5k", Centred(297, "5k")}}},
+      {"0.6 decades, 200 Hz to 800 Hz: steps of 100 Hz",
+       200,
+       800,
+       {{"200", Centred(50, "200")},
+        {"300", Centred(129, "300")},
+        {"400", Centred(186, "400")},
+        {"500", Centred(230, "500")},
+        {"600", Centred(266, "600")},
+        {"700", Centred(296, "700")},
+        {"800", Centred(323, "800")}}},
+      {"0.48 decades, 25 kHz to 75 kHz: steps of 10 kHz",
+       25000,
+       75000,
+       {{"30k", Centred(95, "30k")},
+        {"40k", Centred(166, "40k")},
+        {"50k", Centred(222, "50k")},
+        {"60k", Centred(267, "60k")},
+        {"70k", Centred(305, "70k")}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Recorder r;
+    const ChartMapping mapping = DrawLogFrame(r, c.fMin, c.fMax);
+    EXPECT_EQ(mapping.originX, std::log10(c.fMin));
+    EXPECT_DOUBLE_EQ(mapping.refPerUnitX, 273.0 / (std::log10(c.fMax) - std::log10(c.fMin)));
+    EXPECT_EQ(XLabels(r), c.labels);
+    // The grid is closed at the end of the data, 30 units short of the arrow.
+    EXPECT_EQ(GridLines(r, kDecadeGrid).back(), 323);
+  }
+}
+
+// 1000 Hz to 1001 Hz: steps of 0.2 Hz, which four significant digits print as "1k" six times.
+TEST(LogarithmicAxis, ANarrowZoomGetsTheDigitsThatTellItsLabelsApart) {
   Recorder r;
-  DrawLogFrame(r, 200, 800);  // 0.6 decades, inside 100 Hz ... 1 kHz
-  const int two = static_cast<int>(kAxisX + std::log10(2.0) * 273.0);   // 132
-  const int five = static_cast<int>(kAxisX + std::log10(5.0) * 273.0);  // 240
-  EXPECT_EQ(XLabels(r), (std::vector<Label>{{"100", Centred(kAxisX, "100")},
-                                            {"200", Centred(two, "200")},
-                                            {"500", Centred(five, "500")},
-                                            {"1k", Centred(323, "1k")}}));
-  EXPECT_EQ(two, 132);
-  EXPECT_EQ(five, 240);
+  DrawLogFrame(r, 1000, 1001);
+  std::vector<std::string> texts;
+  for (const Label& label : XLabels(r)) texts.push_back(label.text);
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"1k", "1.0002k", "1.0004k", "1.0006k", "1.0008k", "1.001k"}));
+  const std::vector<double> values = {1000, 1000.2, 1000.4};
+  EXPECT_EQ(FrequencyLabels(values), (std::vector<std::string>{"1k", "1.0002k", "1.0004k"}));
+  const std::vector<double> round = {100, 200, 500};
+  EXPECT_EQ(FrequencyLabels(round), (std::vector<std::string>{"100", "200", "500"}));
+}
+
+// Wide ranges label every second, third ... decade where each decade would crowd its
+// neighbour; a single frequency is drawn in the decade around it.
+TEST(LogarithmicAxis, WideRangesThinTheirDecadesAndASingleFrequencyTakesItsDecade) {
+  // Twelve decades, 22.75 units apart: "10k" and "100k" need (16.5 + 22) / 2 + 6 = 25.25.
+  const std::vector<double> every = LogAxisLabelValues({0, 12}, 273.0 / 12);
+  EXPECT_EQ(every, (std::vector<double>{1, 100, 1e4, 1e6, 1e8, 1e10, 1e12}));
+  EXPECT_EQ(LogAxisSpan(std::log10(300.0), std::log10(300.0)).lo, 2.0);
+  EXPECT_EQ(LogAxisSpan(std::log10(300.0), std::log10(300.0)).hi, 3.0);
+  EXPECT_EQ(LogAxisSpan(1.5, 2.5).lo, 1.5);
+  EXPECT_EQ(LogAxisSpan(1.5, 2.5).hi, 2.5);
+  const DataRange none = LogAxisSpan(std::nan(""), 3);
+  EXPECT_EQ(none.lo, 0.0);
+  EXPECT_EQ(none.hi, 1.0);
 }
 
 TEST(LogarithmicAxis, FrequencyLabelsInTheirSiForm) {
@@ -133,38 +211,16 @@ TEST(LogarithmicAxis, FrequencyLabelsInTheirSiForm) {
   }
 }
 
-TEST(DecibelAxis, StepsOfOneTwoOrFiveTimesAPowerOfTen) {
-  const struct {
-    const char* label;
-    double lo, hi;
-    double start, step;
-  } cases[] = {
-      {"60 dB stop band", -60, 0, -60, 10},
-      {"20 dB", -3, 17, -5, 5},
-      {"constant 0 dB widens to -0.9 ... 1.1", 0, 0, -1, 0.5},
-      {"a 1 dB ripple", -1, 0, -1, 0.1},
-      {"120 dB", -100, 20, -100, 20},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    const AxisTicks ticks = DecibelAxisTicks(c.lo, c.hi);
-    EXPECT_DOUBLE_EQ(ticks.start, c.start);
-    EXPECT_DOUBLE_EQ(ticks.step, c.step);
-    EXPECT_LE(ticks.start, c.lo);
-    EXPECT_GE(ticks.start + 10 * ticks.step, c.hi);
-  }
-}
-
-TEST(DecibelAxis, CaptionWithoutPrefixAndWholeLabels) {
+TEST(DecibelAxis, CaptionWithoutPrefixAndALabelAtEveryStep) {
   Recorder r;
   DrawLogFrame(r, 10, 1e5, -60, 0, {true, true});
   EXPECT_NE(r.canvas.FindText("|H(jw)| in [dB]"), nullptr);
-  // Start -60, step 10: the odd divisions carry -50, -30, -10, 10, 30.
+  // Steps of 10 dB from -60 to 0, each labelled, 0 dB at the top.
   std::vector<std::string> yLabels;
   for (const DrawCall& call : r.TextsInFace("Times New Roman")) {
     if (call.y1 != kAxisY + 7) yLabels.push_back(call.text);
   }
-  EXPECT_EQ(yLabels, (std::vector<std::string>{"-50", "-30", "-10", "10", "30"}));
+  EXPECT_EQ(yLabels, (std::vector<std::string>{"-60", "-50", "-40", "-30", "-20", "-10", "0"}));
 }
 
 TEST(FrequencyAxisMapping, PixelOfAFrequencyAndBack) {
