@@ -4,6 +4,10 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "app/explored_model.h"
 #include "app/shell/shell_resources.h"
 #include "app/shell/view_access.h"
@@ -21,6 +25,31 @@ void WriteWatchFileSetting(wxConfigBase* profile, bool enabled) {
   if (profile == nullptr) return;
   profile->Write(kWatchFileSetting, enabled);
   profile->Flush();
+}
+
+std::vector<std::string> LinkChain(const std::string& path) {
+  namespace fs = std::filesystem;
+  // Each file by its folder with the folder's own links resolved, so that "../real/x" from a
+  // linked folder is taken where the system takes it.
+  const auto placed = [](const fs::path& file) {
+    std::error_code ignored;
+    const fs::path folder =
+        fs::weakly_canonical(fs::absolute(file, ignored).parent_path(), ignored);
+    return (folder / file.filename()).lexically_normal();
+  };
+  std::vector<std::string> chain;
+  fs::path at = placed(fs::path(path));
+  for (;;) {
+    const std::string text = at.string();
+    if (std::find(chain.begin(), chain.end(), text) != chain.end()) break;
+    chain.push_back(text);
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(at, error)) || error) break;
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) break;
+    at = placed(target.is_absolute() ? target : at.parent_path() / target);
+  }
+  return chain;
 }
 
 FileWatch::FileWatch(ViewAccess& view) : view_(view), quiet_(this) {
@@ -53,6 +82,7 @@ void FileWatch::FollowFailed(const std::string& path, const ReloadError& error) 
 void FileWatch::Rewatch() {
   if (!enabled_) quiet_.Stop();
   watcher_.reset();
+  files_.clear();
   const int generation = ++rewatches_;
   // The toolkit's watcher hangs on the running event loop; outside one it waits for it,
   // unless a later call has set the watch up by then.
@@ -67,24 +97,37 @@ void FileWatch::Rewatch() {
   if (!file.FileExists()) return;
   watcher_ = std::make_unique<wxFileSystemWatcher>();
   watcher_->SetOwner(this);
-  // Folders, not the file: a save by renaming replaces the file the watch would hang on.
-  wxFileName folder = wxFileName::DirName(file.GetPath());
-  folder.MakeAbsolute();
   const int events =
       wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY;
-  watcher_->Add(folder, events);
+  std::vector<wxString> folders;
+  const auto watchFolder = [&](const wxFileName& folder) {
+    if (!folder.DirExists()) return;
+    if (std::find(folders.begin(), folders.end(), folder.GetFullPath()) != folders.end()) return;
+    folders.push_back(folder.GetFullPath());
+    watcher_->Add(folder, events);
+  };
+  // Folders, not the files: a save by renaming replaces the file the watch would hang on.
+  // compat: W50 a file opened through a symbolic link: the link's folder and the folder of
+  // every file the link leads to, so that a save of the target (in place or by renaming onto
+  // it) is seen as well as a link set to another file.
+  files_ = LinkChain(path_);
+  for (const std::string& watched : files_) {
+    watchFolder(wxFileName::DirName(wxFileName(wxString::FromUTF8(watched)).GetPath()));
+  }
+  wxFileName folder = wxFileName::DirName(file.GetPath());
+  folder.MakeAbsolute();
   for (const wxFileName& models : {wxFileName::DirName(folder.GetPath() + "/database"),
                                    wxFileName::DirName(wxFileName::GetCwd() + "/database")}) {
-    if (models.DirExists()) watcher_->Add(models, events);
+    watchFolder(models);
   }
 }
 
 bool FileWatch::Concerns(const wxFileName& changed) const {
-  wxFileName file(wxString::FromUTF8(path_));
-  file.MakeAbsolute();
   wxFileName absolute = changed;
   absolute.MakeAbsolute();
-  if (absolute.GetFullPath() == file.GetFullPath()) return true;
+  for (const std::string& watched : files_) {
+    if (absolute.GetFullPath() == wxString::FromUTF8(watched)) return true;
+  }
   // Model files: anything in a database folder.
   return absolute.GetDirs().size() > 0 && absolute.GetDirs().back() == "database";
 }
@@ -102,6 +145,11 @@ void FileWatch::Changed() {
 void FileWatch::ReloadNow() {
   if (path_.empty()) return;
   ++reloads_;
+  // A link set to another file: that file is watched from now on. A file that is gone keeps
+  // the watch it had, which sees it come back.
+  if (enabled_ && wxFileName::FileExists(wxString::FromUTF8(path_)) && LinkChain(path_) != files_) {
+    Rewatch();
+  }
   AnalysisModel next;
   ViewSettings settings;
   try {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/reload.h"
 
@@ -16,7 +17,9 @@ class wxConfigBase;
 // Live reload: while on, the open network file and the model folders it may read from
 // (database/ beside it and ./database/) are watched; a change, a new file or a rename onto
 // the file (an editor that saves by renaming) reads the file again after a short quiet time.
-// An error found so is not fatal: the last good results stay, greyed, with the error line.
+// A file opened through a symbolic link is watched at the link and at every file the link
+// leads to, so that a save of the target is seen too. An error found so is not fatal: the
+// last good results stay, greyed, with the error line.
 class FileWatch : public wxEvtHandler {
  public:
   // Quiet time after the last change before the file is read: an editor's save arrives as
@@ -45,6 +48,10 @@ class FileWatch : public wxEvtHandler {
   // display mode, sweep range or "Frequenz": then the file's value is taken.
   void ReloadNow();
 
+  // The files a change of which concerns the followed file: the file itself and, when it is a
+  // symbolic link, every link and file it leads to (absolute), as watched now.
+  const std::vector<std::string>& WatchedFiles() const { return files_; }
+
   // The error of the last reload, if it failed.
   const std::optional<ReloadError>& Error() const { return error_; }
   // Reloads done (good and bad).
@@ -58,6 +65,7 @@ class FileWatch : public wxEvtHandler {
   ViewAccess& view_;
   bool enabled_ = true;
   std::string path_;
+  std::vector<std::string> files_;
   std::unique_ptr<wxFileSystemWatcher> watcher_;
   wxTimer quiet_;
   std::optional<ReloadError> error_;
@@ -70,3 +78,8 @@ class FileWatch : public wxEvtHandler {
 inline constexpr const char* kWatchFileSetting = "/Ansicht/DateiBeobachten";
 bool ReadWatchFileSetting(const wxConfigBase* profile);
 void WriteWatchFileSetting(wxConfigBase* profile, bool enabled);
+
+// The file at `path` and, while it is a symbolic link, the file it names, and so on to the
+// file that is not a link: absolute, each relative link taken from its own folder. A chain
+// that comes back to a file already listed ends there.
+std::vector<std::string> LinkChain(const std::string& path);

@@ -37,6 +37,10 @@ class FileWatchTest : public ShellFixture {
     std::filesystem::rename(temporary, path);
   }
   double SourceMagnitude() { return Model().results().magnitude.back(); }
+  // Waits for the source frequency's |H| to come within 1e-6 of `expected`.
+  bool ShowsMagnitude(double expected) {
+    return PumpUntil([&] { return std::abs(SourceMagnitude() - expected) < 1e-6; }, 3000);
+  }
 
   TempDir dir;
   std::string original;
@@ -140,6 +144,75 @@ TEST_F(FileWatchTest, SwitchedOffNothingIsReadAndTheSwitchIsRemembered) {
   ASSERT_TRUE(SendCommand(kCommandWatchFile));
   EXPECT_TRUE(View().Watch().Enabled());
   EXPECT_TRUE(App().Profile()->ReadBool(kWatchFileSetting, false));
+}
+
+// An editor's project that keeps its netlists in one folder and links them from another:
+// the window opens the link, the editor saves the file the link names.
+TEST_F(FileWatchTest, SavesOfTheFileASymbolicLinkNamesAreSeen) {
+  ASSERT_TRUE(StartApp());
+  original = ReadFile(ExampleFile("rc-lowpass.txt"));
+  ASSERT_NE(original.find("2 0 1u"), std::string::npos);
+  std::filesystem::create_directory(dir.path() + "/real");
+  std::filesystem::create_directory(dir.path() + "/links");
+  const std::string target = dir.Write("real/filter.txt", original);
+  path = dir.path() + "/links/filter.txt";
+  std::filesystem::create_symlink("../real/filter.txt", path);
+  fake.fileAnswers.push_back(wxString(path));
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(57601));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return Session().loaded && View().Watch().Followed() == path; }));
+  ASSERT_TRUE(PumpUntil([&] { return View().Watch().WatchedFiles().size() == 2; }));
+  EXPECT_EQ(View().Watch().WatchedFiles().back(), std::filesystem::canonical(target).string());
+  // The corner of 1 kOhm and 1 uF at the source frequency: |H| = 1/sqrt(2).
+  EXPECT_NEAR(SourceMagnitude(), 1 / std::sqrt(2.0), 1e-6);
+
+  // The target written in place: a tenth of the capacitance, |H| = 1/sqrt(1.01).
+  dir.Write("real/filter.txt", WithCapacitor(original, "100n"));
+  EXPECT_TRUE(ShowsMagnitude(1 / std::sqrt(1.01))) << "a save of the link's target was not seen";
+
+  // The target replaced by renaming a new file onto it: ten times the capacitance,
+  // |H| = 1/sqrt(101).
+  std::filesystem::rename(dir.Write("real/filter.txt.new", WithCapacitor(original, "10u")), target);
+  EXPECT_TRUE(ShowsMagnitude(1 / std::sqrt(101.0)))
+      << "a save by renaming onto the link's target was not seen";
+
+  // The link set to another file (a new link renamed onto it): that file is shown, and its own
+  // saves are seen from then on.
+  const std::string other = dir.Write("real/other.txt", WithCapacitor(original, "100n"));
+  std::filesystem::create_symlink("../real/other.txt", path + ".new");
+  std::filesystem::rename(path + ".new", path);
+  EXPECT_TRUE(ShowsMagnitude(1 / std::sqrt(1.01))) << "the link set to another file was not seen";
+  ASSERT_TRUE(PumpUntil([&] {
+    return View().Watch().WatchedFiles().back() == std::filesystem::canonical(other).string();
+  }));
+  dir.Write("real/other.txt", original);
+  EXPECT_TRUE(ShowsMagnitude(1 / std::sqrt(2.0))) << "a save of the link's new target was not seen";
+  EXPECT_TRUE(fake.boxes.empty());
+}
+
+TEST(LinkChain, FollowsEachLinkFromItsOwnFolderAndStopsAtACycle) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  const std::string root = fs::canonical(dir.path()).string();
+  fs::create_directory(root + "/a");
+  fs::create_directory(root + "/b");
+  dir.Write("b/net.txt", "x");
+  // a/first -> ../b/second (relative to a/), b/second -> net.txt (relative to b/).
+  fs::create_symlink("../b/second", root + "/a/first");
+  fs::create_symlink("net.txt", root + "/b/second");
+  EXPECT_EQ(LinkChain(root + "/a/first"),
+            (std::vector<std::string>{root + "/a/first", root + "/b/second", root + "/b/net.txt"}));
+  // A plain file is its own chain.
+  EXPECT_EQ(LinkChain(root + "/b/net.txt"), std::vector<std::string>{root + "/b/net.txt"});
+  // Two links naming each other: each once.
+  fs::create_symlink("loop2", root + "/a/loop1");
+  fs::create_symlink("loop1", root + "/a/loop2");
+  EXPECT_EQ(LinkChain(root + "/a/loop1"),
+            (std::vector<std::string>{root + "/a/loop1", root + "/a/loop2"}));
+  // A file in a linked folder is placed where the folder leads.
+  fs::create_directory_symlink(root + "/b", root + "/c");
+  EXPECT_EQ(LinkChain(root + "/c/net.txt"), std::vector<std::string>{root + "/b/net.txt"});
 }
 
 // The reload as the view sees it, without a window: the message pane's exact texts, and the
