@@ -52,6 +52,15 @@ std::vector<std::string> LinkChain(const std::string& path) {
   return chain;
 }
 
+std::chrono::milliseconds ReloadSchedule::Changed(Clock::time_point now) {
+  if (!firstUnread_) firstUnread_ = now;
+  // compat: W51 the quiet time restarts with every change, but no reload waits longer than the
+  // longest wait after the first change it will read.
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(*firstUnread_ + kLongestWait - now);
+  return std::clamp(left, std::chrono::milliseconds(0), kQuiet);
+}
+
 FileWatch::FileWatch(ViewAccess& view) : view_(view), quiet_(this) {
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReloadNow(); });
   Bind(wxEVT_FSWATCHER, &FileWatch::OnFileSystemEvent, this);
@@ -80,7 +89,10 @@ void FileWatch::FollowFailed(const std::string& path, const ReloadError& error) 
 }
 
 void FileWatch::Rewatch() {
-  if (!enabled_) quiet_.Stop();
+  if (!enabled_) {
+    quiet_.Stop();
+    schedule_.Reset();
+  }
   watcher_.reset();
   files_.clear();
   const int generation = ++rewatches_;
@@ -139,10 +151,14 @@ void FileWatch::OnFileSystemEvent(wxFileSystemWatcherEvent& event) {
 
 void FileWatch::Changed() {
   if (!enabled_ || path_.empty()) return;
-  quiet_.StartOnce(kQuietMs);
+  const std::chrono::milliseconds wait = schedule_.Changed(ReloadSchedule::Clock::now());
+  // The toolkit's timer takes whole milliseconds, at least one.
+  quiet_.StartOnce(std::max(1, static_cast<int>(wait.count())));
 }
 
 void FileWatch::ReloadNow() {
+  quiet_.Stop();
+  schedule_.Reset();
   if (path_.empty()) return;
   ++reloads_;
   // A link set to another file: that file is watched from now on. A file that is gone keeps

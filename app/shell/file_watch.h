@@ -4,6 +4,7 @@
 #include <wx/fswatcher.h>
 #include <wx/timer.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,25 @@
 class ViewAccess;
 class wxConfigBase;
 
+// When the reload after a change of the watched files comes: a quiet time after the last
+// change, so that the several events of one save give one read, but never later than the
+// longest wait after the first change not yet read, so that a stream of saves (an editor
+// that saves on every key, a generator writing ten times a second) still shows its states.
+class ReloadSchedule {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds kQuiet{120};
+  static constexpr std::chrono::milliseconds kLongestWait{500};
+
+  // A change seen at `now`: how long from now until the reload.
+  std::chrono::milliseconds Changed(Clock::time_point now);
+  // The reload starts, or the one pending is dropped: a later change waits anew.
+  void Reset() { firstUnread_.reset(); }
+
+ private:
+  std::optional<Clock::time_point> firstUnread_;
+};
+
 // Live reload: while on, the open network file and the model folders it may read from
 // (database/ beside it and ./database/) are watched; a change, a new file or a rename onto
 // the file (an editor that saves by renaming) reads the file again after a short quiet time.
@@ -23,8 +43,10 @@ class wxConfigBase;
 class FileWatch : public wxEvtHandler {
  public:
   // Quiet time after the last change before the file is read: an editor's save arrives as
-  // several events.
-  static constexpr int kQuietMs = 120;
+  // several events. While changes keep coming, the file is read at the latest kLongestWaitMs
+  // after the first change not yet read.
+  static constexpr int kQuietMs = static_cast<int>(ReloadSchedule::kQuiet.count());
+  static constexpr int kLongestWaitMs = static_cast<int>(ReloadSchedule::kLongestWait.count());
 
   explicit FileWatch(ViewAccess& view);
   ~FileWatch() override;
@@ -41,7 +63,7 @@ class FileWatch : public wxEvtHandler {
 
   // A change of a watched file was seen: a reload follows after the quiet time; a further
   // change in that time (or during the reload) starts the time again, so the last state of
-  // the file is the one shown.
+  // the file is the one shown, up to the longest wait after the first change not yet read.
   void Changed();
   // Reads the followed file again now, into the document's model on success. The view keeps
   // its display mode, zoom and source frequency unless the save changed the file's own
@@ -68,6 +90,7 @@ class FileWatch : public wxEvtHandler {
   std::vector<std::string> files_;
   std::unique_ptr<wxFileSystemWatcher> watcher_;
   wxTimer quiet_;
+  ReloadSchedule schedule_;
   std::optional<ReloadError> error_;
   int reloads_ = 0;
   int rewatches_ = 0;

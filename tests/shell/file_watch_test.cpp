@@ -3,6 +3,7 @@
 
 #include <wx/config.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -127,6 +128,65 @@ TEST_F(FileWatchTest, ChangesWithinTheQuietTimeGiveOneReloadOfTheLastState) {
   // The three saves and their events came within one quiet time: one read, of the last.
   EXPECT_EQ(View().Watch().ReloadCount(), reloads + 1);
   EXPECT_NEAR(SourceMagnitude(), 1 / std::sqrt(1.01), 1e-6);
+}
+
+// A generator that writes the file twelve to twenty times a second: the screen follows it
+// while it writes, and shows its last state when it stops.
+TEST_F(FileWatchTest, AStreamOfSavesIsShownWhileItLastsAndItsLastStateAfterIt) {
+  ASSERT_TRUE(StartApp());
+  OpenCopy();
+  const int reloads = View().Watch().ReloadCount();
+  // Capacitances of 990n, 980n, ... ; each save comes well within the quiet time of the last.
+  const auto capacitance = [](int save) { return std::to_string(1000 - 10 * save) + "n"; };
+  const auto start = std::chrono::steady_clock::now();
+  int saves = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1600)) {
+    ++saves;
+    dir.Write("filter.txt", WithCapacitor(original, capacitance(saves)));
+    PumpFor(FileWatch::kQuietMs / 2);
+  }
+  const int duringTheStream = View().Watch().ReloadCount() - reloads;
+  const double shownDuringTheStream = SourceMagnitude();
+  // 1.6 s of saves: a reload at least every half second, so three; two leave room for a slow
+  // machine, none is what a quiet time without a limit gives.
+  EXPECT_GE(duringTheStream, 2) << saves << " saves";
+  EXPECT_GT(shownDuringTheStream, 1 / std::sqrt(2.0) + 1e-3) << "the first state is still shown";
+
+  // The last save's |H| at the source frequency of 159.155 Hz: 1/sqrt(1 + (wRC)^2) with
+  // R = 1 kOhm and C its capacitance.
+  const double wRC = 2 * M_PI * 159.155 * 1e3 * (1000 - 10 * saves) * 1e-9;
+  EXPECT_TRUE(PumpUntil([&] {
+    return std::abs(SourceMagnitude() - 1 / std::sqrt(1 + wRC * wRC)) < 1e-9;
+  })) << "the last save is not shown";
+  const int atTheEnd = View().Watch().ReloadCount();
+  PumpFor(3 * FileWatch::kLongestWaitMs);
+  EXPECT_EQ(View().Watch().ReloadCount(), atTheEnd);
+}
+
+// When the reloads of a stream come: a quiet time after each change, but no later than the
+// longest wait after the first change not yet read.
+TEST(ReloadSchedule, QuietTimeAfterTheLastChangeButNoLongerThanTheLongestWait) {
+  using std::chrono::milliseconds;
+  ASSERT_EQ(ReloadSchedule::kQuiet, milliseconds(120));
+  ASSERT_EQ(ReloadSchedule::kLongestWait, milliseconds(500));
+  const ReloadSchedule::Clock::time_point t0{};
+  ReloadSchedule schedule;
+  // A change every 100 ms, from 0 ms: the reload due at 500 ms, not 120 ms after the last.
+  struct Case {
+    int at;
+    int wait;
+  };
+  for (const Case& change : {Case{0, 120}, Case{100, 120}, Case{200, 120}, Case{300, 120},
+                             Case{400, 100}, Case{450, 50}, Case{499, 1}, Case{500, 0}}) {
+    SCOPED_TRACE("change at " + std::to_string(change.at) + " ms");
+    EXPECT_EQ(schedule.Changed(t0 + milliseconds(change.at)), milliseconds(change.wait));
+  }
+  // A change seen after the wait is over, before the reload started, waits no more.
+  EXPECT_EQ(schedule.Changed(t0 + milliseconds(530)), milliseconds(0));
+  // The reload starts at 530 ms: the next change waits anew, the full quiet time.
+  schedule.Reset();
+  EXPECT_EQ(schedule.Changed(t0 + milliseconds(560)), milliseconds(120));
+  EXPECT_EQ(schedule.Changed(t0 + milliseconds(1000)), milliseconds(60));
 }
 
 TEST_F(FileWatchTest, SwitchedOffNothingIsReadAndTheSwitchIsRemembered) {
