@@ -5,8 +5,11 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "app/explored_model.h"
 #include "app/shell/shell_resources.h"
@@ -15,7 +18,22 @@
 namespace {
 constexpr const char* kReloadFailedText =
     "Fehler beim Neuladen; die letzten g\xFCltigen Ergebnisse werden grau gezeigt";
+
+// Whether the model swept and checked for `a` serves `b` as well.
+bool SameModelChoices(const ViewSettings& a, const ViewSettings& b) {
+  return a.frequencyAxis == b.frequencyAxis && SameExploration(a, b);
+}
 }  // namespace
+
+// What a worker's read gives the window's thread.
+struct FileWatch::ReadResult {
+  std::optional<AnalysisModel> model;
+  // The view's choices the model was swept and checked for.
+  ViewSettings settings;
+  std::optional<ReloadError> error;
+  // Anything but the engine's errors, for the window's thread to throw.
+  std::exception_ptr unexpected;
+};
 
 bool ReadWatchFileSetting(const wxConfigBase* profile) {
   return profile == nullptr || profile->ReadBool(kWatchFileSetting, true);
@@ -68,16 +86,20 @@ FileWatch::FileWatch(ViewAccess& view) : view_(view), quiet_(this) {
 
 FileWatch::~FileWatch() {
   quiet_.Stop();
+  // The worker's last act is to queue its result here, which the handler's own end drops.
+  if (worker_.joinable()) worker_.join();
 }
 
 void FileWatch::SetEnabled(bool enabled) {
   enabled_ = enabled;
+  ++changes_;
   Rewatch();
 }
 
 void FileWatch::Follow(const std::string& path) {
   error_.reset();
   path_ = path;
+  ++changes_;
   Rewatch();
 }
 
@@ -151,6 +173,7 @@ void FileWatch::OnFileSystemEvent(wxFileSystemWatcherEvent& event) {
 
 void FileWatch::Changed() {
   if (!enabled_ || path_.empty()) return;
+  ++changes_;
   const std::chrono::milliseconds wait = schedule_.Changed(ReloadSchedule::Clock::now());
   // The toolkit's timer takes whole milliseconds, at least one.
   quiet_.StartOnce(std::max(1, static_cast<int>(wait.count())));
@@ -160,29 +183,79 @@ void FileWatch::ReloadNow() {
   quiet_.Stop();
   schedule_.Reset();
   if (path_.empty()) return;
-  ++reloads_;
+  if (Reloading()) {
+    again_ = true;
+    return;
+  }
   // A link set to another file: that file is watched from now on. A file that is gone keeps
   // the watch it had, which sees it come back.
   if (enabled_ && wxFileName::FileExists(wxString::FromUTF8(path_)) && LinkChain(path_) != files_) {
     Rewatch();
   }
-  AnalysisModel next;
-  ViewSettings settings;
-  try {
-    next.Analyse(path_);
-    // The view's own choices stay, except where the save changed the file's value of them.
-    settings = ChoicesAfterReread(view_.Settings(), view_.Model().network(), next.network());
-    next.SweepOn(settings.frequencyAxis);
-    (void)ExploredModel(next, settings);
-  } catch (const FatalErrorException& error) {
-    // compat: W25 an error found by a live reload is not fatal; Open, Refresh keep the fatal path
-    error_ = ReloadErrorOf(error);
-    view_.ShowStatus(kReloadFailedText);
-    view_.Repaint();
+  // compat: W52 the file is read and analysed on a worker; the window answers meanwhile and
+  // the message pane says that the file is being read.
+  view_.ShowStatus(kReloadingText);
+  const int generation = changes_;
+  auto result = std::make_shared<ReadResult>();
+  result->settings = view_.Settings();
+  worker_ = std::thread([this, generation, result, path = path_, before = view_.Model().network()] {
+    try {
+      AnalysisModel next;
+      next.Analyse(path);
+      // The view's own choices stay, except where the save changed the file's value of them.
+      result->settings = ChoicesAfterReread(result->settings, before, next.network());
+      next.SweepOn(result->settings.frequencyAxis);
+      (void)ExploredModel(next, result->settings);
+      result->model = std::move(next);
+    } catch (const FatalErrorException& error) {
+      result->error = ReloadErrorOf(error);
+    } catch (...) {
+      result->unexpected = std::current_exception();
+    }
+    CallAfter([this, generation, result] { Take(generation, *result); });
+  });
+}
+
+void FileWatch::Take(int generation, ReadResult& result) {
+  worker_.join();
+  const bool again = std::exchange(again_, false);
+  if (result.unexpected) std::rethrow_exception(result.unexpected);
+  if (generation != changes_) {
+    // A later change asked for a read of its own: it is due or follows now.
+    ++dropped_;
+    if (again) {
+      ReloadNow();
+    } else if (!ReloadDue()) {
+      ShowRestingStatus();
+    }
     return;
   }
-  error_.reset();
-  view_.ReplaceModel(std::move(next), settings);
-  view_.ShowStatus(kIdleText);
+  ++reloads_;
+  // compat: W25 an error found by a live reload is not fatal; Open, Refresh keep the fatal path
+  if (result.error) {
+    error_ = result.error;
+  } else {
+    try {
+      // The user may have changed the view while the file was read: the choices are those of
+      // the view now, and the model follows them where the read did not.
+      AnalysisModel& next = *result.model;
+      const ViewSettings settings =
+          ChoicesAfterReread(view_.Settings(), view_.Model().network(), next.network());
+      if (!SameModelChoices(settings, result.settings)) {
+        next.SweepOn(settings.frequencyAxis);
+        (void)ExploredModel(next, settings);
+      }
+      error_.reset();
+      view_.ReplaceModel(std::move(next), settings);
+    } catch (const FatalErrorException& error) {
+      error_ = ReloadErrorOf(error);
+    }
+  }
+  ShowRestingStatus();
   view_.Repaint();
+  if (again) ReloadNow();
+}
+
+void FileWatch::ShowRestingStatus() {
+  view_.ShowStatus(error_ ? kReloadFailedText : kIdleText);
 }

@@ -20,6 +20,23 @@ std::string WithCapacitor(const std::string& text, const std::string& value) {
   return changed;
 }
 
+// The text with comment lines of about `bytes` bytes in all before the resistors, as a
+// generator's long header: the results stay those of the text, the read takes long.
+std::string Padded(const std::string& text, std::size_t bytes) {
+  const std::string line =
+      "# generated netlist, this line and many like it only make the file long ........\n";
+  std::string padding;
+  padding.reserve(bytes + line.size());
+  while (padding.size() < bytes) padding += line;
+  std::string padded = text;
+  padded.insert(padded.find("/Widerstaende\n"), padding);
+  return padded;
+}
+
+// Large enough that a read takes a good part of a second, far longer than a key or a file
+// event takes to be handled.
+constexpr std::size_t kLargeFileBytes = 48u << 20;
+
 class FileWatchTest : public ShellFixture {
  protected:
   void OpenCopy() {
@@ -38,6 +55,13 @@ class FileWatchTest : public ShellFixture {
     std::filesystem::rename(temporary, path);
   }
   double SourceMagnitude() { return Model().results().magnitude.back(); }
+  // A reload asked for by hand, and its result taken (or that of the read a file event asked
+  // for after it).
+  void ReloadAndWait() {
+    View().Watch().ReloadNow();
+    ASSERT_TRUE(
+        PumpUntil([&] { return !View().Watch().Reloading() && !View().Watch().ReloadDue(); }));
+  }
   // Waits for the source frequency's |H| to come within 1e-6 of `expected`.
   bool ShowsMagnitude(double expected) {
     return PumpUntil([&] { return std::abs(SourceMagnitude() - expected) < 1e-6; }, 3000);
@@ -93,7 +117,7 @@ TEST_F(FileWatchTest, ViewChoicesStayUnlessTheSaveChangesTheFilesOwn) {
 
   // Another capacitor: mode and source stay as the user set them.
   dir.Write("filter.txt", WithCapacitor(original, "100n"));
-  View().Watch().ReloadNow();
+  ReloadAndWait();
   EXPECT_EQ(Settings().displayMode, 1);
   ASSERT_TRUE(Settings().sourceFrequency.has_value());
   EXPECT_EQ(*Settings().sourceFrequency, home);
@@ -108,7 +132,7 @@ TEST_F(FileWatchTest, ViewChoicesStayUnlessTheSaveChangesTheFilesOwn) {
   ASSERT_NE(frequency, std::string::npos);
   changed.replace(frequency, 18, "/Frequenz\n1000\n");
   dir.Write("filter.txt", changed);
-  View().Watch().ReloadNow();
+  ReloadAndWait();
   ASSERT_FALSE(View().Watch().Error().has_value()) << View().Watch().Error()->detail;
   EXPECT_EQ(Settings().displayMode, 2);
   EXPECT_FALSE(Settings().sourceFrequency.has_value());
@@ -187,6 +211,66 @@ TEST(ReloadSchedule, QuietTimeAfterTheLastChangeButNoLongerThanTheLongestWait) {
   schedule.Reset();
   EXPECT_EQ(schedule.Changed(t0 + milliseconds(560)), milliseconds(120));
   EXPECT_EQ(schedule.Changed(t0 + milliseconds(1000)), milliseconds(60));
+}
+
+// A save of a large file: while it is read, the window answers the keys, the message pane
+// says that the file is being read, and the old results stay until the new ones are there.
+TEST_F(FileWatchTest, TheWindowAnswersKeysWhileALargeFileIsRead) {
+  ASSERT_TRUE(StartApp());
+  OpenCopy();
+  const int reloads = View().Watch().ReloadCount();
+  ASSERT_FALSE(Settings().sourceFrequency.has_value());
+  dir.Write("filter.txt", Padded(WithCapacitor(original, "100n"), kLargeFileBytes));
+  ASSERT_TRUE(PumpUntil([&] { return View().Watch().Reloading(); }, 3000));
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Datei wird neu gelesen...");
+
+  // Home through the frame's key handling, as a key press reaches it.
+  auto* home = new wxKeyEvent(wxEVT_CHAR_HOOK);
+  home->m_keyCode = WXK_HOME;
+  Frame().GetEventHandler()->QueueEvent(home);
+  ASSERT_TRUE(PumpUntil([&] { return Settings().sourceFrequency.has_value(); }));
+  // The key was answered while the read ran: the old results are still shown.
+  EXPECT_TRUE(View().Watch().Reloading()) << "the key waited for the read";
+  EXPECT_EQ(View().Watch().ReloadCount(), reloads);
+  EXPECT_NEAR(SourceMagnitude(), 1 / std::sqrt(2.0), 1e-6);
+  // The pointer leaving the charts sets the idle text; the pane still says what runs.
+  View().Interaction().PointerLeft();
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Datei wird neu gelesen...");
+  const double home1Hz = *Settings().sourceFrequency;
+  EXPECT_EQ(home1Hz, 1.0);
+
+  ASSERT_TRUE(PumpUntil([&] { return View().Watch().ReloadCount() > reloads; }, 30000));
+  ASSERT_TRUE(
+      PumpUntil([&] { return !View().Watch().Reloading() && !View().Watch().ReloadDue(); }));
+  EXPECT_FALSE(View().Watch().Error().has_value());
+  // The new results, and the source the key chose during the read kept.
+  EXPECT_NEAR(SourceMagnitude(), 1 / std::sqrt(1.01), 1e-6);
+  ASSERT_TRUE(Settings().sourceFrequency.has_value());
+  EXPECT_EQ(*Settings().sourceFrequency, home1Hz);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+}
+
+// A save that comes while a read runs: that read may have seen the file half written, and its
+// result is dropped; the read the save asks for shows the file as the save left it.
+TEST_F(FileWatchTest, AReadThatALaterSaveOvertookIsDropped) {
+  ASSERT_TRUE(StartApp());
+  OpenCopy();
+  const int reloads = View().Watch().ReloadCount();
+  const int dropped = View().Watch().DroppedCount();
+  dir.Write("filter.txt", Padded(WithCapacitor(original, "470n"), kLargeFileBytes));
+  ASSERT_TRUE(PumpUntil([&] { return View().Watch().Reloading(); }, 3000));
+  dir.Write("filter.txt", WithCapacitor(original, "100n"));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        return View().Watch().ReloadCount() > reloads && !View().Watch().Reloading() &&
+               !View().Watch().ReloadDue();
+      },
+      30000));
+  EXPECT_EQ(View().Watch().DroppedCount(), dropped + 1);
+  EXPECT_EQ(View().Watch().ReloadCount(), reloads + 1);
+  EXPECT_FALSE(View().Watch().Error().has_value());
+  EXPECT_NEAR(SourceMagnitude(), 1 / std::sqrt(1.01), 1e-6);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
 }
 
 TEST_F(FileWatchTest, SwitchedOffNothingIsReadAndTheSwitchIsRemembered) {
@@ -293,21 +377,29 @@ TEST(FileWatchOnAView, BadReadKeepsTheModelGoodReadReplacesItAndThePaneSaysWhich
   bad.replace(bad.find("2 0 1u"), 6, "2 0 -1u");
   dir.Write("filter.txt", bad);
   watch.ReloadNow();
+  EXPECT_TRUE(watch.Reloading());
+  ASSERT_TRUE(PumpUntil([&] { return !watch.Reloading(); }));
   ASSERT_TRUE(watch.Error().has_value());
   EXPECT_EQ(view.replacedModels, 0);
   // The corner of 1 kOhm and 1 uF is still shown: |H| = 1/sqrt(2) at the source frequency.
   EXPECT_NEAR(view.model.results().magnitude.back(), 1 / std::sqrt(2.0), 1e-6);
-  EXPECT_EQ(view.statusTexts, std::vector<std::string>{"Fehler beim Neuladen; die letzten g\xFC"
-                                                       "ltigen Ergebnisse werden grau gezeigt"});
+  EXPECT_EQ(view.statusTexts, (std::vector<std::string>{"Datei wird neu gelesen...",
+                                                        "Fehler beim Neuladen; die letzten g\xFC"
+                                                        "ltigen Ergebnisse werden grau gezeigt"}));
   EXPECT_EQ(view.repaints, 1);
 
   dir.Write("filter.txt", WithCapacitor(original, "100n"));
   watch.ReloadNow();
+  ASSERT_TRUE(PumpUntil([&] { return !watch.Reloading(); }));
   EXPECT_FALSE(watch.Error().has_value());
   EXPECT_EQ(view.replacedModels, 1);
   EXPECT_NEAR(view.model.results().magnitude.back(), 1 / std::sqrt(1.01), 1e-6);
+  EXPECT_EQ(view.statusTexts.size(), 4u);
+  EXPECT_EQ(view.statusTexts[2], "Datei wird neu gelesen...");
   EXPECT_EQ(view.statusTexts.back(), "Bereit");
   EXPECT_EQ(view.repaints, 2);
+  EXPECT_EQ(watch.ReloadCount(), 2);
+  EXPECT_EQ(watch.DroppedCount(), 0);
 }
 
 }  // namespace
