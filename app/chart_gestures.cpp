@@ -120,7 +120,12 @@ GestureEffect ChartGestures::Release(const GestureView& view, int x, int y) {
   const std::optional<double> b = FrequencyAt(view.session.layout, shown, view.settings, x, probeY);
   if (std::abs(x - start) >= kMinimumZoomPixels && a && b && *a != *b) {
     ViewSettings next = view.settings;
-    next.frequencyRange = ViewSettings::FrequencyRange{std::min(*a, *b), std::max(*a, *b)};
+    // compat: W53 a range narrower than the charts can show is widened about its middle
+    // until they can.
+    next.frequencyRange =
+        FlooredZoom(ViewSettings::FrequencyRange{std::min(*a, *b), std::max(*a, *b)},
+                    view.settings.frequencyRange.value_or(FileRange(view.model.network())),
+                    view.model, view.settings, view.session.layout);
     effect |= Apply(view, next);
   }
   return effect;
@@ -133,8 +138,12 @@ GestureEffect ChartGestures::Wheel(const GestureView& view, int x, int y, int ro
   if (!f) return {};
   const ViewSettings::FrequencyRange fileRange = FileRange(view.model.network());
   const ViewSettings::FrequencyRange shown = view.settings.frequencyRange.value_or(fileRange);
-  const ViewSettings::FrequencyRange range =
+  ViewSettings::FrequencyRange range =
       ZoomAround(shown, *f, rotation > 0, fileRange, view.settings.frequencyAxis);
+  // compat: W53 zooming in stops at the narrowest range the charts can show.
+  if (rotation > 0) {
+    range = FlooredZoom(range, shown, view.model, view.settings, view.session.layout);
+  }
   ViewSettings next = view.settings;
   // The whole file range again is no zoom: the screen is the file's own.
   if (range.lo == fileRange.lo && range.hi == fileRange.hi) {

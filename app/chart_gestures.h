@@ -56,8 +56,10 @@ class ChartGestures {
   // A left press (with Ctrl: a zoom range, as the right button) and a right press.
   GestureEffect PressLeft(const GestureView& view, int x, int y, bool control);
   GestureEffect PressRight(const GestureView& view, int x, int y);
+  // Ends a drag; a zoom range narrower than the charts can show is widened until they can.
   GestureEffect Release(const GestureView& view, int x, int y);
-  // One wheel notch: towards the user (positive) zooms in.
+  // One wheel notch: towards the user (positive) zooms in, down to the narrowest range the
+  // charts can show at the session's layout (FlooredZoom); there it does nothing more.
   GestureEffect Wheel(const GestureView& view, int x, int y, int rotation);
   // Left and Right step one sweep point (shift: ten), Home and End go to the ends, Escape
   // back to the file's frequency. Nothing before the first completed run.

@@ -4,6 +4,7 @@
 
 #include "app/analysis_model.h"
 #include "app/view_settings.h"
+#include "draw/layout.h"
 
 // What the screens show when the user moved the source frequency or zoomed: the file's model
 // with the zoomed range swept again (the file's point count, a new grid from lo to hi) and
@@ -27,3 +28,18 @@ ViewSettings::FrequencyRange ZoomAround(const ViewSettings::FrequencyRange& show
                                         FrequencyAxis axis = FrequencyAxis::Linear);
 // The file's own sweep range.
 ViewSettings::FrequencyRange FileRange(const NetworkDescription& network);
+
+// Whether the Bode charts of the view's display mode, at the layout, can show a zoom to
+// `range` of the file's model: a sweep of the file's point count over it gives distinct
+// frequencies (and, on a logarithmic axis, distinct log10 f spanning at least one of the
+// axis' ten divisions), and the frequency axis labels it with at least two distinct labels
+// that do not run into each other, or are no wider than those of the file's own range.
+bool ZoomShowable(const ViewSettings::FrequencyRange& range, const AnalysisModel& model,
+                  const ViewSettings& settings, const ScreenLayout& layout);
+// The narrowest range from `wanted` towards `from` (both ends moved together, on the axis'
+// scale) that ZoomShowable accepts: `wanted` when it is accepted, `from` when nothing
+// narrower than `from` by more than a hundredth of the way is. `wanted` lies within `from`.
+ViewSettings::FrequencyRange FlooredZoom(const ViewSettings::FrequencyRange& wanted,
+                                         const ViewSettings::FrequencyRange& from,
+                                         const AnalysisModel& model, const ViewSettings& settings,
+                                         const ScreenLayout& layout);

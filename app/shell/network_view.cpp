@@ -117,6 +117,8 @@ void NetworkView::ShowStatus(std::string_view windows1252) {
   if (frame_ == nullptr) return;
   wxStatusBar* bar = frame_->StatusBar();
   if (bar == nullptr) return;
+  // A reload that reads the file says so where the idle text would stand.
+  if (windows1252 == kIdleText && fileWatch_.Reloading()) windows1252 = kReloadingText;
   // compat: W40 where the idle text would stand, the file's first warning stays in sight.
   if (windows1252 == kIdleText && !restingStatus_.empty()) {
     bar->SetStatusText(restingStatus_, 0);

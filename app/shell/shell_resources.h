@@ -64,6 +64,8 @@ inline constexpr const char* kIdleText = "Bereit";    // string 57345
 inline constexpr const char* kCapsLockText = "UF";    // 59137
 inline constexpr const char* kNumLockText = "NUM";    // 59138
 inline constexpr const char* kScrollLockText = "RF";  // 59139
+// The message pane while a live reload reads the file.
+inline constexpr const char* kReloadingText = "Datei wird neu gelesen...";
 inline constexpr const char* kWarningsCaption = "Warnungen";
 inline constexpr const char* kNoWarningsText = "Keine Warnungen.";
 

@@ -4,13 +4,61 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/libm.h"
 #include "app/explored_model.h"
+#include "app/screen_arrangement.h"
+#include "app/screens.h"
+#include "draw/cairo/cairo_canvas.h"
 #include "tests/support/recording_canvas.h"
 
 namespace {
+
+// The frequency labels of the magnitude chart of a drawn screen, left to right, their widths
+// as the cairo canvas measures them in the faces it draws with: the lowest row of the chart's
+// "Times New Roman" texts.
+struct FrequencyLabel {
+  int x = 0;
+  int width = 0;
+  int height = 0;  // the font's
+  std::string text;
+};
+std::vector<FrequencyLabel> DrawnFrequencyLabels(const ViewSession& session,
+                                                 const AnalysisModel& shown,
+                                                 const ViewSettings& settings) {
+  const std::unique_ptr<RenderSurface> probe = RenderSurface::Create(RenderFormat::Png, 8, 8, "");
+  RecordingCanvas canvas([&](const Font& font, const std::string& text) {
+    return probe->GetCanvas().MeasureText(text, font).width;
+  });
+  DrawScreen(canvas, session, shown, settings);
+  const RefRect chart = ScreenCharts(settings.displayMode).front().rect;
+  std::vector<DrawCall> texts;
+  for (const DrawCall& call : canvas.CallsOf(DrawCall::Kind::Text)) {
+    if (call.face == "Times New Roman" && call.x1 >= ScaleX(session.layout, chart.left) &&
+        call.x1 < ScaleX(session.layout, chart.right) &&
+        call.y1 < ScaleY(session.layout, chart.bottom)) {
+      texts.push_back(call);
+    }
+  }
+  int lowest = 0;
+  for (const DrawCall& call : texts) lowest = std::max(lowest, call.y1);
+  std::vector<FrequencyLabel> labels;
+  for (const DrawCall& call : texts) {
+    if (call.y1 == lowest) {
+      const Font font{call.face, call.fontHeight, call.fontWeight};
+      labels.push_back({call.x1, probe->GetCanvas().MeasureText(call.text, font).width,
+                        call.fontHeight, call.text});
+    }
+  }
+  std::sort(labels.begin(), labels.end(),
+            [](const FrequencyLabel& a, const FrequencyLabel& b) { return a.x < b.x; });
+  return labels;
+}
 
 class ChartGesturesTest : public ::testing::Test {
  protected:
@@ -216,6 +264,109 @@ TEST_F(ChartGesturesTest, WheelAndDraggedRangeZoomWithinTheFileRange) {
   gestures.Release(View(), X(150), y);
   EXPECT_TRUE(settings.frequencyRange.has_value());
   EXPECT_FALSE(settings.sourceFrequency.has_value());
+}
+
+// Seventy wheel notches in one place ran the range down to a few units in the last place:
+// the frequency labels ran into one string long before, and at last the grid's frequencies
+// fell together and the charts showed their empty -0.7 ... 0.9 axes. The zoom now stops where
+// the charts can still show the range; there the wheel does nothing more.
+TEST_F(ChartGesturesTest, WheelStopsWhereTheChartsCanNoLongerLabelTheRange) {
+  struct Case {
+    const char* name;
+    int width, height, mode;
+    FrequencyAxis axis;
+    int x, y;  // reference units: the magnitude chart's plot area
+  };
+  const Case cases[] = {
+      {"1512 x 936, mode 0, linear", 1512, 936, 0, FrequencyAxis::Linear, 200, 120},
+      {"1920 x 1153, mode 0, linear", 1920, 1153, 0, FrequencyAxis::Linear, 200, 120},
+      {"640 x 480, mode 0, linear", 640, 480, 0, FrequencyAxis::Linear, 200, 120},
+      {"1512 x 936, mode 1, linear", 1512, 936, 1, FrequencyAxis::Linear, 300, 120},
+      {"1512 x 936, mode 0, logarithmic", 1512, 936, 0, FrequencyAxis::Logarithmic, 200, 120},
+      {"1920 x 1153, mode 1, logarithmic", 1920, 1153, 1, FrequencyAxis::Logarithmic, 300, 120},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChartGestures wheel{"Ready"};
+    ViewSession view = session;
+    view.layout = MakeScreenLayout(c.width, c.height);
+    ViewSettings chosen = settings;
+    chosen.displayMode = c.mode;
+    chosen.frequencyAxis = c.axis;
+    AnalysisModel file = model;
+    file.SweepOn(c.axis);
+    const GestureView target{view, file, chosen};
+    const int x = ScaleX(view.layout, c.x);
+    const int y = ScaleY(view.layout, c.y);
+    // The first notches halve the range as always.
+    const ViewSettings::FrequencyRange whole = FileRange(file.network());
+    for (int notch = 0; notch < 4; ++notch) ASSERT_TRUE(wheel.Wheel(target, x, y, 1).screen);
+    ASSERT_TRUE(chosen.frequencyRange.has_value());
+    if (c.axis == FrequencyAxis::Linear) {
+      EXPECT_NEAR(chosen.frequencyRange->hi - chosen.frequencyRange->lo, (whole.hi - whole.lo) / 16,
+                  1e-9 * whole.hi);
+    } else {
+      EXPECT_NEAR(Log10(chosen.frequencyRange->hi / chosen.frequencyRange->lo),
+                  Log10(whole.hi / whole.lo) / 16, 1e-9);
+    }
+    for (int notch = 4; notch < 70; ++notch) wheel.Wheel(target, x, y, 1);
+    const ViewSettings::FrequencyRange floor = *chosen.frequencyRange;
+    EXPECT_LT(floor.hi - floor.lo, (whole.hi - whole.lo) / 16) << "the zoom stopped too soon";
+    // Where it stopped, the wheel does nothing more.
+    EXPECT_FALSE(wheel.Wheel(target, x, y, 1).screen);
+    EXPECT_EQ(chosen.frequencyRange->lo, floor.lo);
+    EXPECT_EQ(chosen.frequencyRange->hi, floor.hi);
+
+    // The swept frequencies are distinct, and so are their places on the axis.
+    const AnalysisModel& shown = wheel.Shown(target);
+    std::vector<double> grid = shown.results().frequencies;
+    grid.pop_back();
+    for (std::size_t k = 1; k < grid.size(); ++k) {
+      ASSERT_LT(grid[k - 1], grid[k]) << k;
+      if (c.axis == FrequencyAxis::Logarithmic) {
+        ASSERT_LT(Log10(grid[k - 1]), Log10(grid[k])) << k;
+      }
+    }
+    for (double m : shown.results().magnitude) ASSERT_TRUE(m > 0 && m <= 1) << m;
+    // The labels are distinct and stand apart by a quarter of their height at least, measured
+    // in the faces the window draws with.
+    const std::vector<FrequencyLabel> labels = DrawnFrequencyLabels(view, shown, chosen);
+    ASSERT_GE(labels.size(), 2u);
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+      EXPECT_LE(labels[i - 1].x + labels[i - 1].width + labels[i - 1].height / 4, labels[i].x)
+          << "'" << labels[i - 1].text << "' runs into '" << labels[i].text << "'";
+      for (std::size_t j = 0; j < i; ++j) EXPECT_NE(labels[j].text, labels[i].text);
+    }
+    // Out again, the wheel still zooms.
+    EXPECT_TRUE(wheel.Wheel(target, x, y, -1).screen);
+    EXPECT_GT(chosen.frequencyRange->hi - chosen.frequencyRange->lo, floor.hi - floor.lo);
+  }
+}
+
+// A range dragged at the floor is widened about its middle to what the charts can show.
+TEST_F(ChartGesturesTest, DraggedRangeNarrowerThanTheFloorIsWidenedToIt) {
+  const int x = X(200);
+  const int y = Y(120);
+  for (int notch = 0; notch < 70; ++notch) gestures.Wheel(View(), x, y, 1);
+  ASSERT_TRUE(settings.frequencyRange.has_value());
+  const ViewSettings::FrequencyRange floor = *settings.frequencyRange;
+  const double middle = (floor.lo + floor.hi) / 2;
+  // A tenth of the chart's width, about its middle.
+  gestures.PressRight(View(), X(180), y);
+  gestures.Release(View(), X(200), y);
+  ASSERT_TRUE(settings.frequencyRange.has_value());
+  const ViewSettings::FrequencyRange dragged = *settings.frequencyRange;
+  EXPECT_TRUE(ZoomShowable(dragged, model, settings, session.layout));
+  EXPECT_GE(dragged.lo, floor.lo);
+  EXPECT_LE(dragged.hi, floor.hi);
+  EXPECT_LT(dragged.lo, middle);
+  EXPECT_GT(dragged.hi, middle);
+  const std::vector<FrequencyLabel> labels =
+      DrawnFrequencyLabels(session, gestures.Shown(View()), settings);
+  ASSERT_GE(labels.size(), 2u);
+  for (std::size_t i = 1; i < labels.size(); ++i) {
+    EXPECT_LE(labels[i - 1].x + labels[i - 1].width + labels[i - 1].height / 4, labels[i].x);
+  }
 }
 
 TEST_F(ChartGesturesTest, ShownModelIsMadeAnewWhenTheFileModelIsSweptOnAnotherAxis) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,105 @@ TEST(ZoomAround, ZoomsInDecadesOnALogarithmicAxis) {
       ZoomAround(in, 1000, false, file, FrequencyAxis::Logarithmic);
   EXPECT_DOUBLE_EQ(out.lo, 10);
   EXPECT_DOUBLE_EQ(out.hi, 100000);
+}
+
+// Which zooms the charts can show. The low-pass swept as the example file sweeps it: 400
+// points from 1 Hz to 10 kHz. A linear axis labels five ticks with three decimals in the unit
+// its range's decade chooses: about 5 kHz, a range of 0.02 Hz is labelled "5000.002" and so
+// on, one of 0.002 Hz in mHz, "5000002.000", and one of 1e-9 Hz in nHz, "5000000000000.000".
+// At 1512 x 936 the ticks of mode 0 stand 109 pixels apart, those of mode 1 160; a digit of
+// the labels' face is about 10 pixels wide there.
+TEST(ZoomShowable, RangesTheChartsCanLabelAndSweepDistinctly) {
+  NetworkDescription network;
+  network.startFrequency = 1;
+  network.endFrequency = 10000;
+  network.pointCount = 400;
+  network.sourceFrequency = 159.155;
+  const AnalysisModel linear = LowPassSwept(network);
+  network.frequencyAxis = FrequencyAxis::Logarithmic;
+  const AnalysisModel logarithmic = LowPassSwept(network);
+  const double ulp = 5000 * std::numeric_limits<double>::epsilon();
+  struct Case {
+    const char* name;
+    double lo, hi;
+    int mode;
+    FrequencyAxis axis;
+    int width, height;
+    bool showable;
+  };
+  const Case cases[] = {
+      {"the file's range", 1, 10000, 0, FrequencyAxis::Linear, 1512, 936, true},
+      {"0.02 Hz: labels of 8 characters", 5000, 5000.02, 0, FrequencyAxis::Linear, 1512, 936, true},
+      {"0.002 Hz: 11 characters run together in mode 0", 5000, 5000.002, 0, FrequencyAxis::Linear,
+       1512, 936, false},
+      {"0.002 Hz: 11 characters fit in mode 1", 5000, 5000.002, 1, FrequencyAxis::Linear, 1512, 936,
+       true},
+      {"1e-9 Hz: 17 characters run together in mode 1", 5000, 5000 + 1e-9, 1, FrequencyAxis::Linear,
+       1512, 936, false},
+      {"400 units in the last place: the grid's points fall together", 5000, 5000 + 400 * ulp, 1,
+       FrequencyAxis::Linear, 4000, 936, false},
+      {"4000 units in the last place: ten between the grid's points", 5000, 5000 + 4000 * ulp, 1,
+       FrequencyAxis::Linear, 4000, 936, true},
+      {"no range", 5000, 5000, 0, FrequencyAxis::Linear, 1512, 936, false},
+      {"a decade", 100, 1000, 0, FrequencyAxis::Logarithmic, 1512, 936, true},
+      {"an eighth of a decade, within one", 150, 150 * std::pow(10.0, 0.125), 0,
+       FrequencyAxis::Logarithmic, 1512, 936, true},
+      // The log axis spans the zoomed range exactly, so a range within one decade or across
+      // two is labelled by its own 1/2/5 steps.
+      {"a twentieth of a decade", 150, 150 * std::pow(10.0, 0.05), 0, FrequencyAxis::Logarithmic,
+       1512, 936, true},
+      {"an eighth of a decade across 1 kHz", 900, 900 * std::pow(10.0, 0.125), 0,
+       FrequencyAxis::Logarithmic, 1512, 936, true},
+      {"a log range whose log10 f repeats on the grid", 1000, 1000 * (1 + 1e-13), 0,
+       FrequencyAxis::Logarithmic, 1512, 936, false},
+      // Narrow and tall: the file's own labels run together; zooms keep labels as wide.
+      {"tall window: labels as wide as the file's", 5000, 5000.02, 0, FrequencyAxis::Linear, 480,
+       1200, true},
+      {"tall window: labels wider than the file's", 5000, 5000.002, 0, FrequencyAxis::Linear, 480,
+       1200, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewSettings settings;
+    settings.displayMode = c.mode;
+    settings.frequencyAxis = c.axis;
+    const AnalysisModel& model = c.axis == FrequencyAxis::Linear ? linear : logarithmic;
+    EXPECT_EQ(ZoomShowable({c.lo, c.hi}, model, settings, MakeScreenLayout(c.width, c.height)),
+              c.showable);
+  }
+}
+
+// Between a range the charts cannot show and one they can, the narrowest they can: with the
+// ends moved together, each towards its own end.
+TEST(FlooredZoom, NarrowestShowableRangeBetweenTheWantedAndTheShown) {
+  NetworkDescription network;
+  network.startFrequency = 1;
+  network.endFrequency = 10000;
+  network.pointCount = 400;
+  network.sourceFrequency = 159.155;
+  const AnalysisModel model = LowPassSwept(network);
+  ViewSettings settings;
+  const ScreenLayout layout = MakeScreenLayout(1512, 936);
+  const ViewSettings::FrequencyRange from{5000, 5000.04};
+  // Showable: taken as it is.
+  const ViewSettings::FrequencyRange half{5000.01, 5000.03};
+  const ViewSettings::FrequencyRange kept = FlooredZoom(half, from, model, settings, layout);
+  EXPECT_EQ(kept.lo, half.lo);
+  EXPECT_EQ(kept.hi, half.hi);
+  // Too narrow (0.002 Hz, labelled in mHz): widened, with the wanted range's middle kept, to
+  // the narrowest the axis labels without the prefix: 0.01 Hz.
+  const ViewSettings::FrequencyRange narrow{5000.019, 5000.021};
+  const ViewSettings::FrequencyRange floor = FlooredZoom(narrow, from, model, settings, layout);
+  EXPECT_TRUE(ZoomShowable(floor, model, settings, layout));
+  EXPECT_NEAR(floor.hi - floor.lo, 0.01, 1e-6);
+  EXPECT_NEAR((floor.lo + floor.hi) / 2, 5000.02, 1e-9);
+  EXPECT_LE(floor.lo, narrow.lo);
+  EXPECT_GE(floor.hi, narrow.hi);
+  // Nothing narrower than the shown range is showable: it stays.
+  const ViewSettings::FrequencyRange tiny{5000.0199999, 5000.0200001};
+  const ViewSettings::FrequencyRange stays =
+      FlooredZoom(tiny, floor, model, settings, MakeScreenLayout(1512, 936));
+  EXPECT_NEAR(stays.hi - stays.lo, 0.01, 1e-6);
 }
 
 }  // namespace

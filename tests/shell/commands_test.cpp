@@ -898,6 +898,8 @@ TEST_F(ShellCommands, ContinueAfterErrorsReturnsToTheLastGoodResultsGreyedAfterO
   // Mended on disk, the file shows up as a live reload shows it; a second error asks again.
   std::ofstream(bad, std::ios::binary) << good;
   View().Watch().ReloadNow();
+  ASSERT_TRUE(
+      PumpUntil([&] { return !View().Watch().Reloading() && !View().Watch().ReloadDue(); }));
   EXPECT_FALSE(View().Watch().Error().has_value());
   EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
   std::ofstream(bad, std::ios::binary) << text;
