@@ -31,8 +31,8 @@ ViewSettings::FrequencyRange FileRange(const NetworkDescription& network);
 
 // Whether the Bode charts of the view's display mode, at the layout, can show a zoom to
 // `range` of the file's model: a sweep of the file's point count over it gives distinct
-// frequencies (and, on a logarithmic axis, distinct log10 f spanning at least one of the
-// axis' ten divisions), and the frequency axis labels it with at least two distinct labels
+// frequencies (and, on a logarithmic axis, distinct log10 f), and the frequency axis labels it
+// with at least two distinct labels
 // that do not run into each other, or are no wider than those of the file's own range.
 bool ZoomShowable(const ViewSettings::FrequencyRange& range, const AnalysisModel& model,
                   const ViewSettings& settings, const ScreenLayout& layout);
