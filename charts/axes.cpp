@@ -378,6 +378,21 @@ void ApplyUnitPrefix(double& start, double& step, int exponent, std::string& pre
 }
 
 namespace {
+// compat: C70 labels shrink only where they would collide
+// The height of a run of labels: `height`, or the tallest below it at which `fits` holds for
+// the widths the canvas measures (1 at the least). Labels keep their font wherever they fit,
+// so a chart that had room keeps its look.
+int FittingHeight(Canvas& canvas, const char* face, int height, std::span<const std::string> texts,
+                  const auto& fits) {
+  for (; height > 1; --height) {
+    std::vector<int> widths;
+    for (const std::string& text : texts)
+      widths.push_back(TextWidth(canvas, {face, height}, text.c_str()));
+    if (fits(widths)) break;
+  }
+  return height;
+}
+
 // Grid lines between the decades, lighter than the decade lines.
 constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
 
@@ -396,11 +411,22 @@ void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, 
   const double hi = decades.hi;
   const double perDecade = (dx * 10) / (hi - lo);
   const auto at = [&](double decade) { return L + (decade - lo) * perDecade; };
-  const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
   const std::vector<double> values = LogAxisLabelValues(decades, perDecade);
   const std::vector<std::string> texts = FrequencyLabels(values);
   std::vector<double> labelled;
   for (double value : values) labelled.push_back(Log10(value));
+  // compat: C70 centred labels keep a pixel between them and stay in the chart
+  const auto fits = [&](const std::vector<int>& widths) {
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+      const int x = X(at(labelled[i])) - widths[i] / 2;
+      if (x < X(L - 40) + 2 || x + widths[i] > X(L + 10 * dx + 20) - 2) return false;
+      if (i > 0 && X(at(labelled[i - 1])) - widths[i - 1] / 2 + widths[i - 1] >= x) return false;
+    }
+    return true;
+  };
+  const TextStyle label{{"Times New Roman", FittingHeight(canvas, "Times New Roman",
+                                                          static_cast<int>(sy * 11), texts, fits)},
+                        kBlack};
   auto isLabelled = [&](double decade) {
     return std::any_of(labelled.begin(), labelled.end(), [&](double position) {
       return AbsValue(position - decade) <= kInsideDecades;
@@ -530,21 +556,30 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
              text.c_str());
   } else {
     const int xCaptionWidth = width(xName) + width(xUnit) + width(xPrefix.c_str()) + 6;
-    DrawText(canvas, static_cast<int>(sx * R - xCaptionWidth), Y(B + 20), caption, "%s in [%s%s]",
-             xName, xPrefix.c_str(), xUnit);
+    // compat: C70 the x caption stays in its chart
+    // The width of its parts plus 6 falls short of the whole caption in a large font: where
+    // the whole would then reach past the canvas's right edge, it ends 2 pixels before it.
+    const std::string text = std::string(xName) + " in [" + xPrefix + xUnit + "]";
+    const int x =
+        std::min(static_cast<int>(sx * R - xCaptionWidth), layout.width - 2 - width(text.c_str()));
+    DrawText(canvas, x, Y(B + 20), caption, "%s", text.c_str());
   }
+  // compat: C70 the y caption stays in its chart
+  // Centred over the y axis, unless that puts its left end outside the chart's box: then it
+  // starts at the box's inner edge.
+  const int captionLeft = X(left) + 2;
   if (scales.decibelY) {
     // compat: C24 "[dB]" without a prefix
     const std::string text = plainCaption(yName, yUnit);
-    DrawText(canvas, static_cast<int>(sx * L - width(text.c_str()) / 2), Y(T - 15), caption, "%s",
-             text.c_str());
+    DrawText(canvas, std::max(static_cast<int>(sx * L - width(text.c_str()) / 2), captionLeft),
+             Y(T - 15), caption, "%s", text.c_str());
   } else {
     const int yCaptionHalf = (width(yName) + width(yUnit) + width(yPrefix.c_str()) + 6) / 2;
-    DrawText(canvas, static_cast<int>(sx * L - yCaptionHalf), Y(T - 15), caption, "%s in [%s%s]",
-             yName, yPrefix.c_str(), yUnit);
+    DrawText(canvas, std::max(static_cast<int>(sx * L - yCaptionHalf), captionLeft), Y(T - 15),
+             caption, "%s in [%s%s]", yName, yPrefix.c_str(), yUnit);
   }
 
-  const TextStyle label{{"Times New Roman", static_cast<int>(sy * 11)}, kBlack};
+  const int labelHeight = static_cast<int>(sy * 11);
   if (scales.logarithmicX) {
     DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades);
   } else {
@@ -552,23 +587,67 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
     std::vector<double> values;
     for (int i = 1; i <= 9; i += 2) values.push_back(xStart + i * xStep);
     const std::vector<std::string> xLabels = DistinctLabels(values, 3);
+    // compat: C70 each label ends a pixel before the next begins and inside the chart
+    const auto fits = [&](const std::vector<int>& widths) {
+      for (std::size_t k = 0; k < widths.size(); ++k) {
+        const double next = L + (2 * static_cast<double>(k) + 3) * dx;
+        const int end = k + 1 < widths.size() ? X(next) - 1 : X(right) - 2;
+        if (X(L + (2 * static_cast<double>(k) + 1) * dx) + widths[k] > end) return false;
+      }
+      return true;
+    };
+    const TextStyle xLabel{
+        {"Times New Roman", FittingHeight(canvas, "Times New Roman", labelHeight, xLabels, fits)},
+        kBlack};
     for (int i = 1; i <= 10; ++i) {
       const double xi = i * dx + L;
       line(X(xi), Y(B - 10 * dy), X(xi), Y(B), kPaleEdge);
       line(X(xi), Y(B + 3), X(xi), Y(B - 3), kBlack);
-      if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), label, "%s", xLabels[i / 2].c_str());
+      if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), xLabel, "%s", xLabels[i / 2].c_str());
     }
   }
 
   // Narrow but tall windows have no room for the y labels beside the axis.
   const bool yLabels = layout.width > 550 || layout.height < 450;
   const int yLabelX = static_cast<int>(sx * L - sx * 32);
+  // compat: C70 y labels end before the ticks, in their own font where they fit
+  // A label starts 32 units left of the axis; where one would reach the ticks (3 units left
+  // of the axis), all are set right-aligned a pixel before them, in a smaller font where even
+  // that leaves the chart's box.
+  const int tickLeft = X(L - 3);
+  const int boxLeft = X(left) + 2;
+  // The font and the placing of the labels `yTexts`; drawYLabel draws the one at index i.
+  struct YLabels {
+    Font font;
+    bool rightAligned = false;
+  };
+  auto placeYLabels = [&](const std::vector<std::string>& yTexts) {
+    const auto fits = [&](const std::vector<int>& widths) {
+      for (int w : widths) {
+        if (tickLeft - 1 - w < boxLeft) return false;
+      }
+      return true;
+    };
+    YLabels placed{
+        {"Times New Roman", FittingHeight(canvas, "Times New Roman", labelHeight, yTexts, fits)}};
+    for (const std::string& text : yTexts) {
+      placed.rightAligned = placed.rightAligned ||
+                            yLabelX + TextWidth(canvas, placed.font, text.c_str()) > tickLeft - 1;
+    }
+    return placed;
+  };
+  auto drawYLabel = [&](const YLabels& placed, const std::string& text, int y) {
+    const int x =
+        placed.rightAligned ? tickLeft - 1 - TextWidth(canvas, placed.font, text.c_str()) : yLabelX;
+    DrawText(canvas, x, y, {placed.font, kBlack}, "%s", text.c_str());
+  };
   if (engineers) {
     // compat: C41, C42 a label at every division
     const double division = (10 * dy) / round.intervals;
     std::vector<double> values;
     for (int i = 0; i <= round.intervals; ++i) values.push_back(round.Value(i));
     const std::vector<std::string> yTexts = DistinctLabels(values, round.Decimals());
+    const YLabels placed = placeYLabels(yTexts);
     for (int i = 0; i <= round.intervals; ++i) {
       const double yi = B - i * division;
       if (i > 0) {
@@ -576,8 +655,8 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
         line(X(L - 3), Y(yi), X(L + 3), Y(yi), kBlack);
       }
       if (yLabels) {
-        DrawText(canvas, yLabelX, static_cast<int>(sy * (B - 5 - i * division)), label, "%s",
-                 yTexts[static_cast<std::size_t>(i)].c_str());
+        drawYLabel(placed, yTexts[static_cast<std::size_t>(i)],
+                   static_cast<int>(sy * (B - 5 - i * division)));
       }
     }
     return mapping;
@@ -589,13 +668,14 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   std::vector<double> values;
   for (int i = 1; i <= 9; i += 2) values.push_back(yStart + i * yStep);
   const std::vector<std::string> yTexts = DistinctLabels(values, wholeStart ? 2 : 3);
+  const YLabels placed = placeYLabels(yTexts);
   for (int i = 1; i <= 10; ++i) {
     const double yi = B - i * dy;
     line(X(L), Y(yi), X(L + 10 * dx), Y(yi), kPaleEdge);
     line(X(L - 3), Y(yi), X(L + 3), Y(yi), kBlack);
     if (i % 2 == 1 && yLabels) {
       const int y = static_cast<int>(sy * (B - 5 - i * dy));
-      DrawText(canvas, yLabelX, y, label, "%s", yTexts[static_cast<std::size_t>(i / 2)].c_str());
+      drawYLabel(placed, yTexts[static_cast<std::size_t>(i / 2)], y);
     }
   }
   return mapping;

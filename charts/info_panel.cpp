@@ -1,5 +1,6 @@
 #include "charts/info_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -64,8 +65,21 @@ struct Panel {
   int X(double x) const { return static_cast<int>(x * layout.scaleX); }
   int Y(double y) const { return static_cast<int>(y * layout.scaleY); }
   // compat: D9 font height by scaleX
-  int BodyHeight() const { return static_cast<int>(12 * layout.scaleX); }
-  int SmallNameHeight() const { return static_cast<int>(11.3 * layout.scaleX); }
+  // compat: C72 no taller than the row pitch
+  // The fonts follow the horizontal scale, but never grow taller than the closest two rows
+  // lie apart: in a window much wider than 756:468 the rows would print on top of each other.
+  int BodyHeight() const { return std::min(static_cast<int>(12 * layout.scaleX), RowPitch()); }
+  int SmallNameHeight() const {
+    return std::min(static_cast<int>(11.3 * layout.scaleX), RowPitch());
+  }
+  // The smallest distance in pixels between the tops of two neighbouring rows.
+  int RowPitch() const {
+    int pitch = Y(RowY(1)) - Y(RowY(0));
+    for (int k = 1; k < kRows; ++k) pitch = std::min(pitch, Y(RowY(k + 1)) - Y(RowY(k)));
+    return pitch;
+  }
+  // The rows a panel uses: 0 ... 10.
+  static constexpr int kRows = 11;
   // The face and height of every text of the panel unless said otherwise.
   TextStyle Body() const { return {{"font", BodyHeight()}, kBlack}; }
   TextStyle Symbol() const { return {{"Symbol", BodyHeight()}, kBlack}; }

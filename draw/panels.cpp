@@ -1,5 +1,6 @@
 #include "draw/panels.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "draw/primitives.h"
@@ -83,9 +84,14 @@ void DrawGradientBar(Canvas& canvas, int x1, int y1, int x2, int y2, int directi
 
 namespace {
 // compat: D9 font height by scaleX
-void DrawCaption(Canvas& canvas, const ScreenLayout& layout, int left, int top,
+// compat: C71 no taller than its bar
+// The caption's font follows the horizontal scale, but its cell never reaches below the bar:
+// in a window much wider than 756:468 it would run into what lies under the bar.
+void DrawCaption(Canvas& canvas, const ScreenLayout& layout, int left, int top, int bottom,
                  const char* caption) {
-  const TextStyle style{{"Arial", static_cast<int>(layout.scaleX * 14)}, kWhite};
+  const int room = ScaleY(layout, bottom) - ScaleY(layout, top + 2);
+  const int height = std::min(static_cast<int>(layout.scaleX * 14), room);
+  const TextStyle style{{"Arial", height}, kWhite};
   DrawText(canvas, static_cast<int>(layout.scaleX * (left + 10)),
            static_cast<int>(layout.scaleY * (top + 2)), style, "%s", caption);
 }
@@ -95,7 +101,7 @@ void DrawTitleBar(Canvas& canvas, const ScreenLayout& layout, int left, int top,
                   int bottom, const char* caption) {
   DrawGradientBar(canvas, ScaleX(layout, left), ScaleY(layout, top), ScaleX(layout, right),
                   ScaleY(layout, bottom), 0);
-  DrawCaption(canvas, layout, left, top, caption);
+  DrawCaption(canvas, layout, left, top, bottom, caption);
 }
 
 void DrawTitleBarFramed(Canvas& canvas, const ScreenLayout& layout, int left, int top, int right,
@@ -108,5 +114,5 @@ void DrawTitleBarFramed(Canvas& canvas, const ScreenLayout& layout, int left, in
   canvas.Line({L, T}, {R, T}, {kGreyEdge});
   canvas.Line({L, T}, {L, B}, {kDarkEdge});
   canvas.Line({R, T}, {R, B}, {kLightEdge});
-  DrawCaption(canvas, layout, left, top, caption);
+  DrawCaption(canvas, layout, left, top, bottom, caption);
 }

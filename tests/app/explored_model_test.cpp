@@ -155,10 +155,13 @@ TEST(ZoomShowable, RangesTheChartsCanLabelAndSweepDistinctly) {
        FrequencyAxis::Logarithmic, 1512, 936, true},
       {"a log range whose log10 f repeats on the grid", 1000, 1000 * (1 + 1e-13), 0,
        FrequencyAxis::Logarithmic, 1512, 936, false},
-      // Narrow and tall: the file's own labels run together; zooms keep labels as wide.
+      // Narrow and tall: the labels take a smaller font where they would run together (C70),
+      // so a zoom is held back only where they cannot be told apart or the grid repeats.
       {"tall window: labels as wide as the file's", 5000, 5000.02, 0, FrequencyAxis::Linear, 480,
        1200, true},
-      {"tall window: labels wider than the file's", 5000, 5000.002, 0, FrequencyAxis::Linear, 480,
+      {"tall window: longer labels in a smaller font", 5000, 5000.002, 0, FrequencyAxis::Linear,
+       480, 1200, true},
+      {"tall window: a grid that repeats", 5000, 5000 + 100 * ulp, 0, FrequencyAxis::Linear, 480,
        1200, false},
   };
   for (const Case& c : cases) {
