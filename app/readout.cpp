@@ -79,7 +79,14 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
   return std::nullopt;
 }
 
-void AppendPrefixed(std::string& text, double value, const char* unit) {
+// The Bode readout's values: five significant digits, trailing zeros kept ("300.00 Hz",
+// "phi = -45.000 \xB0"), so that each value shows as many digits as the others.
+// compat: C60 five significant digits
+constexpr const char* kBodeDigits = "%#.5g";
+// The oscilloscope's time and voltages.
+constexpr const char* kScopeDigits = "%.4g";
+
+void AppendPrefixed(std::string& text, double value, const char* unit, const char* digits) {
   struct Prefix {
     double factor;
     const char* name;
@@ -94,15 +101,33 @@ void AppendPrefixed(std::string& text, double value, const char* unit) {
       if (size >= prefix.factor) break;
     }
   }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4g %s%s", value / chosen->factor, chosen->name, unit);
-  text += buffer;
+  char number[64];
+  std::snprintf(number, sizeof number, digits, value / chosen->factor);
+  text += number;
+  text += ' ';
+  text += chosen->name;
+  text += unit;
 }
 
-std::string Prefixed(const char* name, double value, const char* unit) {
+std::string Prefixed(const char* name, double value, const char* unit,
+                     const char* digits = kScopeDigits) {
   std::string text = name;
   text += " = ";
-  AppendPrefixed(text, value, unit);
+  AppendPrefixed(text, value, unit, digits);
+  return text;
+}
+
+// "|H| = 0.70711", "|H| = -3.0103 dB", "phi = -45.000 \xB0".
+std::string Plain(const char* name, double value, const char* unit) {
+  char number[64];
+  std::snprintf(number, sizeof number, kBodeDigits, value);
+  std::string text = name;
+  text += " = ";
+  text += number;
+  if (*unit != '\0') {
+    text += ' ';
+    text += unit;
+  }
   return text;
 }
 }  // namespace
@@ -160,16 +185,11 @@ std::vector<std::string> ReadoutLines(const Readout& readout) {
     return {Prefixed("t", readout.x, "s"), Prefixed("u_in", readout.inputVoltage, "V"),
             Prefixed("u_out", readout.outputVoltage, "V")};
   }
-  char magnitude[64];
-  std::snprintf(magnitude, sizeof magnitude, "|H| = %.4g", readout.magnitude);
-  char phase[64];
-  std::snprintf(phase, sizeof phase, "phi = %.2f \xB0", readout.phaseDeg);
-  if (readout.decibel) {
-    char db[64];
-    std::snprintf(db, sizeof db, "|H| = %.2f dB", readout.magnitudeDb);
-    return {Prefixed("f", readout.x, "Hz"), magnitude, db, phase};
-  }
-  return {Prefixed("f", readout.x, "Hz"), magnitude, phase};
+  std::vector<std::string> lines{Prefixed("f", readout.x, "Hz", kBodeDigits),
+                                 Plain("|H|", readout.magnitude, "")};
+  if (readout.decibel) lines.push_back(Plain("|H|", readout.magnitudeDb, "dB"));
+  lines.push_back(Plain("phi", readout.phaseDeg, "\xB0"));
+  return lines;
 }
 
 std::string ReadoutStatusText(const Readout& readout) {

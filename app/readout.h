@@ -38,8 +38,9 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
 std::optional<double> FrequencyAt(const ScreenLayout& layout, const AnalysisModel& shown,
                                   const ViewSettings& settings, int px, int py);
 
-// The readout's lines ("f = 1.2 kHz", "|H| = 0.707", with dB "|H| = -3.01 dB", "phi =
-// -45.00 °") in the Windows-1252 bytes the canvas draws.
+// The readout's lines in the Windows-1252 bytes the canvas draws. On a Bode chart each value
+// has five significant digits: "f = 1.2346 kHz", "|H| = 0.70711", with dB "|H| = -3.0103 dB",
+// "phi = -45.000 °"; on the oscilloscope four: "t = 250 us", "u_in = 500 mV", "u_out = -2 mV".
 std::vector<std::string> ReadoutLines(const Readout& readout);
 // The same on one line, for the status bar.
 std::string ReadoutStatusText(const Readout& readout);

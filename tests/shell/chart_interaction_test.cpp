@@ -91,6 +91,56 @@ TEST_F(ChartInteractionTest, ReadoutFollowsTheMouseAndLeavingRestoresBereit) {
                            [](const std::string& text) { return text.rfind("f = ", 0) == 0; }));
 }
 
+// The significant digits of a number as the readout prints it: "0.078901" and "300.00" have
+// five, "-45.000" too; an exponent ("1.0000e-06") is not counted.
+int SignificantDigits(std::string number) {
+  number = number.substr(0, number.find('e'));
+  std::string digits;
+  for (const char c : number) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? 0 : static_cast<int>(digits.size() - first);
+}
+
+// The numbers after each " = " of a status text.
+std::vector<std::string> NumbersOf(const std::string& text) {
+  std::vector<std::string> numbers;
+  for (std::size_t at = text.find(" = "); at != std::string::npos; at = text.find(" = ", at)) {
+    at += 3;
+    numbers.push_back(text.substr(at, text.find(' ', at) - at));
+  }
+  return numbers;
+}
+
+// What the message pane shows over the magnitude, the phase and the dB chart: f, |H| (and
+// its dB) and phi with five significant digits each.
+TEST_F(ChartInteractionTest, StatusBarShowsTheReadoutWithFiveSignificantDigits) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  const ScreenLayout& layout = Session().layout;
+  struct Probe {
+    const char* label;
+    double x, y;  // reference units of the mode-0 screen
+    std::size_t values;
+  };
+  for (const Probe& probe :
+       {Probe{"magnitude chart", 120, 120, 3}, Probe{"phase chart", 300, 350, 3},
+        Probe{"magnitude in dB", 200, 120, 4}}) {
+    SCOPED_TRACE(probe.label);
+    if (probe.values == 4) {
+      ASSERT_TRUE(SendCommand(kCommandMagnitudeInDb));
+    }
+    Interaction().PointerMoved(ScaleX(layout, probe.x), ScaleY(layout, probe.y));
+    const std::string shown = Frame().StatusBar()->GetStatusText(0).utf8_string();
+    const std::vector<std::string> numbers = NumbersOf(shown);
+    ASSERT_EQ(numbers.size(), probe.values) << shown;
+    for (const std::string& number : numbers) EXPECT_EQ(SignificantDigits(number), 5) << shown;
+    EXPECT_EQ(shown.rfind("f = ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("Hz    |H| = "), std::string::npos) << shown;
+  }
+}
+
 // Regression: opening another file with the pointer over a chart left the old file's readout,
 // its line and label, on the new chart and its values in the status bar.
 TEST_F(ChartInteractionTest, OpeningAnotherFileTakesTheOldReadoutAway) {

@@ -247,6 +247,12 @@ async function statusText(page) {
   return page.$eval("#status", (e) => e.textContent.trim());
 }
 
+// The significant digits of each number after " = " in a readout's text: "300.00", "0.078901"
+// and "-45.000" have five.
+function significantDigits(text) {
+  return Array.from(text.matchAll(/ = (-?[0-9.]+)/g), (m) => m[1].replace(/[-.]/g, "").replace(/^0+/, "").length);
+}
+
 async function pageState(page) {
   return page.evaluate(() => ({
     error: document.getElementById("error").textContent,
@@ -585,6 +591,7 @@ async function main() {
     check(JSON.stringify(cursor) === "[0,0,200]", "the cursor line runs through the pointer: " + JSON.stringify(cursor));
     const readout = await statusText(explored);
     check(/^f = [0-9.]+ k?Hz {4}\|H\| = \S+ {4}phi = -?[0-9.]+ °$/.test(readout), "the status line holds the readout: " + JSON.stringify(readout));
+    check(JSON.stringify(significantDigits(readout)) === "[5,5,5]", "the readout's f, |H| and phi have five significant digits: " + JSON.stringify(readout));
     const labelled = await explored.evaluate(() => window.vizerad.textLog.map((t) => t.text));
     check(labelled.includes(readout.split("    ")[0]), "the label beside the cursor shows the frequency of the status line");
     check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === null, "moving the mouse moves no source frequency");
