@@ -257,6 +257,8 @@ void NetworkView::OnDraw(wxDC* dc) {
         fileWatch_.Follow(session_.lastLoadedPath);
         // compat: W42 the old file's readout goes with it; it waits for the next move.
         interaction_.ModelChanged();
+        // compat: W60 the reference cursor belongs to the file before
+        interaction_.ClearReference();
         TakeRestingStatus();
       }
     }
@@ -264,7 +266,7 @@ void NetworkView::OnDraw(wxDC* dc) {
     if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(interaction_.Shown().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.
     if (!reloadError && dynamic_cast<wxPaintDC*>(dc) != nullptr) {
-      interaction_.DrawOverlay(*canvas, session_.layout);
+      interaction_.DrawOverlay(*canvas);
     }
   } catch (const FatalErrorException& error) {
     ReportFatalError(context, *canvas, session_.layout, error);

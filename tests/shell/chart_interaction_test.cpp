@@ -141,6 +141,64 @@ TEST_F(ChartInteractionTest, StatusBarShowsTheReadoutWithFiveSignificantDigits) 
   }
 }
 
+// R over a Bode chart sets the reference cursor: the message pane then gives the differences
+// from it, the window draws its dotted green line on both Bode charts, Esc takes it away, and
+// Refresh, which reads the file anew, too. Ctrl+R stays Refresh.
+TEST_F(ChartInteractionTest, ReferenceKeyShowsDifferencesInTheMessagePaneUntilEsc) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  const ScreenLayout& layout = Session().layout;
+  const int y = ScaleY(layout, 120);
+  Interaction().PointerMoved(ScaleX(layout, 100), y);
+  ASSERT_TRUE(Interaction().Key('R', false));
+  const std::string atReference = Frame().StatusBar()->GetStatusText(0).utf8_string();
+  EXPECT_NE(atReference.find("    delta f = 0.0000 Hz    delta |H| = 0.0000 dB    delta phi = "
+                             "0.0000 \u00B0"),
+            std::string::npos)
+      << atReference;
+  Interaction().PointerMoved(ScaleX(layout, 250), y);
+  const std::string shown = Frame().StatusBar()->GetStatusText(0).utf8_string();
+  const std::vector<std::string> numbers = NumbersOf(shown);
+  ASSERT_EQ(numbers.size(), 6u) << shown;
+  // Further up the low-pass' slope: a higher frequency, less |H|, more lag.
+  EXPECT_GT(std::stod(numbers[3]), 0) << shown;
+  EXPECT_LT(std::stod(numbers[4]), 0) << shown;
+  EXPECT_LT(std::stod(numbers[5]), 0) << shown;
+  for (const std::string& number : numbers) EXPECT_EQ(SignificantDigits(number), 5) << shown;
+
+  // The dotted green lines of a paint at the column of `x` reference units.
+  const auto referenceLines = [&](std::size_t paint, double x = 100) {
+    int count = 0;
+    for (const DrawCall& call : fake.paints->paints[paint]) {
+      count += call.kind == DrawCall::Kind::Line && call.penStyle == kPenDotted &&
+                       call.color == RgbWord(0, 150, 0) && call.x1 == ScaleX(layout, x)
+                   ? 1
+                   : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(referenceLines(RepaintNow()), 2);
+  Interaction().PointerLeft();
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+  EXPECT_EQ(referenceLines(RepaintNow()), 2) << "the reference stays with the pointer away";
+
+  ASSERT_TRUE(Interaction().Key(WXK_ESCAPE, false));
+  EXPECT_EQ(referenceLines(RepaintNow()), 0);
+  Interaction().PointerMoved(ScaleX(layout, 250), y);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).Find("delta"), wxNOT_FOUND);
+
+  ASSERT_TRUE(Interaction().Key('R', false));
+  EXPECT_EQ(referenceLines(RepaintNow(), 250), 2);
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(kCommandRefresh));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  Interaction().PointerMoved(ScaleX(layout, 250), y);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).Find("delta"), wxNOT_FOUND)
+      << "Refresh takes the reference away";
+  EXPECT_EQ(referenceLines(RepaintNow(), 250), 0);
+}
+
 // Regression: opening another file with the pointer over a chart left the old file's readout,
 // its line and label, on the new chart and its values in the status bar.
 TEST_F(ChartInteractionTest, OpeningAnotherFileTakesTheOldReadoutAway) {

@@ -17,7 +17,10 @@
 //    draws the readout cursor over the screen and its text in the status line, leaving takes
 //    both away; a click moves the source frequency and Escape gives the file's screen back;
 //    ArrowRight gives the screen of `render --source-frequency` at the next sweep point, a
-//    range dragged with the right button that of `render --range`.
+//    range dragged with the right button that of `render --range`;
+//  - R over a chart (and the page's button, at the clicked source frequency) sets the reference
+//    cursor: its dotted green line on both Bode charts in a screenshot and the differences from
+//    it in the status line, until Escape.
 //
 //   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
 "use strict";
@@ -670,6 +673,70 @@ async function main() {
     check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === null, "loading an example returns to the file's frequency");
     check((await screenPixels(explored)).digest === plain.digest, "the loaded example shows the file's screen");
     await explored.close();
+
+    console.log("reference cursor");
+    const referenced = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const at = await canvasOrigin(referenced);
+    // A frequency of the status line in hertz.
+    const hertz = (text, name) => {
+      const m = text.match(new RegExp("(?:^| {4})" + name + " = (-?[0-9.]+) (k?)Hz"));
+      return m ? Number(m[1]) * (m[2] === "k" ? 1000 : 1) : null;
+    };
+    // The share of dotted green pixels down the column x of the magnitude and the phase chart's
+    // plots in a screenshot (about a half on the dotted line).
+    const greenShares = async (x) => {
+      const shot = await screenshot(referenced);
+      const plot = (top, bottom) => ({ x: at.x + x, y: at.y + top, w: 1, h: bottom - top });
+      return [await shotShare(referenced, shot, plot(100, 378), [0, 150, 0]),
+              await shotShare(referenced, shot, plot(558, 836), [0, 150, 0])];
+    };
+    // A click on the information panel gives the canvas the keys and moves nothing.
+    await referenced.mouse.click(at.x + 1100, at.y + 700);
+    await referenced.mouse.move(at.x + 400, at.y + 240);
+    const underMouse = await statusText(referenced);
+    await referenced.keyboard.press("r");
+    const reference = await referenced.evaluate(() => window.vizerad.referenceFrequency());
+    check(reference !== null && Math.abs(reference - hertz(underMouse, "f")) <= 1e-4 * reference,
+          "R puts the reference at the readout's frequency: " + reference + " for " + JSON.stringify(underMouse));
+    check((await statusText(referenced)).endsWith("    delta f = 0.0000 Hz    delta |H| = 0.0000 dB    delta phi = 0.0000 °"),
+          "at the reference the differences are zero: " + JSON.stringify(await statusText(referenced)));
+    await referenced.mouse.move(at.x + 600, at.y + 240);
+    const further = await statusText(referenced);
+    const deltas = further.match(/ {4}delta \|H\| = (-?[0-9.]+) dB {4}delta phi = (-?[0-9.]+) °$/);
+    const deltaF = hertz(further, "delta f");
+    check(deltas !== null && deltaF !== null && Math.abs(deltaF - (hertz(further, "f") - hertz(underMouse, "f"))) <= 1e-3 * deltaF &&
+          Number(deltas[1]) < 0 && Number(deltas[2]) < 0,
+          "further up the slope the status line gives the differences from the reference: " + JSON.stringify(further));
+    check(JSON.stringify(significantDigits(further)) === "[5,5,5,5,5,5]", "the differences have five significant digits: " + JSON.stringify(further));
+    let referenceShares = await greenShares(400);
+    check(referenceShares[0] > 0.4 && referenceShares[1] > 0.4, "the reference's dotted green line stands on both Bode charts in a screenshot: " + JSON.stringify(referenceShares));
+    const beside = await greenShares(403);
+    check(beside[0] === 0 && beside[1] === 0, "beside its column nothing is green: " + JSON.stringify(beside));
+    await referenced.mouse.move(at.x - 40, at.y + 240);
+    referenceShares = await greenShares(400);
+    check(referenceShares[0] > 0.4 && await statusText(referenced) === "", "with the pointer away the line stays and the status line empties: " + JSON.stringify(referenceShares));
+    await referenced.keyboard.press("Escape");
+    referenceShares = await greenShares(400);
+    check(await referenced.evaluate(() => window.vizerad.referenceFrequency()) === null && referenceShares[0] === 0 && referenceShares[1] === 0,
+          "Escape takes the reference and its line away: " + JSON.stringify(referenceShares));
+    await referenced.mouse.move(at.x + 600, at.y + 240);
+    check(!(await statusText(referenced)).includes("delta"), "after Escape the readout has no differences: " + JSON.stringify(await statusText(referenced)));
+    // The button puts the reference at the source frequency, where a click on a chart moved it.
+    await referenced.mouse.click(at.x + 500, at.y + 240);
+    const clickedSource = await referenced.evaluate(() => window.vizerad.sourceFrequency());
+    await referenced.click("#reference");
+    check(clickedSource !== null && await referenced.evaluate(() => window.vizerad.referenceFrequency()) === clickedSource,
+          "the button puts the reference at the clicked source frequency " + clickedSource);
+    referenceShares = await greenShares(500);
+    check(referenceShares[0] > 0.4 && referenceShares[1] > 0.4, "the button's reference shows its line at the clicked column: " + JSON.stringify(referenceShares));
+    // An edit keeps it, as it keeps the moved source; loading an example takes it away.
+    await edit(referenced, "1 2 1k", "1 2 1.2k");
+    check(await referenced.evaluate(() => window.vizerad.referenceFrequency()) === clickedSource, "an edit keeps the reference");
+    const rendersBefore = await referenced.evaluate(() => window.vizerad.renders);
+    await referenced.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await referenced.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, rendersBefore);
+    check(await referenced.evaluate(() => window.vizerad.referenceFrequency()) === null, "loading an example takes the reference away");
+    await referenced.close();
 
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.
