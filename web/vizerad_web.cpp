@@ -217,6 +217,15 @@ EMSCRIPTEN_KEEPALIVE double vz_source_frequency(WebApp* app) {
   return settings.sourceFrequency.value_or(std::nan(""));
 }
 
+// compat: B31 the oscilloscope's input on its own scale: 1 on, 0 off; the page renders next
+EMSCRIPTEN_KEEPALIVE void vz_set_input_own_scale(WebApp* app, int own) {
+  app->session.SetInputOwnScale(own != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_input_own_scale(WebApp* app) {
+  return app->session.settings().inputOwnScale ? 1 : 0;
+}
+
 // The reference cursor's frequency in hertz; NaN while none is set.
 EMSCRIPTEN_KEEPALIVE double vz_reference_frequency(WebApp* app) {
   return app->session.referenceFrequency().value_or(std::nan(""));

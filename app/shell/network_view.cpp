@@ -75,7 +75,12 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   ShellContext& context = Context();
   context.continueAfterErrors = ReadContinueAfterErrorsSetting(ProgramProfile());
   context.continueAfterError = [this](const ReloadError& error) { ContinueAfterError(error); };
+  // compat: W61 the switch as the profile keeps it; every run keeps it then
+  settings_.inputOwnScale = ReadInputOwnScaleSetting(ProgramProfile());
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
+    if (menus->FindItem(kIdInputOwnScale) != nullptr) {
+      menus->Check(kIdInputOwnScale, settings_.inputOwnScale);
+    }
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
     if (menus->FindItem(kIdContinueAfterErrors) != nullptr) {
       menus->Check(kIdContinueAfterErrors, context.continueAfterErrors);

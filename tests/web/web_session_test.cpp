@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -368,6 +369,38 @@ TEST(WebSession, ReferenceStaysThroughAnEditAndGoesWithAnotherFile) {
   session.DrawOverlay();
   EXPECT_EQ(GreenRows(session, 200, 0, 468), 0);
   EXPECT_FALSE(Pixels(session) == screen) << "the other file's screen";
+}
+
+// The page's "Input on its own scale" is the view's choice: set before the first file, it
+// holds for that file, for an edit of it and for a file opened anew, until it is cleared.
+TEST(WebSession, InputOwnScaleIsKeptThroughEveryRun) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const auto captions = [&] {
+    const bool own = std::find(painter.texts.begin(), painter.texts.end(), "u_in in [ V]") !=
+                     painter.texts.end();
+    const bool shared =
+        std::find(painter.texts.begin(), painter.texts.end(), "U in [ V]") != painter.texts.end();
+    painter.texts.clear();
+    return std::make_pair(own, shared);
+  };
+  session.SetInputOwnScale(true);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_TRUE(session.settings().inputOwnScale);
+  EXPECT_EQ(captions(), std::make_pair(true, false));
+  WebViewChoice edit;
+  edit.reread = true;
+  const std::string edited = file.Write("1 2 1k", "1 2 1.2k");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, edit));
+  EXPECT_EQ(captions(), std::make_pair(true, false));
+  const std::string other = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&other, 756, 468, -1));
+  EXPECT_EQ(captions(), std::make_pair(true, false));
+  session.SetInputOwnScale(false);
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_EQ(captions(), std::make_pair(false, true));
 }
 
 // An edit in the editor reads the shown file again: the moved source and the zoom stay, and

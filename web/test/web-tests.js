@@ -20,7 +20,9 @@
 //    range dragged with the right button that of `render --range`;
 //  - R over a chart (and the page's button, at the clicked source frequency) sets the reference
 //    cursor: its dotted green line on both Bode charts in a screenshot and the differences from
-//    it in the status line, until Escape.
+//    it in the status line, until Escape;
+//  - the input box (and input=own) gives the screen of `render --input-own-scale`, in a
+//    screenshot too, and stays when another example is opened.
 //
 //   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
 "use strict";
@@ -737,6 +739,49 @@ async function main() {
     await referenced.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, rendersBefore);
     check(await referenced.evaluate(() => window.vizerad.referenceFrequency()) === null, "loading an example takes the reference away");
     await referenced.close();
+
+    console.log("input on its own scale");
+    // The amplifier: 0.1 V in, 37 V out, which on one shared axis is a flat black line.
+    const amplifierFile = path.join(opts.examples, "amplifier.txt");
+    const scope = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const scopeAt = await canvasOrigin(scope);
+    const ownBox = () => scope.evaluate(() => document.getElementById("inputOwnScale").checked);
+    check(await ownBox() === false, "the input box starts off");
+    const sharedScreen = await screenPixels(scope);
+    await scope.click("#inputOwnScale");
+    check(await ownBox() === true, "a click ticks the input box");
+    check((await screenPixels(scope)).digest !== sharedScreen.digest, "the input on its own scale changes the screen");
+    await checkAgainstCli(scope, opts, work, amplifierFile, ["--input-own-scale"], 0, "amplifier with the input box");
+    check((await scope.evaluate(() => window.vizerad.textLog.map((t) => t.text))).includes("u_in in [ V]"),
+          "the oscilloscope captions the input's own axis");
+    // What the user sees: the oscilloscope in a screenshot is vizerad-cli's, outside the texts.
+    const ownDesktop = desktopScreen(opts, work, amplifierFile, 0, ["--input-own-scale"], "amplifier-own");
+    const scopeRegion = { sx: Math.round(scopeAt.x) + 766, sy: Math.round(scopeAt.y) + 20, px: 766, py: 20, w: 726, h: 438 };
+    let seenScope = await compareShotWithPng(scope, await screenshot(scope), ownDesktop.png, scopeRegion, ownDesktop.boxes);
+    check(seenScope.compared > 0.5 * scopeRegion.w * scopeRegion.h && seenScope.differing === 0,
+          "the screenshot's oscilloscope is that of render --input-own-scale: " + JSON.stringify(seenScope));
+    // A choice of the view: another example keeps it, and shows its scope so too.
+    const scopeRenders = await scope.evaluate(() => window.vizerad.renders);
+    await scope.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await scope.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, scopeRenders);
+    check(await ownBox() === true, "another example keeps the input box");
+    const lowpassOwn = desktopScreen(opts, work, lowpass, 0, ["--input-own-scale"], "lowpass-own");
+    seenScope = await compareShotWithPng(scope, await screenshot(scope), lowpassOwn.png, scopeRegion, lowpassOwn.boxes);
+    check(seenScope.compared > 0.5 * scopeRegion.w * scopeRegion.h && seenScope.differing === 0,
+          "the next example's oscilloscope has the input on its own scale too: " + JSON.stringify(seenScope));
+    await scope.click("#inputOwnScale");
+    check(await ownBox() === false, "a second click clears the input box");
+    await checkAgainstCli(scope, opts, work, lowpass, [], 0, "rc-lowpass with the input box cleared");
+    await scope.close();
+    // input=own in the address ticks the box for its example.
+    const ownAddressed = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT + "&input=own", viewport);
+    check(await ownAddressed.evaluate(() => document.getElementById("inputOwnScale").checked), "input=own ticks the input box");
+    if (ownDesktop.ok) {
+      const result = await compareWithPng(ownAddressed, ownDesktop.png, ownDesktop.boxes);
+      check(result.differing === 0, "amplifier with input=own: " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
+      check(JSON.stringify(result.texts) === JSON.stringify(ownDesktop.boxes.map((t) => t.text)), "amplifier with input=own: same texts");
+    }
+    await ownAddressed.close();
 
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.
