@@ -19,7 +19,10 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   DrawText(canvas, 0, 0, kRunCountStyle, "%d", session.runCount);
   const std::string path = session.pendingPath.value_or(std::string());
   model.Analyse(path);
+  // compat: C62 the input's own scale is the view's switch, which the file does not reset
+  const bool inputOwnScale = settings.inputOwnScale;
   settings = ViewSettingsFromFile(model.network());
+  settings.inputOwnScale = inputOwnScale;
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

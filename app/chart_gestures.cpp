@@ -38,7 +38,49 @@ GestureEffect ChartGestures::SetStatus(const std::string& windows1252) {
   return effect;
 }
 
-void ChartGestures::DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const {
+GestureEffect ChartGestures::Read(const GestureView& view, int x, int y) {
+  readX_ = x;
+  readY_ = y;
+  const AnalysisModel& shown = Shown(view);
+  readout_ = ReadoutAt(view.session.layout, shown, view.settings, x, y);
+  // compat: C61 a Bode readout gives its differences from the reference cursor
+  if (readout_ && reference_ && readout_->kind != ChartKind::Oscilloscope) {
+    if (const std::optional<Readout> reference =
+            ReadoutAtFrequency(shown, view.settings, *reference_)) {
+      readout_->delta = DeltaFrom(*readout_, *reference);
+    }
+  }
+  return SetStatus(readout_ ? ReadoutStatusText(*readout_) : idleText_);
+}
+
+GestureEffect ChartGestures::SetReference(const GestureView& view) {
+  const AnalysisModel& shown = Shown(view);
+  const double f = readout_ && readout_->kind != ChartKind::Oscilloscope
+                       ? readout_->x
+                       : shown.network().sourceFrequency;
+  // A source frequency outside the sweep's range has no values to refer to.
+  if (!ReadoutAtFrequency(shown, view.settings, f)) return {};
+  reference_ = f;
+  GestureEffect effect;
+  effect.overlay = true;
+  if (readout_) effect |= Read(view, readX_, readY_);
+  return effect;
+}
+
+void ChartGestures::ClearReference() {
+  reference_.reset();
+  if (readout_) readout_->delta.reset();
+}
+
+void ChartGestures::DrawOverlay(Canvas& canvas, const GestureView& view) {
+  const ScreenLayout& layout = view.session.layout;
+  if (reference_ && view.session.loaded) {
+    try {
+      DrawReferenceLines(canvas, FrequencyColumns(layout, Shown(view), view.settings, *reference_));
+    } catch (const FatalErrorException&) {
+      // The explored model cannot be made, so the screen below was not drawn from it either.
+    }
+  }
   if (zoomStart_) {
     DrawZoomSelection(canvas, *zoomStart_, zoomEnd_, zoomTop_, zoomBottom_);
   } else if (readout_) {
@@ -62,8 +104,7 @@ GestureEffect ChartGestures::PointerMoved(const GestureView& view, int x, int y)
     zoomEnd_ = x;
     return effect;
   }
-  readout_ = ReadoutAt(view.session.layout, Shown(view), view.settings, x, y);
-  effect |= SetStatus(readout_ ? ReadoutStatusText(*readout_) : idleText_);
+  effect |= Read(view, x, y);
   return effect;
 }
 
@@ -168,8 +209,18 @@ std::optional<GestureEffect> ChartGestures::Key(const GestureView& view, ChartKe
     case ChartKey::Escape: {
       ViewSettings next = view.settings;
       next.sourceFrequency.reset();
-      return Apply(view, next);
+      GestureEffect effect = Apply(view, next);
+      // compat: C61 Esc takes the reference cursor away with the moved source
+      if (reference_) {
+        effect.overlay = true;
+        const bool delta = readout_ && readout_->delta;
+        ClearReference();
+        // A failed return to the file's frequency keeps its reason in the status text.
+        if (delta && !effect.status) effect |= SetStatus(ReadoutStatusText(*readout_));
+      }
+      return effect;
     }
+    case ChartKey::Reference: return SetReference(view);
   }
   if (!f) return GestureEffect{};
   ViewSettings next = view.settings;

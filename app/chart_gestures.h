@@ -12,7 +12,7 @@
 #include "draw/layout.h"
 
 // The keys the charts take.
-enum class ChartKey { Left, Right, Home, End, Escape };
+enum class ChartKey { Left, Right, Home, End, Escape, Reference };
 
 // What a gesture changed, for its owner to show.
 struct GestureEffect {
@@ -62,7 +62,10 @@ class ChartGestures {
   // charts can show at the session's layout (FlooredZoom); there it does nothing more.
   GestureEffect Wheel(const GestureView& view, int x, int y, int rotation);
   // Left and Right step one sweep point (shift: ten), Home and End go to the ends, Escape
-  // back to the file's frequency. Nothing before the first completed run.
+  // back to the file's frequency and takes the reference cursor away. Reference puts the
+  // reference cursor at the readout's frequency while the pointer is over a Bode chart, else
+  // at the source frequency shown; from then on a Bode readout also gives its differences
+  // from the reference. Nothing before the first completed run.
   std::optional<GestureEffect> Key(const GestureView& view, ChartKey key, bool shift);
   // The file's range again; the source frequency stays.
   GestureEffect ResetZoom(const GestureView& view);
@@ -71,11 +74,19 @@ class ChartGestures {
   // The file's model was replaced: the explored model is made anew when next shown and the
   // readout waits for the next move.
   void ModelChanged();
+  // Another file (or the same one read anew) is shown: the reference cursor goes. A model
+  // replaced by an edit of the shown file keeps it, as it keeps the moved source.
+  void ClearReference();
 
   bool Dragging() const { return draggingSource_ || zoomStart_.has_value(); }
-  // The cursor and label, or the band of a zoom being dragged; nothing without either.
-  void DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const;
+  // Something to draw over the finished screen: the cursor, the zoom band or the reference.
+  bool HasOverlay() const { return readout_.has_value() || Dragging() || reference_.has_value(); }
+  // The reference cursor's line on each Bode chart that shows its frequency, then the cursor
+  // and label or the band of a zoom being dragged; nothing without any of them.
+  void DrawOverlay(Canvas& canvas, const GestureView& view);
   const std::optional<Readout>& CurrentReadout() const { return readout_; }
+  // The reference cursor's frequency in hertz; absent while none is set.
+  const std::optional<double>& ReferenceFrequency() const { return reference_; }
   // The status text as last set (Windows-1252); empty before any gesture.
   const std::string& StatusText() const { return status_; }
 
@@ -84,10 +95,17 @@ class ChartGestures {
   // keeps the old ones and puts the reason into the status text.
   GestureEffect Apply(const GestureView& view, const ViewSettings& next);
   GestureEffect SetStatus(const std::string& windows1252);
+  // The readout under (x, y) with its differences from the reference, and its status text.
+  GestureEffect Read(const GestureView& view, int x, int y);
+  GestureEffect SetReference(const GestureView& view);
 
   std::string idleText_;
   ExploredModelCache explored_;
   std::optional<Readout> readout_;
+  std::optional<double> reference_;
+  // Where the pointer was read last, for the readout's differences from a reference set since.
+  int readX_ = 0;
+  int readY_ = 0;
   bool draggingSource_ = false;
   std::optional<int> zoomStart_;
   int zoomEnd_ = 0;

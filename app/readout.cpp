@@ -32,36 +32,78 @@ struct ChartHit {
   ChartPointerMapping pointer;
 };
 
+// Between the chart's data and the screen's pixels, as the chart is drawn.
+ChartPointerMapping ChartPointer(const ScreenLayout& layout, const AnalysisModel& shown,
+                                 const ViewSettings& settings, const BodeCurves& curves,
+                                 const ScreenChart& chart) {
+  ChartMapping mapping;
+  AxisKind axis = LinearAxis();
+  if (chart.kind == ChartKind::Oscilloscope) {
+    // The frame the scope is drawn in spans the voltages of its traces.
+    const OscilloscopeTraces traces =
+        SampleOscilloscope(shown.network(), shown.results(), chart.rect, chart.periods);
+    mapping =
+        ChartFrameMapping(layout, chart.rect, {0, traces.duration}, traces.voltage, kFrameTexts);
+  } else {
+    const bool magnitude = chart.kind == ChartKind::Magnitude;
+    const std::vector<CurvePoint> curve =
+        DrawnCurve(magnitude ? curves.magnitudeCurve : curves.phaseCurve, settings, magnitude);
+    mapping = ChartFrameMapping(layout, chart.rect, FiniteRange(curve, &CurvePoint::x),
+                                FiniteRange(curve, &CurvePoint::y), kFrameTexts,
+                                BodeChartScales(settings, magnitude));
+    if (settings.frequencyAxis == FrequencyAxis::Logarithmic) axis = LogarithmicAxis();
+  }
+  return ChartPointerMapping(layout, chart.rect, mapping, axis);
+}
+
+bool ShowsCharts(const ScreenLayout& layout, const AnalysisModel& shown) {
+  return layout.width >= kMinimumWidth && layout.height >= kMinimumHeight &&
+         !shown.results().frequencies.empty();
+}
+
 std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel& shown,
                                  const ViewSettings& settings, int px, int py) {
-  if (layout.width < kMinimumWidth || layout.height < kMinimumHeight) return std::nullopt;
-  if (shown.results().frequencies.empty()) return std::nullopt;
+  if (!ShowsCharts(layout, shown)) return std::nullopt;
   const BodeCurves curves = ChartCurves(shown.results(), settings);
   for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
-    ChartMapping mapping;
-    AxisKind axis = LinearAxis();
-    if (chart.kind == ChartKind::Oscilloscope) {
-      // The frame the scope is drawn in spans the voltages of its traces.
-      const OscilloscopeTraces traces =
-          SampleOscilloscope(shown.network(), shown.results(), chart.rect, chart.periods);
-      mapping =
-          ChartFrameMapping(layout, chart.rect, {0, traces.duration}, traces.voltage, kFrameTexts);
-    } else {
-      const bool magnitude = chart.kind == ChartKind::Magnitude;
-      const std::vector<CurvePoint> curve =
-          DrawnCurve(magnitude ? curves.magnitudeCurve : curves.phaseCurve, settings, magnitude);
-      mapping = ChartFrameMapping(layout, chart.rect, FiniteRange(curve, &CurvePoint::x),
-                                  FiniteRange(curve, &CurvePoint::y), kFrameTexts,
-                                  BodeChartScales(settings, magnitude));
-      if (settings.frequencyAxis == FrequencyAxis::Logarithmic) axis = LogarithmicAxis();
-    }
-    ChartPointerMapping pointer(layout, chart.rect, mapping, axis);
+    const ChartPointerMapping pointer = ChartPointer(layout, shown, settings, curves, chart);
     if (pointer.InPlot(px, py)) return ChartHit{chart, pointer};
   }
   return std::nullopt;
 }
 
-void AppendPrefixed(std::string& text, double value, const char* unit) {
+// The Bode values at frequency x as the charts draw them: along the axis, the magnitude in dB
+// where it is so; nothing outside the sweep's range.
+std::optional<Readout> BodeValuesAt(const AnalysisModel& shown, const ViewSettings& settings,
+                                    double x, Readout readout) {
+  const NetworkDescription& network = shown.network();
+  const BodeCurves curves = ChartCurves(shown.results(), settings);
+  const std::vector<CurvePoint> magnitude = DrawnCurve(curves.magnitudeCurve, settings, true);
+  const std::vector<CurvePoint> phase = DrawnCurve(curves.phaseCurve, settings, false);
+  const double along = FrequencyAxisValue(x, settings.frequencyAxis);
+  const DataRange span = FiniteRange(magnitude, &CurvePoint::x);
+  if (!(along >= span.lo && along <= span.hi)) return std::nullopt;
+  readout.x = x;
+  if (settings.magnitudeScale == MagnitudeScale::Decibel) {
+    readout.decibel = true;
+    readout.magnitudeDb =
+        BodeCurveValue(network, magnitude, along, BodeChartScales(settings, true));
+    readout.magnitude = Pow(10.0, readout.magnitudeDb / 20.0);
+  } else {
+    readout.magnitude = BodeCurveValue(network, magnitude, along, BodeChartScales(settings, true));
+  }
+  readout.phaseDeg = BodeCurveValue(network, phase, along, BodeChartScales(settings, false));
+  return readout;
+}
+
+// The Bode readout's values: five significant digits, trailing zeros kept ("300.00 Hz",
+// "phi = -45.000 \xB0"), so that each value shows as many digits as the others.
+// compat: C60 five significant digits
+constexpr const char* kBodeDigits = "%#.5g";
+// The oscilloscope's time and voltages.
+constexpr const char* kScopeDigits = "%.4g";
+
+void AppendPrefixed(std::string& text, double value, const char* unit, const char* digits) {
   struct Prefix {
     double factor;
     const char* name;
@@ -76,15 +118,33 @@ void AppendPrefixed(std::string& text, double value, const char* unit) {
       if (size >= prefix.factor) break;
     }
   }
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4g %s%s", value / chosen->factor, chosen->name, unit);
-  text += buffer;
+  char number[64];
+  std::snprintf(number, sizeof number, digits, value / chosen->factor);
+  text += number;
+  text += ' ';
+  text += chosen->name;
+  text += unit;
 }
 
-std::string Prefixed(const char* name, double value, const char* unit) {
+std::string Prefixed(const char* name, double value, const char* unit,
+                     const char* digits = kScopeDigits) {
   std::string text = name;
   text += " = ";
-  AppendPrefixed(text, value, unit);
+  AppendPrefixed(text, value, unit, digits);
+  return text;
+}
+
+// "|H| = 0.70711", "|H| = -3.0103 dB", "phi = -45.000 \xB0".
+std::string Plain(const char* name, double value, const char* unit) {
+  char number[64];
+  std::snprintf(number, sizeof number, kBodeDigits, value);
+  std::string text = name;
+  text += " = ";
+  text += number;
+  if (*unit != '\0') {
+    text += ' ';
+    text += unit;
+  }
   return text;
 }
 }  // namespace
@@ -109,30 +169,46 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
     readout.outputVoltage = voltages.output;
     return readout;
   }
-  // The values as the charts draw them: along the axis, the magnitude in dB where it is so.
+  return BodeValuesAt(shown, settings, x, readout);
+}
+
+// compat: C61 the reference cursor's values, read off the curves as the readout's are
+std::optional<Readout> ReadoutAtFrequency(const AnalysisModel& shown, const ViewSettings& settings,
+                                          double f) {
+  if (shown.results().frequencies.empty() || !std::isfinite(f)) return std::nullopt;
+  return BodeValuesAt(shown, settings, f, Readout{});
+}
+
+double ReadoutDecibels(const Readout& readout) {
+  return readout.decibel ? readout.magnitudeDb : 20.0 * Log10(readout.magnitude);
+}
+
+ReadoutDelta DeltaFrom(const Readout& readout, const Readout& reference) {
+  return {readout.x - reference.x, ReadoutDecibels(readout) - ReadoutDecibels(reference),
+          readout.phaseDeg - reference.phaseDeg};
+}
+
+std::vector<ChartColumn> FrequencyColumns(const ScreenLayout& layout, const AnalysisModel& shown,
+                                          const ViewSettings& settings, double f) {
+  std::vector<ChartColumn> columns;
+  if (!ShowsCharts(layout, shown) || !ReadoutAtFrequency(shown, settings, f)) return columns;
   const BodeCurves curves = ChartCurves(shown.results(), settings);
-  const std::vector<CurvePoint> magnitude = DrawnCurve(curves.magnitudeCurve, settings, true);
-  const std::vector<CurvePoint> phase = DrawnCurve(curves.phaseCurve, settings, false);
-  const double along = FrequencyAxisValue(x, settings.frequencyAxis);
-  const DataRange span = FiniteRange(magnitude, &CurvePoint::x);
-  if (!(along >= span.lo && along <= span.hi)) return std::nullopt;
-  if (settings.magnitudeScale == MagnitudeScale::Decibel) {
-    readout.decibel = true;
-    readout.magnitudeDb =
-        BodeCurveValue(network, magnitude, along, BodeChartScales(settings, true));
-    readout.magnitude = Pow(10.0, readout.magnitudeDb / 20.0);
-  } else {
-    readout.magnitude = BodeCurveValue(network, magnitude, along, BodeChartScales(settings, true));
+  for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
+    if (chart.kind == ChartKind::Oscilloscope) continue;
+    const ChartPointerMapping pointer = ChartPointer(layout, shown, settings, curves, chart);
+    // Rounded, so that a reference put at the cursor's column stands on that column.
+    const double x = std::round(pointer.PixelX(f));
+    if (!(x >= pointer.PlotLeft() && x <= pointer.PlotRight())) continue;
+    columns.push_back({static_cast<int>(x), pointer.PlotTop(), pointer.PlotBottom()});
   }
-  readout.phaseDeg = BodeCurveValue(network, phase, along, BodeChartScales(settings, false));
-  return readout;
+  return columns;
 }
 
 std::optional<double> FrequencyAt(const ScreenLayout& layout, const AnalysisModel& shown,
                                   const ViewSettings& settings, int px, int py) {
   const std::optional<ChartHit> hit = HitChart(layout, shown, settings, px, py);
   if (!hit || hit->chart.kind == ChartKind::Oscilloscope) return std::nullopt;
-  const BodeCurves curves = BuildCurves(shown.results());
+  const BodeCurves curves = ChartCurves(shown.results(), settings);
   const DataRange span = FiniteRange(curves.magnitudeCurve, &CurvePoint::x);
   const double f = hit->pointer.DataX(px);
   return std::isfinite(f) ? std::clamp(f, span.lo, span.hi) : span.lo;
@@ -143,16 +219,17 @@ std::vector<std::string> ReadoutLines(const Readout& readout) {
     return {Prefixed("t", readout.x, "s"), Prefixed("u_in", readout.inputVoltage, "V"),
             Prefixed("u_out", readout.outputVoltage, "V")};
   }
-  char magnitude[64];
-  std::snprintf(magnitude, sizeof magnitude, "|H| = %.4g", readout.magnitude);
-  char phase[64];
-  std::snprintf(phase, sizeof phase, "phi = %.2f \xB0", readout.phaseDeg);
-  if (readout.decibel) {
-    char db[64];
-    std::snprintf(db, sizeof db, "|H| = %.2f dB", readout.magnitudeDb);
-    return {Prefixed("f", readout.x, "Hz"), magnitude, db, phase};
+  std::vector<std::string> lines{Prefixed("f", readout.x, "Hz", kBodeDigits),
+                                 Plain("|H|", readout.magnitude, "")};
+  if (readout.decibel) lines.push_back(Plain("|H|", readout.magnitudeDb, "dB"));
+  lines.push_back(Plain("phi", readout.phaseDeg, "\xB0"));
+  if (readout.delta) {
+    // compat: C61 the differences from the reference cursor
+    lines.push_back(Prefixed("delta f", readout.delta->frequency, "Hz", kBodeDigits));
+    lines.push_back(Plain("delta |H|", readout.delta->magnitudeDb, "dB"));
+    lines.push_back(Plain("delta phi", readout.delta->phaseDeg, "\xB0"));
   }
-  return {Prefixed("f", readout.x, "Hz"), magnitude, phase};
+  return lines;
 }
 
 std::string ReadoutStatusText(const Readout& readout) {
@@ -187,6 +264,14 @@ void DrawReadoutOverlay(Canvas& canvas, const ScreenLayout& layout, const Readou
   for (const std::string& line : lines) {
     canvas.Text({left + 5, y}, line, font, kBlack);
     y += lineHeight;
+  }
+}
+
+// compat: C61 the reference cursor: dotted green, apart from the blue cursor and the black marker
+void DrawReferenceLines(Canvas& canvas, const std::vector<ChartColumn>& columns) {
+  const Pen pen{RgbWord(0, 150, 0), kPenDotted};
+  for (const ChartColumn& column : columns) {
+    canvas.Line({column.x, column.top}, {column.x, column.bottom + 1}, pen);
   }
 }
 

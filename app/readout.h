@@ -10,6 +10,14 @@
 #include "draw/canvas.h"
 #include "draw/layout.h"
 
+// The differences of a Bode readout from the reference cursor's values: the frequency in
+// hertz, |H| in dB (on either magnitude scale) and the phase in degrees.
+struct ReadoutDelta {
+  double frequency = 0.0;
+  double magnitudeDb = 0.0;
+  double phaseDeg = 0.0;
+};
+
 // The values under the mouse on one chart, read from the curve as it is drawn.
 struct Readout {
   ChartKind kind = ChartKind::Magnitude;
@@ -25,6 +33,8 @@ struct Readout {
   double phaseDeg = 0.0;
   double inputVoltage = 0.0;
   double outputVoltage = 0.0;
+  // On a Bode chart while a reference cursor is set within the sweep's range.
+  std::optional<ReadoutDelta> delta;
 };
 
 // The readout at pixel (px, py) of the screen the settings choose, drawn from `shown` (the
@@ -38,13 +48,40 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
 std::optional<double> FrequencyAt(const ScreenLayout& layout, const AnalysisModel& shown,
                                   const ViewSettings& settings, int px, int py);
 
-// The readout's lines ("f = 1.2 kHz", "|H| = 0.707", with dB "|H| = -3.01 dB", "phi =
-// -45.00 °") in the Windows-1252 bytes the canvas draws.
+// The Bode values at frequency f as the charts draw them, as ReadoutAt reads them under a
+// cursor at f (kind Magnitude, no pixels); nothing outside the sweep's range or without
+// results.
+std::optional<Readout> ReadoutAtFrequency(const AnalysisModel& shown, const ViewSettings& settings,
+                                          double f);
+// |H| of a Bode readout in dB: read off the dB curve, or 20 log10 |H| (-inf for 0).
+double ReadoutDecibels(const Readout& readout);
+// `readout` minus `reference`, both Bode readouts.
+ReadoutDelta DeltaFrom(const Readout& readout, const Readout& reference);
+
+// Where a Bode chart of the screen shows a frequency: the pixel column and the plot's top and
+// bottom row.
+struct ChartColumn {
+  int x = 0;
+  int top = 0;
+  int bottom = 0;
+};
+// The columns of frequency f on the Bode charts of the screen the settings choose, in the
+// order they are drawn; none where f lies outside the sweep's range.
+std::vector<ChartColumn> FrequencyColumns(const ScreenLayout& layout, const AnalysisModel& shown,
+                                          const ViewSettings& settings, double f);
+
+// The readout's lines in the Windows-1252 bytes the canvas draws. On a Bode chart each value
+// has five significant digits: "f = 1.2346 kHz", "|H| = 0.70711", with dB "|H| = -3.0103 dB",
+// "phi = -45.000 °", and with a delta "delta f = 200.00 Hz", "delta |H| = -1.2041 dB",
+// "delta phi = -8.1301 °"; on the oscilloscope four: "t = 250 us", "u_in = 500 mV",
+// "u_out = -2 mV".
 std::vector<std::string> ReadoutLines(const Readout& readout);
 // The same on one line, for the status bar.
 std::string ReadoutStatusText(const Readout& readout);
 
 // Drawn on top of the finished screen: the thin cursor line and the label beside it.
 void DrawReadoutOverlay(Canvas& canvas, const ScreenLayout& layout, const Readout& readout);
+// The reference cursor: a dotted line down each column, from the plot's top to its bottom.
+void DrawReferenceLines(Canvas& canvas, const std::vector<ChartColumn>& columns);
 // The band of a zoom selection being dragged, between two pixel columns of a chart.
 void DrawZoomSelection(Canvas& canvas, int x1, int x2, int top, int bottom);

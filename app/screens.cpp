@@ -67,7 +67,8 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
                   BodeChartScales(settings, false));
         break;
       case ChartKind::Oscilloscope:
-        DrawOscilloscope(canvas, layout, network, results, chart.rect, chart.periods);
+        DrawOscilloscope(canvas, layout, network, results, chart.rect, chart.periods,
+                         settings.inputOwnScale ? InputScale::Own : InputScale::Shared);
         break;
     }
   }

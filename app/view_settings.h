@@ -24,6 +24,10 @@ struct ViewSettings {
     double hi = 0.0;
   };
   std::optional<FrequencyRange> frequencyRange;
+
+  // "Eingang eigene Skala": the oscilloscope draws u_in on a scale of its own at the right
+  // edge. A switch of the view alone, which no file sets: a completed run keeps it.
+  bool inputOwnScale = false;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

@@ -30,6 +30,9 @@ struct OscilloscopeTraces {
   // The smaller of both traces' minima and the larger of their maxima, finite values only;
   // 0 ... 0 when there are none.
   DataRange voltage;
+  // The same of each trace alone.
+  DataRange inputVoltage;
+  DataRange outputVoltage;
 };
 OscilloscopeTraces SampleOscilloscope(const NetworkDescription& network,
                                       const SweepResults& results, const RefRect& rect,
@@ -45,6 +48,15 @@ struct OscilloscopeVoltages {
 OscilloscopeVoltages OscilloscopeVoltagesAt(const NetworkDescription& network,
                                             const SweepResults& results, double t);
 
-// Input (black) and output (red) voltage over `periods` periods of the source frequency.
+// Where the input trace is drawn: on the voltage axis both traces share, or on a scale of its
+// own at the right end of the grid, so that a small input under a large output is not a flat
+// line.
+enum class InputScale { Shared, Own };
+
+// Input (black) and output (red) voltage over `periods` periods of the source frequency. With
+// the input on its own scale the frame's axis spans the output alone and is captioned
+// "u_out in [..V]", and a second voltage axis "u_in in [..V]" stands at the right end of the
+// grid, divided by the frame's grid lines and labelled as the frame labels its own.
 void DrawOscilloscope(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
-                      const SweepResults& results, const RefRect& rect, int periods);
+                      const SweepResults& results, const RefRect& rect, int periods,
+                      InputScale inputScale = InputScale::Shared);

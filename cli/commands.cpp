@@ -42,13 +42,15 @@ const char* UsageText() {
          "      file column (a failed file has no rows; its error goes to standard error).\n"
          "      The exit status is 1 when any file failed.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
-         "                     [--source-frequency F] [--range F1:F2]\n"
+         "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
          "      SCALES: --frequency-axis lin|log (the sweep's spacing and the frequency\n"
          "      axis) and --magnitude-scale linear|dB, each in place of the file's and\n"
-         "      spelt as there, in any case.\n"
+         "      spelt as there, in any case. --input-own-scale draws the oscilloscope's\n"
+         "      u_in on a scale of its own at the right edge, as the window's \"Eingang\n"
+         "      eigene Skala\" does.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -120,6 +122,8 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
             RunAnalysis(canvas, session, model, settings);
             if (options.mode >= 0) settings.displayMode = options.mode;
             settings = WithOptions(settings, options.scales, options.explore);
+            // compat: L50 the window's "Eingang eigene Skala"
+            settings.inputOwnScale = options.inputOwnScale;
           }
           RedrawView(draw, canvas, session, model, settings, explored);
         } catch (const FatalErrorException& error) {
@@ -363,6 +367,8 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
           return UsageError(err, "--size needs WxH with 1 <= W, H <= 16384");
         }
         ++i;
+      } else if (argument == "--input-own-scale") {
+        options.inputOwnScale = true;
       } else if (argument == "--mode") {
         const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");

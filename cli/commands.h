@@ -34,6 +34,7 @@ struct RenderOptions {
   int mode = -1;  // -1: the file's own display mode; else the view's, the file's stays
   ExploreOptions explore;
   ScaleOverrides scales;
+  bool inputOwnScale = false;  // --input-own-scale: the window's "Eingang eigene Skala"
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

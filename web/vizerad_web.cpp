@@ -166,11 +166,11 @@ EMSCRIPTEN_KEEPALIVE int vz_wheel(WebApp* app, int x, int y, int rotation) {
   return static_cast<int>(app->session.Wheel(x, y, rotation));
 }
 
-// Keys as the page numbers them: 0 Left, 1 Right, 2 Home, 3 End, 4 Escape. -1 when the key
-// was not taken.
+// Keys as the page numbers them: 0 Left, 1 Right, 2 Home, 3 End, 4 Escape, 5 the reference
+// cursor (R and the page's button). -1 when the key was not taken.
 EMSCRIPTEN_KEEPALIVE int vz_key(WebApp* app, int key, int shift) {
-  static constexpr ChartKey kKeys[] = {ChartKey::Left, ChartKey::Right, ChartKey::Home,
-                                       ChartKey::End, ChartKey::Escape};
+  static constexpr ChartKey kKeys[] = {ChartKey::Left, ChartKey::Right,  ChartKey::Home,
+                                       ChartKey::End,  ChartKey::Escape, ChartKey::Reference};
   if (key < 0 || key >= static_cast<int>(std::size(kKeys))) return -1;
   const std::optional<WebRedraw> redraw = app->session.Key(kKeys[key], shift != 0);
   return redraw ? static_cast<int>(*redraw) : -1;
@@ -215,6 +215,20 @@ EMSCRIPTEN_KEEPALIVE int vz_magnitude_scale(WebApp* app) {
 EMSCRIPTEN_KEEPALIVE double vz_source_frequency(WebApp* app) {
   const ViewSettings& settings = app->session.settings();
   return settings.sourceFrequency.value_or(std::nan(""));
+}
+
+// compat: B31 the oscilloscope's input on its own scale: 1 on, 0 off; the page renders next
+EMSCRIPTEN_KEEPALIVE void vz_set_input_own_scale(WebApp* app, int own) {
+  app->session.SetInputOwnScale(own != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_input_own_scale(WebApp* app) {
+  return app->session.settings().inputOwnScale ? 1 : 0;
+}
+
+// The reference cursor's frequency in hertz; NaN while none is set.
+EMSCRIPTEN_KEEPALIVE double vz_reference_frequency(WebApp* app) {
+  return app->session.referenceFrequency().value_or(std::nan(""));
 }
 
 // 1 while a zoomed range is shown.

@@ -98,7 +98,12 @@ bool WebSession::Render(const std::string* path, int width, int height,
       listedWarnings_ = ListedWarnings(warnings_);
       error_ = WebError{};
       gestures_.ModelChanged();
-      if (reread) KeepChoices(kept, before);
+      if (reread) {
+        KeepChoices(kept, before);
+      } else {
+        // compat: B30 a file opened anew takes the reference cursor away; an edit keeps it
+        gestures_.ClearReference();
+      }
     } catch (const FatalErrorException& failure) {
       completed = false;
       session_.pendingPath.reset();
@@ -185,7 +190,7 @@ void WebSession::DrawOverlay() {
   pixels.words = finished_;
   canvas_->changed() = RgbaBox{0, 0, pixels.width, pixels.height};
   canvas_->ResetClip();
-  if (session_.loaded) gestures_.DrawOverlay(*canvas_, session_.layout);
+  if (session_.loaded) gestures_.DrawOverlay(*canvas_, View());
 }
 
 WebRedraw WebSession::RedrawOf(const GestureEffect& effect) {

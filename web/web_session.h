@@ -90,7 +90,11 @@ class WebSession {
   bool RedrawScreen();
   // The finished screen again with the overlay (if any) over it.
   void DrawOverlay();
-  bool HasOverlay() const { return gestures_.CurrentReadout().has_value() || gestures_.Dragging(); }
+  bool HasOverlay() const { return gestures_.HasOverlay(); }
+  const std::optional<double>& referenceFrequency() const { return gestures_.ReferenceFrequency(); }
+  // The page's "Input on its own scale": kept through every run, as the window keeps it; the
+  // next repaint draws it.
+  void SetInputOwnScale(bool own) { settings_.inputOwnScale = own; }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 

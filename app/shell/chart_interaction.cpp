@@ -71,8 +71,8 @@ ShownModel ChartInteraction::ShownForOutput() {
                    view_.Session().runCount);
 }
 
-void ChartInteraction::DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const {
-  gestures_.DrawOverlay(canvas, layout);
+void ChartInteraction::DrawOverlay(Canvas& canvas) {
+  gestures_.DrawOverlay(canvas, Target());
 }
 
 void ChartInteraction::PointerMoved(int x, int y) {
@@ -107,6 +107,8 @@ bool ChartInteraction::Key(int keyCode, bool shift) {
     case WXK_HOME: key = ChartKey::Home; break;
     case WXK_END: key = ChartKey::End; break;
     case WXK_ESCAPE: key = ChartKey::Escape; break;
+    // compat: W60 R puts the reference cursor at the readout's frequency (Ctrl+R stays Refresh)
+    case 'R': key = ChartKey::Reference; break;
     default: return false;
   }
   const std::optional<GestureEffect> effect = gestures_.Key(Target(), key, shift);

@@ -35,8 +35,9 @@ class ChartInteraction {
   // The explored model the gestures keep, for the repaint.
   ExploredModelCache& ExploredModels() { return gestures_.ExploredModels(); }
   bool Explored() const;
-  // The cursor and label, or the band of a zoom being dragged; nothing without either.
-  void DrawOverlay(Canvas& canvas, const ScreenLayout& layout) const;
+  // The reference cursor, the cursor and label or the band of a zoom being dragged, over the
+  // screen the view's session is laid out for; nothing without any of them.
+  void DrawOverlay(Canvas& canvas);
 
   // The toolkit-free gestures, in window pixels; the event handlers call them and tests may.
   void PointerMoved(int x, int y);
@@ -47,13 +48,16 @@ class ChartInteraction {
   void Release(int x, int y);
   // One wheel notch per call: towards the user (positive) zooms in.
   void Wheel(int x, int y, int rotation);
-  // Left, Right (shift: ten points), Home, End and Escape; false for other keys.
+  // Left, Right (shift: ten points), Home, End, Escape and R (the reference cursor); false for
+  // other keys.
   bool Key(int keyCode, bool shift);
   // "Zoom zurücksetzen": the file's range again, the source frequency stays.
   void ResetZoom();
   // The document's model was replaced without a run (a live reload): the explored model is
   // made anew at the next draw and the readout waits for the next move.
   void ModelChanged();
+  // A completed Open or Refresh: the reference cursor goes.
+  void ClearReference() { gestures_.ClearReference(); }
 
   const std::optional<Readout>& CurrentReadout() const { return gestures_.CurrentReadout(); }
   // The message pane's text as last set.

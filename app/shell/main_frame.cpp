@@ -212,6 +212,16 @@ bool MainFrame::TryBefore(wxEvent& event) {
         GetMenuBar()->Check(kIdContinueAfterErrors, enabled);
         return true;
       }
+      case kIdInputOwnScale:
+        // compat: W61 "Eingang eigene Skala" redraws only, and is remembered in the profile
+        if (NetworkView* view = canvas_->View()) {
+          const bool enabled = !view->Settings().inputOwnScale;
+          view->Settings().inputOwnScale = enabled;
+          WriteInputOwnScaleSetting(ProgramProfile(), enabled);
+          GetMenuBar()->Check(kIdInputOwnScale, enabled);
+          InvalidateView();
+        }
+        return true;
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;

@@ -75,7 +75,12 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   ShellContext& context = Context();
   context.continueAfterErrors = ReadContinueAfterErrorsSetting(ProgramProfile());
   context.continueAfterError = [this](const ReloadError& error) { ContinueAfterError(error); };
+  // compat: W61 the switch as the profile keeps it; every run keeps it then
+  settings_.inputOwnScale = ReadInputOwnScaleSetting(ProgramProfile());
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
+    if (menus->FindItem(kIdInputOwnScale) != nullptr) {
+      menus->Check(kIdInputOwnScale, settings_.inputOwnScale);
+    }
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
     if (menus->FindItem(kIdContinueAfterErrors) != nullptr) {
       menus->Check(kIdContinueAfterErrors, context.continueAfterErrors);
@@ -259,6 +264,8 @@ void NetworkView::OnDraw(wxDC* dc) {
         fileWatch_.Follow(session_.lastLoadedPath);
         // compat: W42 the old file's readout goes with it; it waits for the next move.
         interaction_.ModelChanged();
+        // compat: W60 the reference cursor belongs to the file before
+        interaction_.ClearReference();
         TakeRestingStatus();
       }
     }
@@ -266,7 +273,7 @@ void NetworkView::OnDraw(wxDC* dc) {
     if (frame_ != nullptr) frame_->ShowWarningCount(WarningCount(interaction_.Shown().warnings()));
     // The cursor and the zoom band belong to the window, not to printed pages.
     if (!reloadError && dynamic_cast<wxPaintDC*>(dc) != nullptr) {
-      interaction_.DrawOverlay(*canvas, session_.layout);
+      interaction_.DrawOverlay(*canvas);
     }
   } catch (const FatalErrorException& error) {
     ReportFatalError(context, *canvas, session_.layout, error);

@@ -160,6 +160,16 @@ void WriteContinueAfterErrorsSetting(wxConfigBase* profile, bool enabled) {
   profile->Flush();
 }
 
+bool ReadInputOwnScaleSetting(const wxConfigBase* profile) {
+  return profile != nullptr && profile->ReadBool(kInputOwnScaleSetting, false);
+}
+
+void WriteInputOwnScaleSetting(wxConfigBase* profile, bool enabled) {
+  if (profile == nullptr) return;
+  profile->Write(kInputOwnScaleSetting, enabled);
+  profile->Flush();
+}
+
 void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {
   if (!context.errors.reported) return;
   TraceLine(context, "error screen again code=%d", static_cast<int>(*context.errors.reported));

@@ -30,6 +30,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandLogFrequencyAxis: return kIdLogFrequencyAxis;
     case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
     case kCommandContinueAfterErrors: return kIdContinueAfterErrors;
+    case kCommandInputOwnScale: return kIdInputOwnScale;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -87,6 +88,10 @@ const std::vector<PopupResource>& MainMenuResource() {
         {kCommandContinueAfterErrors, "Nach Fehlern weiterarbeiten",
          "Zeigt nach einem Fehler in der Datei die letzten g\xFCltigen Ergebnisse grau, statt "
          "das Programm zu beenden",
+         true},
+        // compat: W61 a switch: the oscilloscope's input on a scale of its own
+        {kCommandInputOwnScale, "Eingang eigene Skala",
+         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand",
          true}}},
       {"&?",
        {{57664,

@@ -102,7 +102,7 @@ TEST_F(ChartGesturesTest, ReadoutFollowsThePointerAndLeavingClearsIt) {
   EXPECT_FALSE(settings.sourceFrequency.has_value());
 
   RecordingCanvas canvas;
-  gestures.DrawOverlay(canvas, session.layout);
+  gestures.DrawOverlay(canvas, View());
   EXPECT_NE(canvas.FindText(ReadoutLines(readout)[0]), nullptr);
   const std::vector<DrawCall> lines = canvas.CallsOf(DrawCall::Kind::Line);
   ASSERT_FALSE(lines.empty());
@@ -123,7 +123,7 @@ TEST_F(ChartGesturesTest, ReadoutFollowsThePointerAndLeavingClearsIt) {
   EXPECT_FALSE(gestures.CurrentReadout().has_value());
   EXPECT_EQ(gestures.StatusText(), "Ready");
   RecordingCanvas after;
-  gestures.DrawOverlay(after, session.layout);
+  gestures.DrawOverlay(after, View());
   EXPECT_TRUE(after.calls().empty());
   // Leaving again has nothing left to take away.
   EXPECT_FALSE(gestures.PointerLeft().overlay);
@@ -242,7 +242,7 @@ TEST_F(ChartGesturesTest, WheelAndDraggedRangeZoomWithinTheFileRange) {
   gestures.PointerMoved(View(), X(200), y);
   EXPECT_FALSE(gestures.CurrentReadout().has_value());
   RecordingCanvas band;
-  gestures.DrawOverlay(band, session.layout);
+  gestures.DrawOverlay(band, View());
   EXPECT_EQ(band.CallsOf(DrawCall::Kind::Line).size(), 4u);
   const std::optional<double> a = FrequencyAt(session.layout, model, settings, X(100), y);
   const std::optional<double> b = FrequencyAt(session.layout, model, settings, X(200), y);
@@ -381,6 +381,165 @@ TEST_F(ChartGesturesTest, ShownModelIsMadeAnewWhenTheFileModelIsSweptOnAnotherAx
   EXPECT_NE(shown.results().frequencies, linear);
   EXPECT_EQ(shown.results().frequencies, ExploredModel(model, settings).results().frequencies);
   EXPECT_EQ(shown.results().frequencies.back(), *settings.sourceFrequency);
+}
+
+// The example's RC low-pass in closed form: |H| in dB and the phase in degrees at f, with the
+// engine's omega = 6.2831853 f and RC = 1 ms.
+double LowPassDb(double f) {
+  const double wrc = 6.2831853 * f * 1e-3;
+  return -10 * std::log10(1 + wrc * wrc);
+}
+double LowPassPhase(double f) {
+  return -std::atan(6.2831853 * f * 1e-3) * 180 / 3.14159265358979;
+}
+
+// The reference lines of an overlay: dotted and green, apart from the blue cursor line.
+std::vector<DrawCall> ReferenceLines(const RecordingCanvas& canvas) {
+  std::vector<DrawCall> lines;
+  for (const DrawCall& line : canvas.CallsOf(DrawCall::Kind::Line)) {
+    if (line.penStyle == kPenDotted && line.color == RgbWord(0, 150, 0)) lines.push_back(line);
+  }
+  return lines;
+}
+
+// R over a Bode chart puts the reference cursor at the readout's frequency; the readout then
+// also gives Delta f, Delta |H| in dB and Delta phi from it, on either chart and either
+// magnitude scale, and the reference's line stands on both Bode charts until Escape.
+TEST_F(ChartGesturesTest, ReferenceKeyPutsTheReferenceAtTheReadoutAndTheReadoutGivesDifferences) {
+  const int y = Y(120);
+  gestures.PointerMoved(View(), X(100), y);
+  ASSERT_TRUE(gestures.CurrentReadout().has_value());
+  const double f1 = gestures.CurrentReadout()->x;
+  EXPECT_FALSE(gestures.CurrentReadout()->delta.has_value());
+  const std::optional<GestureEffect> set = gestures.Key(View(), ChartKey::Reference, false);
+  ASSERT_TRUE(set.has_value());
+  EXPECT_TRUE(set->overlay);
+  EXPECT_FALSE(set->screen) << "the reference moves no source and sweeps nothing";
+  ASSERT_TRUE(gestures.ReferenceFrequency().has_value());
+  EXPECT_EQ(*gestures.ReferenceFrequency(), f1);
+  // Right at the reference every difference is zero.
+  ASSERT_TRUE(gestures.CurrentReadout()->delta.has_value());
+  EXPECT_EQ(gestures.CurrentReadout()->delta->frequency, 0.0);
+  EXPECT_NE(gestures.StatusText().find("    delta f = 0.0000 Hz    delta |H| = 0.0000 dB    "
+                                       "delta phi = 0.0000 \xB0"),
+            std::string::npos)
+      << gestures.StatusText();
+
+  struct Probe {
+    const char* label;
+    double x, y;  // reference units of the mode-0 screen
+    bool decibel;
+  };
+  for (const Probe& probe :
+       {Probe{"magnitude chart", 250, 120, false}, Probe{"phase chart", 60, 350, false},
+        Probe{"magnitude chart in dB", 300, 120, true}}) {
+    SCOPED_TRACE(probe.label);
+    settings.magnitudeScale = probe.decibel ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
+    gestures.PointerMoved(View(), X(probe.x), Y(probe.y));
+    ASSERT_TRUE(gestures.CurrentReadout().has_value());
+    const Readout& readout = *gestures.CurrentReadout();
+    ASSERT_TRUE(readout.delta.has_value());
+    const double f2 = readout.x;
+    EXPECT_EQ(readout.delta->frequency, f2 - f1);
+    EXPECT_NEAR(readout.delta->magnitudeDb, LowPassDb(f2) - LowPassDb(f1), 0.005);
+    EXPECT_NEAR(readout.delta->phaseDeg, LowPassPhase(f2) - LowPassPhase(f1), 0.02);
+    const std::vector<std::string> lines = ReadoutLines(readout);
+    ASSERT_EQ(lines.size(), probe.decibel ? 7u : 6u);
+    EXPECT_EQ(lines[lines.size() - 3].rfind("delta f = ", 0), 0u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("delta |H| = ", 0), 0u);
+    EXPECT_EQ(lines.back().rfind("delta phi = ", 0), 0u);
+  }
+  settings.magnitudeScale = MagnitudeScale::Linear;
+
+  // The overlay: the reference's dotted green line on the magnitude and the phase chart at
+  // the column it was set at, then the cursor's blue line and the label with the differences.
+  gestures.PointerMoved(View(), X(250), y);
+  RecordingCanvas canvas;
+  gestures.DrawOverlay(canvas, View());
+  const std::vector<DrawCall> reference = ReferenceLines(canvas);
+  ASSERT_EQ(reference.size(), 2u);
+  for (const DrawCall& line : reference) {
+    EXPECT_EQ(line.x1, X(100));
+    EXPECT_EQ(line.x2, X(100));
+  }
+  EXPECT_EQ(reference[0].y1, Y(50));
+  EXPECT_EQ(reference[1].y1, Y(279));
+  EXPECT_NE(canvas.FindText(ReadoutLines(*gestures.CurrentReadout()).back()), nullptr);
+  const std::vector<DrawCall> lines = canvas.CallsOf(DrawCall::Kind::Line);
+  EXPECT_EQ(lines.back().x1, X(250));
+  EXPECT_EQ(lines.back().color, RgbWord(0, 0, 200));
+  EXPECT_EQ(lines.back().penStyle, kPenSolid);
+
+  // The oscilloscope's readout has no differences; off the charts the line stays alone.
+  gestures.PointerMoved(View(), X(560), Y(120));
+  ASSERT_TRUE(gestures.CurrentReadout().has_value());
+  EXPECT_FALSE(gestures.CurrentReadout()->delta.has_value());
+  gestures.PointerLeft();
+  EXPECT_TRUE(gestures.HasOverlay());
+  RecordingCanvas alone;
+  gestures.DrawOverlay(alone, View());
+  EXPECT_EQ(ReferenceLines(alone).size(), 2u);
+  EXPECT_EQ(alone.calls().size(), 2u);
+
+  // Escape takes the reference away with the moved source; the readout has no differences.
+  gestures.Key(View(), ChartKey::Right, false);
+  gestures.PointerMoved(View(), X(250), y);
+  ASSERT_TRUE(gestures.CurrentReadout()->delta.has_value());
+  const std::optional<GestureEffect> escaped = gestures.Key(View(), ChartKey::Escape, false);
+  ASSERT_TRUE(escaped.has_value());
+  EXPECT_TRUE(escaped->overlay);
+  EXPECT_FALSE(settings.sourceFrequency.has_value());
+  EXPECT_FALSE(gestures.ReferenceFrequency().has_value());
+  EXPECT_FALSE(gestures.CurrentReadout()->delta.has_value());
+  EXPECT_EQ(gestures.StatusText().find("delta"), std::string::npos) << gestures.StatusText();
+  RecordingCanvas after;
+  gestures.DrawOverlay(after, View());
+  EXPECT_TRUE(ReferenceLines(after).empty());
+}
+
+// Off the Bode charts (the pointer over the oscilloscope or away, a button of the page) the
+// reference goes to the source frequency shown; a source outside the sweep's range has no
+// values, and nothing is set.
+TEST_F(ChartGesturesTest, ReferenceOffTheBodeChartsIsAtTheSourceFrequency) {
+  gestures.Key(View(), ChartKey::Home, false);
+  gestures.Key(View(), ChartKey::Right, true);
+  ASSERT_TRUE(settings.sourceFrequency.has_value());
+  EXPECT_TRUE(gestures.Key(View(), ChartKey::Reference, false)->overlay);
+  ASSERT_TRUE(gestures.ReferenceFrequency().has_value());
+  EXPECT_EQ(*gestures.ReferenceFrequency(), Grid()[10]);
+  gestures.PointerMoved(View(), X(560), Y(120));
+  gestures.Key(View(), ChartKey::Escape, false);
+  EXPECT_TRUE(gestures.Key(View(), ChartKey::Reference, false)->overlay);
+  ASSERT_TRUE(gestures.ReferenceFrequency().has_value());
+  EXPECT_EQ(*gestures.ReferenceFrequency(), model.network().sourceFrequency);
+
+  // A zoom to 2 ... 3 kHz leaves the reference at 159 Hz out of sight: no line, no differences.
+  settings.frequencyRange = ViewSettings::FrequencyRange{2000, 3000};
+  gestures.PointerMoved(View(), X(200), Y(120));
+  ASSERT_TRUE(gestures.CurrentReadout().has_value());
+  EXPECT_FALSE(gestures.CurrentReadout()->delta.has_value());
+  RecordingCanvas zoomed;
+  gestures.DrawOverlay(zoomed, View());
+  EXPECT_TRUE(ReferenceLines(zoomed).empty());
+  // Nor can the file's source frequency be a reference there.
+  gestures.ClearReference();
+  gestures.PointerLeft();
+  EXPECT_FALSE(gestures.Key(View(), ChartKey::Reference, false)->overlay);
+  EXPECT_FALSE(gestures.ReferenceFrequency().has_value());
+}
+
+// A model replaced under the view (an edit, a live reload) keeps the reference, as it keeps a
+// moved source; ClearReference, for another file, takes it away.
+TEST_F(ChartGesturesTest, ReferenceStaysThroughAModelChangeUntilCleared) {
+  gestures.PointerMoved(View(), X(100), Y(120));
+  gestures.Key(View(), ChartKey::Reference, false);
+  ASSERT_TRUE(gestures.ReferenceFrequency().has_value());
+  gestures.ModelChanged();
+  EXPECT_TRUE(gestures.ReferenceFrequency().has_value());
+  EXPECT_TRUE(gestures.HasOverlay());
+  gestures.ClearReference();
+  EXPECT_FALSE(gestures.ReferenceFrequency().has_value());
+  EXPECT_FALSE(gestures.HasOverlay());
 }
 
 TEST_F(ChartGesturesTest, ModelChangedDropsTheReadoutAndTheCachedModel) {

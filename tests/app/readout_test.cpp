@@ -226,11 +226,11 @@ TEST(ReadoutAt, ReadsTimeAndBothVoltagesOnTheOscilloscope) {
 
 TEST(ReadoutLines, NameTheValuesWithTheirUnits) {
   Readout bode;
-  bode.x = 1234.5;
+  bode.x = 1234.56;
   bode.magnitude = 0.70710678;
   bode.phaseDeg = -45.0000001;
   EXPECT_EQ(ReadoutLines(bode),
-            (std::vector<std::string>{"f = 1.234 kHz", "|H| = 0.7071", "phi = -45.00 \xB0"}));
+            (std::vector<std::string>{"f = 1.2346 kHz", "|H| = 0.70711", "phi = -45.000 \xB0"}));
   Readout scope;
   scope.kind = ChartKind::Oscilloscope;
   scope.x = 0.00025;
@@ -239,6 +239,78 @@ TEST(ReadoutLines, NameTheValuesWithTheirUnits) {
   EXPECT_EQ(ReadoutLines(scope),
             (std::vector<std::string>{"t = 250 us", "u_in = 500 mV", "u_out = -2 mV"}));
   EXPECT_EQ(ReadoutStatusText(scope), "t = 250 us    u_in = 500 mV    u_out = -2 mV");
+}
+
+// Every Bode value has five significant digits, trailing zeros shown; the oscilloscope's
+// time and voltages keep four.
+TEST(ReadoutLines, BodeValuesHaveFiveSignificantDigits) {
+  struct Case {
+    const char* label;
+    double f, magnitude, db, phase;
+    bool decibel;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"RC corner at 159.155 Hz",
+       159.15494,
+       0.70710678,
+       0,
+       -45.0,
+       false,
+       {"f = 159.15 Hz", "|H| = 0.70711", "phi = -45.000 \xB0"}},
+      {"round values keep their zeros",
+       300,
+       0.5,
+       0,
+       -60,
+       false,
+       {"f = 300.00 Hz", "|H| = 0.50000", "phi = -60.000 \xB0"}},
+      {"kilohertz, the sixth digit rounds",
+       12345.67,
+       1.234567,
+       0,
+       179.99996,
+       false,
+       {"f = 12.346 kHz", "|H| = 1.2346", "phi = 180.00 \xB0"}},
+      {"megahertz and a small phase",
+       2.5e6,
+       0.0012345678,
+       0,
+       -0.001234567,
+       false,
+       {"f = 2.5000 MHz", "|H| = 0.0012346", "phi = -0.0012346 \xB0"}},
+      {"dB at the corner",
+       1000,
+       0.70710678,
+       -3.0102999566,
+       -45.0,
+       true,
+       {"f = 1.0000 kHz", "|H| = 0.70711", "|H| = -3.0103 dB", "phi = -45.000 \xB0"}},
+      {"dB far down",
+       0.5,
+       1e-6,
+       -120.0,
+       89.5,
+       true,
+       {"f = 500.00 mHz", "|H| = 1.0000e-06", "|H| = -120.00 dB", "phi = 89.500 \xB0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Readout readout;
+    readout.x = c.f;
+    readout.magnitude = c.magnitude;
+    readout.decibel = c.decibel;
+    readout.magnitudeDb = c.db;
+    readout.phaseDeg = c.phase;
+    EXPECT_EQ(ReadoutLines(readout), c.lines);
+  }
+  Readout scope;
+  scope.kind = ChartKind::Oscilloscope;
+  scope.x = 0.000123456;
+  scope.inputVoltage = 1.23456;
+  scope.outputVoltage = 37.5;
+  EXPECT_EQ(ReadoutLines(scope),
+            (std::vector<std::string>{"t = 123.5 us", "u_in = 1.235 V", "u_out = 37.5 V"}));
 }
 
 TEST(DrawReadoutOverlay, CursorLineAndLabelBesideIt) {
@@ -259,7 +331,7 @@ TEST(DrawReadoutOverlay, CursorLineAndLabelBesideIt) {
   EXPECT_EQ(lines[0].y2, 190);
   const std::vector<DrawCall> texts = canvas.CallsOf(DrawCall::Kind::Text);
   ASSERT_EQ(texts.size(), 3u);
-  EXPECT_EQ(texts[0].text, "f = 300 Hz");
+  EXPECT_EQ(texts[0].text, "f = 300.00 Hz");
   EXPECT_GT(texts[0].x1, 200);
   // Near the right edge the label goes to the left of the cursor.
   readout.cursorX = 740;

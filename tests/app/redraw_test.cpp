@@ -369,6 +369,37 @@ TEST_F(RedrawTest, RunWritesItsCountAndRecordsTheFile) {
   EXPECT_EQ(settings.displayMode, 2);
 }
 
+// "Eingang eigene Skala" is the view's switch: off until switched on, drawn by the next
+// repaint, and kept by a run of a file (which starts the other choices from the file) and by
+// a re-read after an edit.
+TEST_F(RedrawTest, InputOwnScaleIsKeptByARunAndReachesTheOscilloscope) {
+  EXPECT_FALSE(ViewSettings{}.inputOwnScale);
+  SetSize(800, 600);
+  session.pendingPath = "data/rc_mode2.txt";
+  Redraw();
+  EXPECT_FALSE(settings.inputOwnScale);
+  EXPECT_NE(canvas.FindText("U in [ V]"), nullptr);
+  EXPECT_EQ(canvas.FindText("u_in in [ V]"), nullptr);
+
+  settings.inputOwnScale = true;
+  canvas.Clear();
+  Redraw();
+  EXPECT_NE(canvas.FindText("u_out in [ V]"), nullptr);
+  EXPECT_NE(canvas.FindText("u_in in [ V]"), nullptr);
+  EXPECT_EQ(canvas.FindText("U in [ V]"), nullptr);
+
+  // Refresh: the file's display mode again, the switch as the user left it.
+  settings.displayMode = 0;
+  session.pendingPath = session.lastLoadedPath;
+  canvas.Clear();
+  Redraw();
+  EXPECT_EQ(session.runCount, 2);
+  EXPECT_EQ(settings.displayMode, 2);
+  EXPECT_TRUE(settings.inputOwnScale);
+  EXPECT_NE(canvas.FindText("u_in in [ V]"), nullptr);
+  EXPECT_TRUE(ChoicesAfterReread(settings, model.network(), model.network()).inputOwnScale);
+}
+
 TEST_F(RedrawTest, TooSmallWindowStillConsumesThePendingFile) {
   SetSize(400, 200);
   session.pendingPath = "data/rc_mode2.txt";

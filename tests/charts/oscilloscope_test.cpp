@@ -305,4 +305,139 @@ TEST(DrawOscilloscope, UndefinedPhaseOfHLeavesOnlyTheInputTrace) {
   EXPECT_TRUE(scope.output.empty());
 }
 
+// The input on its own scale, recorded at the reference scale: the polylines by colour, the
+// right axis' lines and labels (right of the grid's end at 696) and every text.
+struct OwnScaleScope {
+  Recorder r;
+  std::vector<DrawCall> input;   // black trace segments
+  std::vector<DrawCall> output;  // red trace segments
+  std::vector<std::string> rightLabels;
+  std::vector<Segment> rightLabelCorners;
+};
+
+OwnScaleScope RecordOwnScale(const NetworkDescription& network, const SweepResults& results) {
+  OwnScaleScope scope;
+  DrawOscilloscope(scope.r.canvas, scope.r.layout, network, results, kMode0Scope, 1,
+                   InputScale::Own);
+  for (const DrawCall& call : scope.r.canvas.calls()) {
+    if (call.kind != DrawCall::Kind::Polyline) continue;
+    for (const DrawCall& line : PolylinesAsLines({call})) {
+      (call.color == kDarkRed ? scope.output : scope.input).push_back(line);
+    }
+  }
+  for (const DrawCall& text : scope.r.TextsInFace("Times New Roman")) {
+    if (text.x1 <= 696) continue;
+    scope.rightLabels.push_back(text.text);
+    scope.rightLabelCorners.push_back({text.x1, text.y1, 0, 0});
+  }
+  return scope;
+}
+
+std::pair<int, int> RowsOf(const std::vector<DrawCall>& trace) {
+  int top = trace.front().y1;
+  int bottom = trace.front().y1;
+  for (const DrawCall& segment : trace) {
+    top = std::min({top, segment.y1, segment.y2});
+    bottom = std::max({bottom, segment.y1, segment.y2});
+  }
+  return {top, bottom};
+}
+
+// The amplifier's case: 0.1 V in, 37 V out. On the shared axis the input is a flat line
+// around 0 V; on its own scale it fills the grid, 0.1 V at its top (y = 189 - 10 * 11.9 = 70)
+// and -0.1 V on the time axis (189), while the output keeps the frame's axis to itself.
+TEST(DrawOscilloscope, InputOnItsOwnScaleFillsTheGridBesideALargeOutput) {
+  const NetworkDescription network = Source(0.1, 1000, 0);
+  const SweepResults results = Response(37.28, -3.135);
+  Scope shared;
+  RecordScope(shared, network, results, kMode0Scope, 1);
+  ASSERT_FALSE(shared.input.empty());
+  const auto [sharedTop, sharedBottom] = RowsOf(shared.input);
+  EXPECT_LE(sharedBottom - sharedTop, 1) << "the flat line of the shared axis";
+
+  const OwnScaleScope own = RecordOwnScale(network, results);
+  ASSERT_EQ(own.input.size(), 282u);
+  ASSERT_EQ(own.output.size(), 282u);
+  const auto [top, bottom] = RowsOf(own.input);
+  EXPECT_EQ(top, 70);
+  EXPECT_EQ(bottom, 188);
+  // t = 0: sin 0 = 0 V, half way up the input's axis.
+  EXPECT_EQ(own.input.front().y1, 129);
+  // The output is drawn as on the shared axis: the frame spans it alone either way here.
+  ASSERT_EQ(own.output.size(), shared.output.size());
+  for (std::size_t i = 0; i < own.output.size(); ++i) {
+    ASSERT_EQ(SegmentOf(own.output[i]), SegmentOf(shared.output[i])) << i;
+  }
+
+  // u_in's axis: ten steps of 0.02 V from -0.1 V, labelled at the odd grid lines beside the
+  // axis, at the rows of the frame's own labels (189 - 5 - i * 11.9).
+  EXPECT_EQ(own.rightLabels,
+            (std::vector<std::string>{"-0.080", "-0.040", "0.000", "0.040", "0.080"}));
+  const std::vector<Segment> corners = {
+      {701, 172, 0, 0}, {701, 148, 0, 0}, {701, 124, 0, 0}, {701, 100, 0, 0}, {701, 76, 0, 0}};
+  EXPECT_EQ(own.rightLabelCorners, corners);
+  // The captions name which axis is which.
+  EXPECT_NE(own.r.canvas.FindText("u_out in [ V]"), nullptr);
+  const DrawCall* caption = own.r.canvas.FindText("u_in in [ V]");
+  ASSERT_NE(caption, nullptr);
+  // Centred over the axis (12 characters of 6 units): 696 - 36, at the frame's caption row.
+  EXPECT_EQ(caption->x1, 660);
+  EXPECT_EQ(caption->y1, 35);
+  EXPECT_EQ(own.r.canvas.FindText("U in [ V]"), nullptr);
+}
+
+// The axis itself: a black line from the time axis up to the arrow's tip at T = 50 over the
+// grid's last vertical line, its arrowhead, and a tick across it at each of the ten grid lines.
+TEST(DrawOscilloscope, InputAxisStandsOnTheGridsRightEndWithATickAtEachGridLine) {
+  const OwnScaleScope own = RecordOwnScale(Source(1, 1000, 0), Response(0.5, -0.3));
+  std::vector<Segment> lines;
+  for (const DrawCall& line : own.r.canvas.CallsOf(DrawCall::Kind::Line)) {
+    if (line.color == kBlack && (line.x1 >= 692 && line.x1 <= 700))
+      lines.push_back(SegmentOf(line));
+  }
+  const auto has = [&](Segment segment) {
+    return std::find(lines.begin(), lines.end(), segment) != lines.end();
+  };
+  EXPECT_TRUE(has({696, 50, 696, 189}));
+  EXPECT_TRUE(has({696, 50, 692, 60}));
+  EXPECT_TRUE(has({696, 50, 700, 60}));
+  for (int i = 1; i <= 10; ++i) {
+    SCOPED_TRACE(i);
+    const int row = static_cast<int>(189 - i * 11.9);
+    EXPECT_TRUE(has({693, row, 699, row}));
+  }
+}
+
+// The other way round: a small output under a large input gets the frame's axis to itself
+// (-0.01 ... 0.01 V), the input its own (-1 ... 1 V, a whole-number start: two decimals).
+TEST(DrawOscilloscope, SmallOutputGetsTheFramesAxisToItself) {
+  const OwnScaleScope own = RecordOwnScale(Source(1, 1000, 0), Response(0.01, 0));
+  std::vector<std::string> left;
+  for (const DrawCall& text : own.r.TextsInFace("Times New Roman")) {
+    if (text.x1 < 423) left.push_back(text.text);
+  }
+  EXPECT_EQ(left, (std::vector<std::string>{"-0.008", "-0.004", "0.000", "0.004", "0.008"}));
+  EXPECT_EQ(own.rightLabels, (std::vector<std::string>{"-0.80", "-0.40", "0.00", "0.40", "0.80"}));
+  // Both traces fill the grid, in phase.
+  EXPECT_EQ(RowsOf(own.input), (std::pair<int, int>{70, 188}));
+  EXPECT_EQ(RowsOf(own.output), (std::pair<int, int>{70, 188}));
+}
+
+// A narrow and tall window has no room for y labels, on either axis; the captions stay, and
+// the caption keeps inside the chart when the axis lies near its edge.
+TEST(DrawOscilloscope, InputAxisLabelsFollowTheFramesRoomRule) {
+  OwnScaleScope own;
+  own.r.layout = MakeScreenLayout(500, 500);
+  DrawOscilloscope(own.r.canvas, own.r.layout, Source(1, 1000, 0), Response(0.5, 0), kMode0Scope, 1,
+                   InputScale::Own);
+  EXPECT_EQ(own.r.TextsInFace("Times New Roman").size(), 5u) << "only the five time labels";
+  const DrawCall* caption = own.r.canvas.FindText("u_in in [ V]");
+  ASSERT_NE(caption, nullptr);
+  // Centred over the axis at trunc(696 * 500 / 756) = 460 it would end at 496, beyond the
+  // chart's inner edge at trunc(746 * 500 / 756) - 2 = 491: it ends there instead.
+  const int width = static_cast<int>(caption->text.size()) * caption->fontHeight / 2;
+  EXPECT_EQ(width, 72);
+  EXPECT_EQ(caption->x1 + width, 491);
+}
+
 }  // namespace

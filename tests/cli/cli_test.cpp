@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -372,6 +373,60 @@ TEST(RenderCommand, ScaleOptionsChangeThePicture) {
   ASSERT_EQ(run.status, 0) << run.err;
   ExpectPng(bode, 1512, 936);
   EXPECT_NE(ReadAll(plain), ReadAll(bode));
+}
+
+// The amplifier's 0.1 V input under its 37 V output: with --input-own-scale the PDF's
+// oscilloscope has two voltage axes, u_out's on the left and u_in's own at the right labelled
+// -0.080 ... 0.080 V; without it the one axis "U" of before, and the rest of the screen alike.
+TEST(RenderCommand, InputOwnScaleGivesTheInputAnAxisOfItsOwn) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  }
+  const fs::path scratch = ScratchDir();
+  const auto texts = [&](const std::string& options) {
+    const fs::path out = scratch / "scope.pdf";
+    const ProcessResult run =
+        RunCliProcess(kExamples, "render amplifier.txt -o '" + out.string() + "' " + options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const fs::path text = scratch / "scope.txt";
+    EXPECT_EQ(
+        std::system(("pdftotext -raw '" + out.string() + "' '" + text.string() + "'").c_str()), 0);
+    std::vector<std::string> lines;
+    std::istringstream in(ReadAll(text));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  const auto has = [](const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(part) != std::string::npos;
+    });
+  };
+  // A label as a word of its own ("0.000" is not that of "10.000").
+  const auto hasWord = [](const std::vector<std::string>& lines, const std::string& word) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      std::istringstream words(line);
+      for (std::string w; words >> w;) {
+        if (w == word) return true;
+      }
+      return false;
+    });
+  };
+  const std::vector<std::string> own = texts("--input-own-scale");
+  const std::vector<std::string> shared = texts("");
+  EXPECT_TRUE(has(own, "u_out in [ V]"));
+  EXPECT_TRUE(has(own, "u_in in [ V]"));
+  for (const char* label : {"-0.080", "-0.040", "0.000", "0.040", "0.080"}) {
+    EXPECT_TRUE(hasWord(own, label)) << label;
+    EXPECT_FALSE(hasWord(shared, label)) << label;
+  }
+  EXPECT_FALSE(has(own, "U in [ V]"));
+  EXPECT_TRUE(has(shared, "U in [ V]"));
+  EXPECT_FALSE(has(shared, "u_in in"));
+  // The Bode charts and the panel are those of before.
+  for (const char* text : {"Magnitude", "Phase", "f in [kHz]", "Amplifier stage", "372.83"}) {
+    EXPECT_TRUE(has(own, text)) << text;
+    EXPECT_TRUE(has(shared, text)) << text;
+  }
 }
 
 TEST(RenderCommand, DefaultSizeAndStartScreenWithoutFile) {

@@ -91,6 +91,114 @@ TEST_F(ChartInteractionTest, ReadoutFollowsTheMouseAndLeavingRestoresBereit) {
                            [](const std::string& text) { return text.rfind("f = ", 0) == 0; }));
 }
 
+// The significant digits of a number as the readout prints it: "0.078901" and "300.00" have
+// five, "-45.000" too; an exponent ("1.0000e-06") is not counted.
+int SignificantDigits(std::string number) {
+  number = number.substr(0, number.find('e'));
+  std::string digits;
+  for (const char c : number) {
+    if (c >= '0' && c <= '9') digits += c;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? 0 : static_cast<int>(digits.size() - first);
+}
+
+// The numbers after each " = " of a status text.
+std::vector<std::string> NumbersOf(const std::string& text) {
+  std::vector<std::string> numbers;
+  for (std::size_t at = text.find(" = "); at != std::string::npos; at = text.find(" = ", at)) {
+    at += 3;
+    numbers.push_back(text.substr(at, text.find(' ', at) - at));
+  }
+  return numbers;
+}
+
+// What the message pane shows over the magnitude, the phase and the dB chart: f, |H| (and
+// its dB) and phi with five significant digits each.
+TEST_F(ChartInteractionTest, StatusBarShowsTheReadoutWithFiveSignificantDigits) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  const ScreenLayout& layout = Session().layout;
+  struct Probe {
+    const char* label;
+    double x, y;  // reference units of the mode-0 screen
+    std::size_t values;
+  };
+  for (const Probe& probe :
+       {Probe{"magnitude chart", 120, 120, 3}, Probe{"phase chart", 300, 350, 3},
+        Probe{"magnitude in dB", 200, 120, 4}}) {
+    SCOPED_TRACE(probe.label);
+    if (probe.values == 4) {
+      ASSERT_TRUE(SendCommand(kCommandMagnitudeInDb));
+    }
+    Interaction().PointerMoved(ScaleX(layout, probe.x), ScaleY(layout, probe.y));
+    const std::string shown = Frame().StatusBar()->GetStatusText(0).utf8_string();
+    const std::vector<std::string> numbers = NumbersOf(shown);
+    ASSERT_EQ(numbers.size(), probe.values) << shown;
+    for (const std::string& number : numbers) EXPECT_EQ(SignificantDigits(number), 5) << shown;
+    EXPECT_EQ(shown.rfind("f = ", 0), 0u) << shown;
+    EXPECT_NE(shown.find("Hz    |H| = "), std::string::npos) << shown;
+  }
+}
+
+// R over a Bode chart sets the reference cursor: the message pane then gives the differences
+// from it, the window draws its dotted green line on both Bode charts, Esc takes it away, and
+// Refresh, which reads the file anew, too. Ctrl+R stays Refresh.
+TEST_F(ChartInteractionTest, ReferenceKeyShowsDifferencesInTheMessagePaneUntilEsc) {
+  ASSERT_TRUE(StartApp());
+  OpenExample();
+  const ScreenLayout& layout = Session().layout;
+  const int y = ScaleY(layout, 120);
+  Interaction().PointerMoved(ScaleX(layout, 100), y);
+  ASSERT_TRUE(Interaction().Key('R', false));
+  const std::string atReference = Frame().StatusBar()->GetStatusText(0).utf8_string();
+  EXPECT_NE(atReference.find("    delta f = 0.0000 Hz    delta |H| = 0.0000 dB    delta phi = "
+                             "0.0000 \u00B0"),
+            std::string::npos)
+      << atReference;
+  Interaction().PointerMoved(ScaleX(layout, 250), y);
+  const std::string shown = Frame().StatusBar()->GetStatusText(0).utf8_string();
+  const std::vector<std::string> numbers = NumbersOf(shown);
+  ASSERT_EQ(numbers.size(), 6u) << shown;
+  // Further up the low-pass' slope: a higher frequency, less |H|, more lag.
+  EXPECT_GT(std::stod(numbers[3]), 0) << shown;
+  EXPECT_LT(std::stod(numbers[4]), 0) << shown;
+  EXPECT_LT(std::stod(numbers[5]), 0) << shown;
+  for (const std::string& number : numbers) EXPECT_EQ(SignificantDigits(number), 5) << shown;
+
+  // The dotted green lines of a paint at the column of `x` reference units.
+  const auto referenceLines = [&](std::size_t paint, double x = 100) {
+    int count = 0;
+    for (const DrawCall& call : fake.paints->paints[paint]) {
+      count += call.kind == DrawCall::Kind::Line && call.penStyle == kPenDotted &&
+                       call.color == RgbWord(0, 150, 0) && call.x1 == ScaleX(layout, x)
+                   ? 1
+                   : 0;
+    }
+    return count;
+  };
+  EXPECT_EQ(referenceLines(RepaintNow()), 2);
+  Interaction().PointerLeft();
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0), "Bereit");
+  EXPECT_EQ(referenceLines(RepaintNow()), 2) << "the reference stays with the pointer away";
+
+  ASSERT_TRUE(Interaction().Key(WXK_ESCAPE, false));
+  EXPECT_EQ(referenceLines(RepaintNow()), 0);
+  Interaction().PointerMoved(ScaleX(layout, 250), y);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).Find("delta"), wxNOT_FOUND);
+
+  ASSERT_TRUE(Interaction().Key('R', false));
+  EXPECT_EQ(referenceLines(RepaintNow(), 250), 2);
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(kCommandRefresh));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  Interaction().PointerMoved(ScaleX(layout, 250), y);
+  EXPECT_EQ(Frame().StatusBar()->GetStatusText(0).Find("delta"), wxNOT_FOUND)
+      << "Refresh takes the reference away";
+  EXPECT_EQ(referenceLines(RepaintNow(), 250), 0);
+}
+
 // Regression: opening another file with the pointer over a chart left the old file's readout,
 // its line and label, on the new chart and its values in the status bar.
 TEST_F(ChartInteractionTest, OpeningAnotherFileTakesTheOldReadoutAway) {

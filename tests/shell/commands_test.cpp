@@ -173,17 +173,19 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 4, WxIdForCommand(32778), "Logarithmische Frequenzachse", wxACCEL_CTRL, 'L'},
       {1, 5, WxIdForCommand(32779), "Betrag in dB", wxACCEL_CTRL, 'D'},
       {1, 6, kIdContinueAfterErrors, "Nach Fehlern weiterarbeiten", 0, 0},
+      {1, 7, kIdInputOwnScale, "Eingang eigene Skala", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 7u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 8u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(3)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(6)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(7)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -834,6 +836,54 @@ TEST_F(ShellCommands, FatalErrorDrawsTheErrorScreenThenOneBoxThenExitsWithOne) {
   EXPECT_EQ(fake.boxes[0].text, "Config file: File not found\n\ndoes not exist");
   EXPECT_EQ(fake.events, (std::vector<std::string>{"box", "box answered", "exit 1"}));
   EXPECT_TRUE(Errors().errorBoxShown);
+}
+
+// "Eingang eigene Skala" is off unless switched on, and remembered in the profile: on, the
+// oscilloscope shows u_out on its frame's axis and u_in on a second one at the right, through
+// every run of a file and the next start; off, the one voltage axis of before.
+TEST_F(ShellCommands, InputOwnScaleIsOffUntilSwitchedOnAndRemembered) {
+  ASSERT_TRUE(StartApp());
+  wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdInputOwnScale);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadInputOwnScaleSetting(App().Profile()));
+  OpenAndPaint(ExampleFile("amplifier.txt"));
+  std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, "U in [ V]"));
+  EXPECT_FALSE(fake.paints->HasText(paint, "u_in in [ V]"));
+
+  ASSERT_TRUE(SendCommand(32781));
+  EXPECT_TRUE(item->IsChecked());
+  EXPECT_TRUE(Settings().inputOwnScale);
+  EXPECT_TRUE(ReadInputOwnScaleSetting(App().Profile()));
+  paint = RepaintNow();
+  // The amplifier's 37 V output on the frame's axis, its 0.1 V input on its own.
+  EXPECT_TRUE(fake.paints->HasText(paint, "u_out in [ V]"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "u_in in [ V]"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "0.080"));
+  EXPECT_FALSE(fake.paints->HasText(paint, "U in [ V]"));
+  // Refresh reads the file anew and keeps the switch.
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(kCommandRefresh));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  EXPECT_TRUE(Settings().inputOwnScale);
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "u_in in [ V]"));
+
+  // Remembered: the next start finds it on, and the first file shows it.
+  StopApp();
+  ASSERT_TRUE(StartApp());
+  item = Frame().GetMenuBar()->FindItem(kIdInputOwnScale);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsChecked());
+  OpenAndPaint(ExampleFile("amplifier.txt"));
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "u_in in [ V]"));
+  ASSERT_TRUE(SendCommand(32781));
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadInputOwnScaleSetting(App().Profile()));
+  paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, "U in [ V]"));
+  EXPECT_FALSE(fake.paints->HasText(paint, "u_in in [ V]"));
 }
 
 // "Nach Fehlern weiterarbeiten" is off unless switched on, and remembered in the profile; on,

@@ -136,5 +136,62 @@ TEST_F(ExploreProcess, KeysMoveTheSourceAndSavesOnDiskShowUpLive) {
   child.Kill();
 }
 
+// R with the real pointer over the magnitude chart: the reference's dotted green line stands
+// at that column on both Bode charts, wherever the pointer goes next, until Esc.
+TEST_F(ExploreProcess, ReferenceKeyDrawsItsLineWhereThePointerWasUntilEscape) {
+  ChildProcess child({VIZERAD_GUI_PATH}, dir.path(),
+                     {{"VIZERAD_TRACE", "1"},
+                      {"GSETTINGS_BACKEND", "memory"},
+                      {"XDG_CONFIG_HOME", dir.path() + "/config"},
+                      {"VIZERAD_AUTO_OPEN", file}});
+  ASSERT_TRUE(child.WaitForErr("ran=1", kTimeoutMs)) << child.Err();
+  const std::string main = FindWindow(child.pid(), "filter.txt - Vizerad$");
+  ASSERT_FALSE(main.empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+  ASSERT_TRUE(view.has_value());
+  const ScreenLayout layout = MakeScreenLayout(view->width, view->height);
+  const int column = ScaleX(layout, 100);
+  const auto moveTo = [&](double x, double y) {
+    const int paints = CountOccurrences(child.Err(), "paint-end");
+    RunCommand("xdotool mousemove " + std::to_string(view->x + ScaleX(layout, x)) + " " +
+               std::to_string(view->y + ScaleY(layout, y)));
+    return WaitForPaintAfter(child, paints, 5000);
+  };
+  // The green pixels of the column within the plots of the magnitude and the phase chart.
+  const auto green = [&](const ViewPicture& shot, int top, int bottom) {
+    int count = 0;
+    for (int y = ScaleY(layout, top); y < ScaleY(layout, bottom); ++y) {
+      count += shot.At(column, y) == 0x009600u ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_TRUE(moveTo(100, 120));
+  int paints = CountOccurrences(child.Err(), "paint-end");
+  Key(main, "r");
+  ASSERT_TRUE(WaitForPaintAfter(child, paints, 5000)) << child.Err();
+  ASSERT_TRUE(moveTo(250, 120));
+  const std::optional<ViewPicture> set = Shot(child);
+  ASSERT_TRUE(set.has_value());
+  // Dotted: three pixels on, three off, over the 129 units from the plot's top to its axis.
+  EXPECT_GT(green(*set, 50, 189), ScaleY(layout, 50));
+  EXPECT_GT(green(*set, 279, 418), ScaleY(layout, 50));
+  // Beside the column nothing is green.
+  int beside = 0;
+  for (int y = ScaleY(layout, 50); y < ScaleY(layout, 189); ++y) {
+    beside += set->At(column + 3, y) == 0x009600u ? 1 : 0;
+  }
+  EXPECT_EQ(beside, 0);
+
+  paints = CountOccurrences(child.Err(), "paint-end");
+  Key(main, "Escape");
+  ASSERT_TRUE(WaitForPaintAfter(child, paints, 5000));
+  const std::optional<ViewPicture> cleared = Shot(child);
+  ASSERT_TRUE(cleared.has_value());
+  EXPECT_EQ(green(*cleared, 50, 189), 0);
+  EXPECT_EQ(green(*cleared, 279, 418), 0);
+  child.Kill();
+}
+
 }  // namespace
 }  // namespace shell_test

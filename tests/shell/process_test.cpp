@@ -264,10 +264,10 @@ TEST_F(ShellProcess, CtrlSLeavesTheFileAndTheProgramAlone) {
   }
 }
 
-// The window shows the pixels vizerad-cli draws for `file` in `mode` at the view's client size
-// (the size of the last paint); `scratch` takes the pictures.
+// The window shows the pixels vizerad-cli draws for `file` in `mode` (with the `options`
+// given) at the view's client size (the size of the last paint); `scratch` takes the pictures.
 void ExpectWindowShowsTheCliPicture(ChildProcess& child, const std::string& file, int mode,
-                                    const std::string& scratch) {
+                                    const std::string& scratch, const std::string& options = "") {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
   ASSERT_TRUE(view.has_value());
@@ -278,7 +278,7 @@ void ExpectWindowShowsTheCliPicture(ChildProcess& child, const std::string& file
   const std::string command = "cd " + Quote(folder) + " && " + VIZERAD_CLI_PATH + " render " +
                               Quote(file) + " -o " + Quote(png) + " --size " +
                               std::to_string(view->width) + "x" + std::to_string(view->height) +
-                              " --mode " + std::to_string(mode) + " >/dev/null";
+                              " --mode " + std::to_string(mode) + " " + options + " >/dev/null";
   ASSERT_EQ(RunCommand(command), 0) << command;
   const std::optional<Picture> expected = Picture::Load(png);
   ASSERT_TRUE(expected.has_value());
@@ -422,6 +422,37 @@ TEST_F(ShellProcess, ContinueAfterErrorsKeepsTheWindowAfterOk) {
   EXPECT_EQ(screen->At(view->x + view->width / 2, view->y + 15), 0xFFF0F0u);
   EXPECT_EQ(screen->At(view->x + 5, view->y + view->height - 5),
             GreyingCanvas::Grey(RgbWord(200, 200, 200)) & 0xFFFFFFu);
+  child.Kill();
+}
+
+// With "Eingang eigene Skala" on in the profile, the window's oscilloscope shows the amplifier's
+// 0.1 V input on its own scale beside the 37 V output, the pixels `vizerad-cli render
+// --input-own-scale` draws.
+TEST_F(ShellProcess, InputOwnScaleFromTheProfileShowsTheCliPicture) {
+  std::filesystem::create_directories(dir.path() + "/config/vizerad");
+  std::ofstream(dir.path() + "/config/vizerad/vizerad.conf") << "[Ansicht]\nEingangEigeneSkala=1\n";
+  std::map<std::string, std::string> environment = Environment();
+  environment["XDG_CONFIG_HOME"] = dir.path() + "/config";
+  const std::string examples = std::string(VIZERAD_SOURCE_DIR) + "/examples";
+  ChildProcess child({VIZERAD_GUI_PATH, "amplifier.txt"}, examples, environment);
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  EXPECT_FALSE(FindWindow(child.pid(), "^amplifier.txt - Vizerad$", true).empty());
+  ExpectWindowShowsTheCliPicture(child, examples + "/amplifier.txt", 0, dir.path(),
+                                 "--input-own-scale");
+  // And not the picture of the shared axis: the input's own axis stands at the grid's right
+  // end, on the column of the frame's last grid line, black where that line is pale grey.
+  const std::optional<ViewGeometry> view = LastPaintGeometry(child.Err());
+  ASSERT_TRUE(view.has_value());
+  const std::optional<Picture> screen = TakeScreenshot(dir.path());
+  ASSERT_TRUE(screen.has_value());
+  const ScreenLayout layout = MakeScreenLayout(view->width, view->height);
+  // The mode-0 oscilloscope (383, 10)-(746, 229): the grid ends at 423 + 10 * 27.3 = 696.
+  const int axis = ScaleX(layout, 696);
+  int black = 0;
+  for (int y = ScaleY(layout, 70); y < ScaleY(layout, 189); ++y) {
+    black += screen->At(view->x + axis, view->y + y) == 0x000000u ? 1 : 0;
+  }
+  EXPECT_GT(black, ScaleY(layout, 100)) << "the input's axis at x = " << axis;
   child.Kill();
 }
 

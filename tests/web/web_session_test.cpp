@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -318,6 +319,88 @@ TEST(WebSession, PointerDrawsTheCursorOverTheFinishedScreenAndLeavingRemovesIt) 
   Draw(session, session.PointerMoved(3, 3));
   EXPECT_FALSE(session.HasOverlay());
   EXPECT_TRUE(Pixels(session) == screen);
+}
+
+// The rows of column x between y0 and y1 (exclusive) in the reference cursor's green.
+int GreenRows(WebSession& session, int x, int y0, int y1) {
+  int rows = 0;
+  for (int y = y0; y < y1; ++y) rows += PixelAt(session, x, y) == RgbaWord(RgbWord(0, 150, 0));
+  return rows;
+}
+
+// The page's R (and its button): the reference cursor's dotted line over the finished screen
+// on both Bode charts, also with the pointer away; an edit keeps it, a file opened anew (not
+// an edit of the shown one) takes it away.
+TEST(WebSession, ReferenceStaysThroughAnEditAndGoesWithAnotherFile) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  const std::vector<std::uint32_t> screen = Pixels(session);
+  Draw(session, session.PointerMoved(200, 120));
+  const std::optional<WebRedraw> set = session.Key(ChartKey::Reference, false);
+  ASSERT_TRUE(set.has_value());
+  Draw(session, *set);
+  ASSERT_TRUE(session.referenceFrequency().has_value());
+  EXPECT_NE(session.statusText().find("    delta f = 0.0000 Hz"), std::string::npos)
+      << session.statusText();
+  Draw(session, session.PointerLeft());
+  EXPECT_TRUE(session.HasOverlay()) << "the page draws the overlay after each repaint";
+  EXPECT_EQ(session.statusText(), "");
+  // Dotted, three on and three off, from the plot's top (50) to its axis (189), and at the same
+  // column of the phase chart (279 ... 418).
+  EXPECT_GE(GreenRows(session, 200, 50, 190), 69);
+  EXPECT_GE(GreenRows(session, 200, 279, 419), 69);
+  EXPECT_EQ(GreenRows(session, 201, 0, 468), 0);
+
+  WebViewChoice edit;
+  edit.reread = true;
+  const std::string edited = file.Write("1 2 1k", "1 2 1.2k");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, edit));
+  EXPECT_TRUE(session.referenceFrequency().has_value()) << "an edit keeps the reference";
+  session.DrawOverlay();
+  EXPECT_GE(GreenRows(session, 200, 50, 190), 69);
+
+  const std::string other = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&other, 756, 468, -1));
+  EXPECT_FALSE(session.referenceFrequency().has_value()) << "a file opened anew has none";
+  EXPECT_FALSE(session.HasOverlay());
+  session.DrawOverlay();
+  EXPECT_EQ(GreenRows(session, 200, 0, 468), 0);
+  EXPECT_FALSE(Pixels(session) == screen) << "the other file's screen";
+}
+
+// The page's "Input on its own scale" is the view's choice: set before the first file, it
+// holds for that file, for an edit of it and for a file opened anew, until it is cleared.
+TEST(WebSession, InputOwnScaleIsKeptThroughEveryRun) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const auto captions = [&] {
+    const bool own = std::find(painter.texts.begin(), painter.texts.end(), "u_in in [ V]") !=
+                     painter.texts.end();
+    const bool shared =
+        std::find(painter.texts.begin(), painter.texts.end(), "U in [ V]") != painter.texts.end();
+    painter.texts.clear();
+    return std::make_pair(own, shared);
+  };
+  session.SetInputOwnScale(true);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_TRUE(session.settings().inputOwnScale);
+  EXPECT_EQ(captions(), std::make_pair(true, false));
+  WebViewChoice edit;
+  edit.reread = true;
+  const std::string edited = file.Write("1 2 1k", "1 2 1.2k");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, edit));
+  EXPECT_EQ(captions(), std::make_pair(true, false));
+  const std::string other = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&other, 756, 468, -1));
+  EXPECT_EQ(captions(), std::make_pair(true, false));
+  session.SetInputOwnScale(false);
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_EQ(captions(), std::make_pair(false, true));
 }
 
 // An edit in the editor reads the shown file again: the moved source and the zoom stay, and

@@ -17,7 +17,12 @@
 //    draws the readout cursor over the screen and its text in the status line, leaving takes
 //    both away; a click moves the source frequency and Escape gives the file's screen back;
 //    ArrowRight gives the screen of `render --source-frequency` at the next sweep point, a
-//    range dragged with the right button that of `render --range`.
+//    range dragged with the right button that of `render --range`;
+//  - R over a chart (and the page's button, at the clicked source frequency) sets the reference
+//    cursor: its dotted green line on both Bode charts in a screenshot and the differences from
+//    it in the status line, until Escape;
+//  - the input box (and input=own) gives the screen of `render --input-own-scale`, in a
+//    screenshot too, and stays when another example is opened.
 //
 //   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
 "use strict";
@@ -245,6 +250,12 @@ async function canvasPixel(page, x, y) {
 
 async function statusText(page) {
   return page.$eval("#status", (e) => e.textContent.trim());
+}
+
+// The significant digits of each number after " = " in a readout's text: "300.00", "0.078901"
+// and "-45.000" have five.
+function significantDigits(text) {
+  return Array.from(text.matchAll(/ = (-?[0-9.]+)/g), (m) => m[1].replace(/[-.]/g, "").replace(/^0+/, "").length);
 }
 
 async function pageState(page) {
@@ -585,6 +596,7 @@ async function main() {
     check(JSON.stringify(cursor) === "[0,0,200]", "the cursor line runs through the pointer: " + JSON.stringify(cursor));
     const readout = await statusText(explored);
     check(/^f = [0-9.]+ k?Hz {4}\|H\| = \S+ {4}phi = -?[0-9.]+ °$/.test(readout), "the status line holds the readout: " + JSON.stringify(readout));
+    check(JSON.stringify(significantDigits(readout)) === "[5,5,5]", "the readout's f, |H| and phi have five significant digits: " + JSON.stringify(readout));
     const labelled = await explored.evaluate(() => window.vizerad.textLog.map((t) => t.text));
     check(labelled.includes(readout.split("    ")[0]), "the label beside the cursor shows the frequency of the status line");
     check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === null, "moving the mouse moves no source frequency");
@@ -663,6 +675,113 @@ async function main() {
     check(await explored.evaluate(() => window.vizerad.sourceFrequency()) === null, "loading an example returns to the file's frequency");
     check((await screenPixels(explored)).digest === plain.digest, "the loaded example shows the file's screen");
     await explored.close();
+
+    console.log("reference cursor");
+    const referenced = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const at = await canvasOrigin(referenced);
+    // A frequency of the status line in hertz.
+    const hertz = (text, name) => {
+      const m = text.match(new RegExp("(?:^| {4})" + name + " = (-?[0-9.]+) (k?)Hz"));
+      return m ? Number(m[1]) * (m[2] === "k" ? 1000 : 1) : null;
+    };
+    // The share of dotted green pixels down the column x of the magnitude and the phase chart's
+    // plots in a screenshot (about a half on the dotted line).
+    const greenShares = async (x) => {
+      const shot = await screenshot(referenced);
+      const plot = (top, bottom) => ({ x: at.x + x, y: at.y + top, w: 1, h: bottom - top });
+      return [await shotShare(referenced, shot, plot(100, 378), [0, 150, 0]),
+              await shotShare(referenced, shot, plot(558, 836), [0, 150, 0])];
+    };
+    // A click on the information panel gives the canvas the keys and moves nothing.
+    await referenced.mouse.click(at.x + 1100, at.y + 700);
+    await referenced.mouse.move(at.x + 400, at.y + 240);
+    const underMouse = await statusText(referenced);
+    await referenced.keyboard.press("r");
+    const reference = await referenced.evaluate(() => window.vizerad.referenceFrequency());
+    check(reference !== null && Math.abs(reference - hertz(underMouse, "f")) <= 1e-4 * reference,
+          "R puts the reference at the readout's frequency: " + reference + " for " + JSON.stringify(underMouse));
+    check((await statusText(referenced)).endsWith("    delta f = 0.0000 Hz    delta |H| = 0.0000 dB    delta phi = 0.0000 °"),
+          "at the reference the differences are zero: " + JSON.stringify(await statusText(referenced)));
+    await referenced.mouse.move(at.x + 600, at.y + 240);
+    const further = await statusText(referenced);
+    const deltas = further.match(/ {4}delta \|H\| = (-?[0-9.]+) dB {4}delta phi = (-?[0-9.]+) °$/);
+    const deltaF = hertz(further, "delta f");
+    check(deltas !== null && deltaF !== null && Math.abs(deltaF - (hertz(further, "f") - hertz(underMouse, "f"))) <= 1e-3 * deltaF &&
+          Number(deltas[1]) < 0 && Number(deltas[2]) < 0,
+          "further up the slope the status line gives the differences from the reference: " + JSON.stringify(further));
+    check(JSON.stringify(significantDigits(further)) === "[5,5,5,5,5,5]", "the differences have five significant digits: " + JSON.stringify(further));
+    let referenceShares = await greenShares(400);
+    check(referenceShares[0] > 0.4 && referenceShares[1] > 0.4, "the reference's dotted green line stands on both Bode charts in a screenshot: " + JSON.stringify(referenceShares));
+    const beside = await greenShares(403);
+    check(beside[0] === 0 && beside[1] === 0, "beside its column nothing is green: " + JSON.stringify(beside));
+    await referenced.mouse.move(at.x - 40, at.y + 240);
+    referenceShares = await greenShares(400);
+    check(referenceShares[0] > 0.4 && await statusText(referenced) === "", "with the pointer away the line stays and the status line empties: " + JSON.stringify(referenceShares));
+    await referenced.keyboard.press("Escape");
+    referenceShares = await greenShares(400);
+    check(await referenced.evaluate(() => window.vizerad.referenceFrequency()) === null && referenceShares[0] === 0 && referenceShares[1] === 0,
+          "Escape takes the reference and its line away: " + JSON.stringify(referenceShares));
+    await referenced.mouse.move(at.x + 600, at.y + 240);
+    check(!(await statusText(referenced)).includes("delta"), "after Escape the readout has no differences: " + JSON.stringify(await statusText(referenced)));
+    // The button puts the reference at the source frequency, where a click on a chart moved it.
+    await referenced.mouse.click(at.x + 500, at.y + 240);
+    const clickedSource = await referenced.evaluate(() => window.vizerad.sourceFrequency());
+    await referenced.click("#reference");
+    check(clickedSource !== null && await referenced.evaluate(() => window.vizerad.referenceFrequency()) === clickedSource,
+          "the button puts the reference at the clicked source frequency " + clickedSource);
+    referenceShares = await greenShares(500);
+    check(referenceShares[0] > 0.4 && referenceShares[1] > 0.4, "the button's reference shows its line at the clicked column: " + JSON.stringify(referenceShares));
+    // An edit keeps it, as it keeps the moved source; loading an example takes it away.
+    await edit(referenced, "1 2 1k", "1 2 1.2k");
+    check(await referenced.evaluate(() => window.vizerad.referenceFrequency()) === clickedSource, "an edit keeps the reference");
+    const rendersBefore = await referenced.evaluate(() => window.vizerad.renders);
+    await referenced.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await referenced.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, rendersBefore);
+    check(await referenced.evaluate(() => window.vizerad.referenceFrequency()) === null, "loading an example takes the reference away");
+    await referenced.close();
+
+    console.log("input on its own scale");
+    // The amplifier: 0.1 V in, 37 V out, which on one shared axis is a flat black line.
+    const amplifierFile = path.join(opts.examples, "amplifier.txt");
+    const scope = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const scopeAt = await canvasOrigin(scope);
+    const ownBox = () => scope.evaluate(() => document.getElementById("inputOwnScale").checked);
+    check(await ownBox() === false, "the input box starts off");
+    const sharedScreen = await screenPixels(scope);
+    await scope.click("#inputOwnScale");
+    check(await ownBox() === true, "a click ticks the input box");
+    check((await screenPixels(scope)).digest !== sharedScreen.digest, "the input on its own scale changes the screen");
+    await checkAgainstCli(scope, opts, work, amplifierFile, ["--input-own-scale"], 0, "amplifier with the input box");
+    check((await scope.evaluate(() => window.vizerad.textLog.map((t) => t.text))).includes("u_in in [ V]"),
+          "the oscilloscope captions the input's own axis");
+    // What the user sees: the oscilloscope in a screenshot is vizerad-cli's, outside the texts.
+    const ownDesktop = desktopScreen(opts, work, amplifierFile, 0, ["--input-own-scale"], "amplifier-own");
+    const scopeRegion = { sx: Math.round(scopeAt.x) + 766, sy: Math.round(scopeAt.y) + 20, px: 766, py: 20, w: 726, h: 438 };
+    let seenScope = await compareShotWithPng(scope, await screenshot(scope), ownDesktop.png, scopeRegion, ownDesktop.boxes);
+    check(seenScope.compared > 0.5 * scopeRegion.w * scopeRegion.h && seenScope.differing === 0,
+          "the screenshot's oscilloscope is that of render --input-own-scale: " + JSON.stringify(seenScope));
+    // A choice of the view: another example keeps it, and shows its scope so too.
+    const scopeRenders = await scope.evaluate(() => window.vizerad.renders);
+    await scope.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await scope.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, scopeRenders);
+    check(await ownBox() === true, "another example keeps the input box");
+    const lowpassOwn = desktopScreen(opts, work, lowpass, 0, ["--input-own-scale"], "lowpass-own");
+    seenScope = await compareShotWithPng(scope, await screenshot(scope), lowpassOwn.png, scopeRegion, lowpassOwn.boxes);
+    check(seenScope.compared > 0.5 * scopeRegion.w * scopeRegion.h && seenScope.differing === 0,
+          "the next example's oscilloscope has the input on its own scale too: " + JSON.stringify(seenScope));
+    await scope.click("#inputOwnScale");
+    check(await ownBox() === false, "a second click clears the input box");
+    await checkAgainstCli(scope, opts, work, lowpass, [], 0, "rc-lowpass with the input box cleared");
+    await scope.close();
+    // input=own in the address ticks the box for its example.
+    const ownAddressed = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT + "&input=own", viewport);
+    check(await ownAddressed.evaluate(() => document.getElementById("inputOwnScale").checked), "input=own ticks the input box");
+    if (ownDesktop.ok) {
+      const result = await compareWithPng(ownAddressed, ownDesktop.png, ownDesktop.boxes);
+      check(result.differing === 0, "amplifier with input=own: " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
+      check(JSON.stringify(result.texts) === JSON.stringify(ownDesktop.boxes.map((t) => t.text)), "amplifier with input=own: same texts");
+    }
+    await ownAddressed.close();
 
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.

@@ -4,7 +4,7 @@
 //
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
-//                        [--range F1:F2]
+//                        [--range F1:F2] [--input-own-scale]
 //
 // The options stand in for the file's keywords and the moved source frequency as
 // `vizerad-cli render` takes them.
@@ -71,15 +71,17 @@ int main(int argc, char** argv) {
   auto usage = [] {
     std::fputs(
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
-        "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n",
+        "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n"
+        "       [--input-own-scale]\n",
         stderr);
     return 2;
   };
-  if (argc < 5 || (argc - 5) % 2 != 0) return usage();
+  if (argc < 5) return usage();
   std::optional<FrequencyAxis> axis;
   std::optional<MagnitudeScale> scale;
   std::optional<double> source;
   std::optional<ViewSettings::FrequencyRange> range;
+  bool inputOwnScale = false;
   auto frequency = [](std::string_view text) -> std::optional<double> {
     double f = 0.0;
     const char* end = text.data() + text.size();
@@ -89,6 +91,12 @@ int main(int argc, char** argv) {
   };
   for (int i = 5; i < argc; i += 2) {
     const std::string option = argv[i];
+    if (option == "--input-own-scale") {
+      inputOwnScale = true;
+      --i;  // a switch without a value
+      continue;
+    }
+    if (i + 1 >= argc) return usage();
     const std::string value = argv[i + 1];
     if (option == "--frequency-axis" && (value == "lin" || value == "log")) {
       axis = value == "log" ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
@@ -125,6 +133,7 @@ int main(int argc, char** argv) {
     if (scale) settings.magnitudeScale = *scale;
     settings.sourceFrequency = source;
     settings.frequencyRange = range;
+    settings.inputOwnScale = inputOwnScale;
     ExploredModelCache explored;
     DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
