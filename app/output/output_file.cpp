@@ -2,14 +2,123 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 namespace {
+
+// The signals whose default action ends the process and that a user or the system sends to a
+// running program: Ctrl+C, kill, a closed terminal, a reader that went away, `ulimit -f`, and
+// abort (an exception that nothing caught).
+constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGABRT};
+
+// The temporary files of this process that are neither committed nor removed, for the handler
+// of kEndingSignals: a signal handler reaches no object of a caller, so this list is the
+// process's own, the one piece of state here that is. It holds a few paths in fixed storage,
+// written by whichever thread makes a temporary file and read by the handler, on any thread,
+// without a lock: each slot has a sequence number that is odd while the slot holds no complete
+// path, and the handler removes a path only when the number was the same, and even, before and
+// after it copied the path. So it never acts on a path it read in part.
+class PendingTemporaryFiles {
+ public:
+  static PendingTemporaryFiles& OfThisProcess() {
+    static PendingTemporaryFiles files;
+    return files;
+  }
+
+  // Lists path and returns its slot; -1 when every slot is taken or the path is too long,
+  // and the file is then removed only by its owner.
+  int Add(const std::string& path) {
+    std::call_once(installed_, InstallHandler);
+    if (path.size() >= kPathLength) return -1;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+      Slot& slot = slots_[i];
+      bool taken = false;
+      if (!slot.taken.compare_exchange_strong(taken, true)) continue;
+      std::atomic_thread_fence(std::memory_order_release);
+      for (std::size_t k = 0; k < path.size(); ++k) {
+        slot.path[k].store(path[k], std::memory_order_relaxed);
+      }
+      slot.path[path.size()].store('\0', std::memory_order_relaxed);
+      slot.sequence.fetch_add(1, std::memory_order_release);
+      return static_cast<int>(i);
+    }
+    return -1;
+  }
+
+  void Remove(int index) {
+    if (index < 0) return;
+    Slot& slot = slots_[static_cast<std::size_t>(index)];
+    slot.sequence.fetch_add(1, std::memory_order_release);
+    slot.taken.store(false, std::memory_order_release);
+  }
+
+  // Removes every file listed; async-signal-safe (lock-free atomics and unlink only).
+  void UnlinkAll() {
+    for (Slot& slot : slots_) {
+      const unsigned before = slot.sequence.load(std::memory_order_acquire);
+      if (before % 2 != 0) continue;
+      char path[kPathLength];
+      for (std::size_t k = 0; k < kPathLength; ++k) {
+        path[k] = slot.path[k].load(std::memory_order_relaxed);
+        if (path[k] == '\0') break;
+      }
+      path[kPathLength - 1] = '\0';
+      std::atomic_thread_fence(std::memory_order_acquire);
+      if (slot.sequence.load(std::memory_order_relaxed) == before) ::unlink(path);
+    }
+  }
+
+ private:
+  static constexpr std::size_t kPathLength = PATH_MAX;
+  struct Slot {
+    std::atomic<bool> taken{false};
+    std::atomic<unsigned> sequence{1};
+    std::array<std::atomic<char>, kPathLength> path{};
+  };
+
+  static void RemoveAndEnd(int signal) {
+    const int saved = errno;
+    OfThisProcess().UnlinkAll();
+    // The signal's own action then ends the process, once this handler returns: the exit status
+    // stays the signal's, a core dump included.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    ::raise(signal);
+    errno = saved;
+  }
+
+  // Only where the signal would end the process: a signal that is ignored (`trap '' XFSZ`,
+  // `nohup`) stays ignored, and a handler of someone else's stays in place.
+  static void InstallHandler() {
+    struct sigaction action {};
+    action.sa_handler = RemoveAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+    for (const int signal : kEndingSignals) {
+      struct sigaction before {};
+      if (::sigaction(signal, nullptr, &before) != 0) continue;
+      if ((before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_DFL) {
+        ::sigaction(signal, &action, nullptr);
+      }
+    }
+  }
+
+  static_assert(std::atomic<unsigned>::is_always_lock_free &&
+                std::atomic<char>::is_always_lock_free);
+  std::array<Slot, 16> slots_{};
+  std::once_flag installed_;
+};
 
 bool WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -120,10 +229,14 @@ TemporaryOutput::TemporaryOutput(const std::string& target) : target_(target) {
   }
   ::close(fd);
   path_ = temporary.string();
+  // compat: O11 a signal that ends the process removes the temporary file
+  pending_ = PendingTemporaryFiles::OfThisProcess().Add(path_);
 }
 
+// The file goes before its entry, so that no moment leaves it without one.
 TemporaryOutput::~TemporaryOutput() {
   if (!path_.empty() && !direct_ && !committed_) ::unlink(path_.c_str());
+  PendingTemporaryFiles::OfThisProcess().Remove(pending_);
 }
 
 bool TemporaryOutput::Commit() {
@@ -158,6 +271,8 @@ bool TemporaryOutput::Commit() {
     return false;
   }
   committed_ = true;
+  PendingTemporaryFiles::OfThisProcess().Remove(pending_);
+  pending_ = -1;
   return true;
 }
 

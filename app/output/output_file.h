@@ -17,6 +17,9 @@
 //     directly, as the shell's `>` would, since renaming over it would replace it.
 // An existing file that the process may not open for writing is an error, as it is for `>`:
 // whether the folder could take a new file does not matter.
+// A signal that ends the process (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGABRT, where it
+// is not ignored or handled already) removes the temporary files that are not committed, and
+// then ends the process as it would have: the first TemporaryOutput installs the handler.
 class TemporaryOutput {
  public:
   // Finds where the output goes and, for a file to be replaced, creates the temporary file
@@ -50,6 +53,7 @@ class TemporaryOutput {
   uid_t owner_ = 0;
   gid_t group_ = 0;
   bool committed_ = false;
+  int pending_ = -1;  // the entry in the list of files that a signal removes
 };
 
 // Writes text to path through a TemporaryOutput. False with error set when anything fails.
