@@ -56,14 +56,16 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
 
   NetworkDescription network;
   ElementMatrices matrices;
+  SpiceDeck deck;
   try {
-    ReadNetworkFile(*file, network, matrices);
+    OutOfMemoryAsFileError(*file, [&] {
+      ReadNetworkFile(*file, network, matrices);
+      deck = BuildSpiceDeck({network, matrices, SweepFrequencies(network), *file, dataFileName});
+    });
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     return kExitFatalError;
   }
-  const SpiceDeck deck =
-      BuildSpiceDeck({network, matrices, SweepFrequencies(network), *file, dataFileName});
 
   if (outputPath) {
     std::string error;
