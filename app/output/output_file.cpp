@@ -22,7 +22,7 @@ constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ
 
 // The temporary files of this process that are neither committed nor removed, for the handler
 // of kEndingSignals: a signal handler reaches no object of a caller, so this list is the
-// process's own, the one piece of state here that is. It holds a few paths in fixed storage,
+// process's own, the outputs' one process-wide state. It holds a few paths in fixed storage,
 // written by whichever thread makes a temporary file and read by the handler, on any thread,
 // without a lock: each slot has a sequence number that is odd while the slot holds no complete
 // path, and the handler removes a path only when the number was the same, and even, before and

@@ -49,10 +49,22 @@ struct CliRun {
   std::string err;
 };
 
+// AddressSanitizer reserves far more address space than any of these limits, and ends the
+// program on an allocation it cannot make instead of failing it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The folder of the suite: the examples and the large file (written once, 26 MB).
 class OutOfMemory : public testing::Test {
  protected:
+  void SetUp() override {
+    if (kSanitized) GTEST_SKIP() << "address-space limits do not apply under AddressSanitizer";
+  }
   static void SetUpTestSuite() {
+    if (kSanitized) return;
     std::string pattern = (fs::temp_directory_path() / "vizerad-out-of-memory-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = new fs::path(pattern);
@@ -73,6 +85,7 @@ class OutOfMemory : public testing::Test {
     ASSERT_EQ(std::fclose(file), 0);
   }
   static void TearDownTestSuite() {
+    if (folder_ == nullptr) return;
     std::error_code ignored;
     fs::remove_all(*folder_, ignored);
     delete folder_;
@@ -199,6 +212,7 @@ TEST_F(OutOfMemory, WorkersThatCannotBeStartedLeaveTheFilesToTheMainThread) {
 
 // The reserve changes nothing for an allocation that cannot be made at all: it still fails.
 TEST(MemoryReserve, AllocationThatCannotBeMadeStillFails) {
+  if (kSanitized) GTEST_SKIP() << "AddressSanitizer ends the program on such an allocation";
   const MemoryReserve reserve(std::size_t(256) << 10);
   volatile std::size_t shift = 62;  // not a constant, which the compiler would refuse
   const std::size_t impossible = std::size_t(1) << shift;
