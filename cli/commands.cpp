@@ -16,6 +16,7 @@
 #include "app/redraw.h"
 #include "app/result_checks.h"
 #include "cli/analyse_files.h"
+#include "cli/memory_reserve.h"
 #include "cli/spice_export.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "netlist/line_reader.h"
@@ -62,8 +63,16 @@ const char* UsageText() {
          "Exit status: 0 success, 1 error in the network data (the error line is printed on\n"
          "standard output, where and what on standard error) or, for export-spice, a part of\n"
          "the circuit that ngspice cannot compute as the program does (reported on standard\n"
-         "error; the deck is written), 2 usage error, 3 output could not be written.\n"
+         "error; the deck is written) or a file that needs more memory than the process may\n"
+         "take (error 23, Out of memory), 2 usage error, 3 output could not be written.\n"
          "Warnings about the network data go to standard error.\n";
+}
+
+// compat: L30 out of memory is the file's error
+FatalErrorException OutOfMemoryError(const std::string& file) {
+  return FatalErrorException(
+      ErrorCode::OutOfMemory,
+      {file, 0, "the process ran out of memory while reading and analysing this file"});
 }
 
 // compat: L22 one line of what is wrong and where the usage is, not the whole usage text
@@ -78,13 +87,16 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   ReadWarnings warnings;
   std::string text;
   try {
-    model.Analyse(path, warnings);
-    ExploredModelCache explored;
-    const ShownModel shown = ShowModel(
-        model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore), explored, 0);
-    text = FormatResults(format, shown);
-    // The reader's warnings and those about the results written.
-    warnings = shown.warnings;
+    OutOfMemoryAsFileError(path, [&] {
+      model.Analyse(path, warnings);
+      ExploredModelCache explored;
+      const ShownModel shown =
+          ShowModel(model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore),
+                    explored, 0);
+      text = FormatResults(format, shown);
+      // The reader's warnings and those about the results written.
+      warnings = shown.warnings;
+    });
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);
@@ -117,15 +129,17 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   const OutputWrite written =
       WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
         try {
-          if (!options.inputPath.empty()) {
-            session.pendingPath = options.inputPath;
-            RunAnalysis(canvas, session, model, settings);
-            if (options.mode >= 0) settings.displayMode = options.mode;
-            settings = WithOptions(settings, options.scales, options.explore);
-            // compat: L50 the window's "Eingang eigene Skala"
-            settings.inputOwnScale = options.inputOwnScale;
-          }
-          RedrawView(draw, canvas, session, model, settings, explored);
+          OutOfMemoryAsFileError(options.inputPath, [&] {
+            if (!options.inputPath.empty()) {
+              session.pendingPath = options.inputPath;
+              RunAnalysis(canvas, session, model, settings);
+              if (options.mode >= 0) settings.displayMode = options.mode;
+              settings = WithOptions(settings, options.scales, options.explore);
+              // compat: L50 the window's "Eingang eigene Skala"
+              settings.inputOwnScale = options.inputOwnScale;
+            }
+            RedrawView(draw, canvas, session, model, settings, explored);
+          });
         } catch (const FatalErrorException& error) {
           WriteConsoleLine(error.code(), out);
           WriteErrorDetail(error, err);
@@ -297,7 +311,11 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 }  // namespace
 
-int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+namespace {
+// Room, on each thread, for unwinding and reporting a file that ran out of memory.
+constexpr std::size_t kMemoryReserve = std::size_t(256) << 10;
+
+int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
   for (const std::string& argument : arguments) {
     if (argument == "--help" || argument == "-h") {
       std::fputs(UsageText(), out);
@@ -390,4 +408,18 @@ int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
   }
   if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
+}
+}  // namespace
+
+int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+  // A report of a file that ran out of memory may run out too; the unwinding has removed
+  // every temporary file by now.
+  // compat: L30 out of memory is an error, not an abort
+  const MemoryReserve reserve(kMemoryReserve);
+  try {
+    return RunCommand(arguments, out, err);
+  } catch (const std::bad_alloc&) {
+    std::fputs("vizerad-cli: out of memory\n", err);
+    return kExitFatalError;
+  }
 }

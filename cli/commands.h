@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/output/output_options.h"
+#include "errors/errors.h"
 
 // Exit statuses of vizerad-cli.
 // compat: L3 exit status 0/1/2/3
@@ -19,6 +21,22 @@ const char* UsageText();
 // Reports a usage error on `err`: "vizerad-cli: REASON" and a line that points to --help.
 // Returns kExitUsage.
 int UsageError(std::FILE* err, const std::string& reason);
+
+// The fatal error of a file whose reading and analysis ran out of memory: ErrorCode::OutOfMemory
+// with a detail that names the file.
+FatalErrorException OutOfMemoryError(const std::string& file);
+
+// Runs `work`, the reading and analysis of `file`; running out of memory there becomes the
+// file's OutOfMemoryError, reported as any other error of the file. What the work took is given
+// back by then, so that the report has room.
+template <typename Work>
+void OutOfMemoryAsFileError(const std::string& file, Work&& work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError(file);
+  }
+}
 
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
 // arguments. Output goes to `out` (the console line of an error included); warnings, the
@@ -38,5 +56,6 @@ struct RenderOptions {
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 
-// Parses argv and runs the command: the whole program.
+// Parses argv and runs the command: the whole program. Out of memory where no file is to blame
+// ends it with "vizerad-cli: out of memory" and kExitFatalError.
 int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);

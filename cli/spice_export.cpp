@@ -60,8 +60,14 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
   // compat: L41 analyse's checks, console line, detail and warnings before the deck
   AnalysisModel model;
   ReadWarnings warnings;
+  SpiceDeck deck;
   try {
-    model.Analyse(*file, warnings);
+    OutOfMemoryAsFileError(*file, [&] {
+      model.Analyse(*file, warnings);
+      const NetworkDescription& network = model.network();
+      deck = BuildSpiceDeck(
+          {network, model.matrices(), SweepFrequencies(network), *file, dataFileName});
+    });
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);
@@ -69,9 +75,6 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
     return kExitFatalError;
   }
   WriteWarnings(model.warnings(), err);
-  const NetworkDescription& network = model.network();
-  const SpiceDeck deck =
-      BuildSpiceDeck({network, model.matrices(), SweepFrequencies(network), *file, dataFileName});
 
   if (outputPath) {
     std::string error;

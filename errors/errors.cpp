@@ -33,6 +33,8 @@ const char* ErrorMessage(ErrorCode code) {
              "independend nodes";
     case ErrorCode::FrequencyAxisNotCorrect: return "Config file: Frequency axis not correct";
     case ErrorCode::MagnitudeAxisNotCorrect: return "Config file: Magnitude axis not correct";
+    // compat: L30 running out of memory is an error of the file, with a code of its own
+    case ErrorCode::OutOfMemory: return "Out of memory";
   }
   return "";
 }

@@ -29,6 +29,8 @@ enum class ErrorCode : int {
   MatrixNotInvertible = 20,
   FrequencyAxisNotCorrect = 21,
   MagnitudeAxisNotCorrect = 22,
+  // The process could not get the memory that reading and analysing a file needed.
+  OutOfMemory = 23,
 };
 
 // The fixed message of a code, exactly as the user sees it.

@@ -115,11 +115,13 @@ std::string NodeList(const std::vector<int>& nodes) {
 
 // A node from the node count + 1 up to 15 is stamped, but the analysis never reads its row or
 // column, so it acts as ground for every element at it. The result stays; each element line
-// that names such nodes gets one warning, in the order the elements were read.
+// that names such nodes gets one warning, in the order the elements were read. Which nodes
+// those are is known only now: the node count may stand after the lists, or be given again.
 // compat: F60 nodes above the node count warned; F29 they stay ground
-void WarnAboutNodesAboveTheCount(ReadContext& context, std::int32_t nodeCount) {
+void WarnAboutNodesAboveTheCount(ReadContext& context, const ElementList& elements,
+                                 std::int32_t nodeCount) {
   const std::string count = std::to_string(nodeCount);
-  for (const ElementNodeLine& element : context.elementNodes) {
+  for (const StampedElement& element : elements) {
     std::vector<int> above;
     for (const int node : element.nodes) {
       if (node > nodeCount && std::find(above.begin(), above.end(), node) == above.end()) {
@@ -210,7 +212,7 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
                SettingDetail(context, kNodeCount, d.nodeCount,
                              "a number of independent nodes from 2 to 15"));
   }
-  WarnAboutNodesAboveTheCount(context, d.nodeCount);
+  WarnAboutNodesAboveTheCount(context, matrices.elements, d.nodeCount);
   // A load from -1 up to 0 stamps nothing: -1, the default, means no load.
   // compat: F15 a load of -1 .. 0 is no load
   if (d.sourceImpedance.re < 0.0 || d.loadImpedance.re < -1.0) {

@@ -379,8 +379,8 @@ SectionEnd ReadEntryList(ReadContext& context, ElementMatrices& matrices, const 
     const std::array<int, 3> stamped = {static_cast<int>(nodes[0]), static_cast<int>(nodes[1]),
                                         static_cast<int>(nodes[2])};
     kind.stamp(matrices, stamped, parameters);
-    matrices.elements.push_back({kind.element, stamped, parameters, *name, fromModel});
-    context.elementNodes.push_back({entry.nodeLine.line, stamped});
+    matrices.elements.push_back(
+        {kind.element, stamped, parameters, *name, fromModel, entry.nodeLine.line});
   }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,75 @@ struct StampedElement {
   std::array<double, 4> values{};
   std::string modelName;       // transistors and op-amps
   bool fromModelFile = false;  // values taken from the model file <modelName>.dat
+  // The line that named the nodes (a transistor's or op-amp's node line); 0 for an element
+  // that was not read from a file.
+  int line = 0;
+};
+
+// The elements of a file's lists in the order read. A file may list millions of them, so they
+// are kept packed: a resistor, capacitor or inductor in 16 bytes (its value, line, kind and
+// nodes), in pieces of storage that grow without moving what they hold; a transistor or op-amp
+// takes as much again beside its parameters and model name. The elements are handed out as
+// StampedElement values. Nodes are 0 to 15, as the matrices have them.
+class ElementList {
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = StampedElement;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = StampedElement;
+
+    Iterator() = default;
+    StampedElement operator*() const { return (*list_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++index_;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+   private:
+    friend class ElementList;
+    Iterator(const ElementList* list, std::size_t index) : list_(list), index_(index) {}
+    const ElementList* list_ = nullptr;
+    std::size_t index_ = 0;
+  };
+
+  void push_back(const StampedElement& element);
+  // Empties the list and gives its storage back.
+  void clear();
+  std::size_t size() const { return packed_.size(); }
+  bool empty() const { return packed_.empty(); }
+  StampedElement operator[](std::size_t i) const;
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, packed_.size()}; }
+
+ private:
+  struct Packed {
+    // A two-terminal element's value; a transistor's or op-amp's place in entries_.
+    union {
+      double value;
+      std::size_t entry;
+    };
+    std::int32_t line;
+    std::uint8_t kind;
+    std::array<std::uint8_t, 3> nodes;
+  };
+  static_assert(sizeof(Packed) == 16);
+  // What only a transistor or op-amp has.
+  struct Entry {
+    std::array<double, 4> values{};
+    std::string modelName;
+    bool fromModelFile = false;
+  };
+  std::deque<Packed> packed_;
+  std::deque<Entry> entries_;
 };
 
 // Three real node matrices, row-major: entry (i, j) is element i * 16 + j.
@@ -56,7 +128,7 @@ struct ElementMatrices {
   std::array<double, kNodeMatrixSize * kNodeMatrixSize> inverseInductance{};
   // Every element of the file's lists in the order read; the source and load impedances are
   // not among them (they stay in the NetworkDescription).
-  std::vector<StampedElement> elements;
+  ElementList elements;
 
   static constexpr int Index(int i, int j) { return i * kNodeMatrixSize + j; }
   double& g(int i, int j) { return G[Index(i, j)]; }

@@ -27,21 +27,12 @@ struct SectionSource {
   std::string metKeyword;  // the keyword line met instead of a value
 };
 
-// The nodes of one stamped element and the line that named them. Which of them act as ground
-// is known only at the end: the node count may stand after the lists, or be given again.
-struct ElementNodeLine {
-  int line = 0;
-  std::array<int, 3> nodes{};  // a two-terminal element's third node is 0
-};
-
 // One read of a network file: its lines (which also carry the file's name and its warnings),
-// the folders of its model files, where each section came from, and the nodes of every element
-// stamped so far, in the order read.
+// the folders of its model files and where each section came from.
 struct ReadContext {
   NetworkFileReader& lines;
   std::vector<std::filesystem::path> modelFolders;
   std::array<SectionSource, kKeywordCount> sections{};
-  std::vector<ElementNodeLine> elementNodes{};
 };
 
 // How a section ended, which decides what the lines after it mean.

@@ -84,7 +84,7 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
                                  {first, second, 0},
                                  {value, 0.0, 0.0, 0.0},
                                  {},
-                                 false});
-    context.elementNodes.push_back({lineNumber, {first, second, 0}});
+                                 false,
+                                 lineNumber});
   }
 }

@@ -28,8 +28,12 @@ void WriteLine(const Diagnostic& diagnostic, const char* label, std::FILE* err) 
   std::fputs(line.c_str(), err);
 }
 
+// Each object is made an object before its members go in (here and in result_formats.cpp): the
+// JSON library's operator[] on a null value gives it the object type before it allocates the
+// object, so running out of memory there would leave a value that its destructor dereferences.
+// compat: L30 out of memory unwinds
 nlohmann::ordered_json Entry(const Diagnostic& warning) {
-  nlohmann::ordered_json entry;
+  nlohmann::ordered_json entry = nlohmann::ordered_json::object();
   entry["file"] = TextAsUtf8(warning.file);
   entry["line"] = warning.line;
   entry["text"] = TextAsUtf8(warning.text);

@@ -56,7 +56,8 @@ nlohmann::json JsonNumber(double value) {
 
 nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const SweepResults& results,
                                     const BodeValues& bode, const ReadWarnings& warnings) {
-  nlohmann::ordered_json document;
+  // An object before its members, as WarningsJson makes them (out of memory must unwind).
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
   document["circuit_name"] = TextAsUtf8(network.circuitName);
   document["amplitude"] = JsonNumber(network.amplitude);
   document["special_frequency_hz"] = JsonNumber(network.sourceFrequency);
@@ -73,7 +74,7 @@ nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const Swe
   document["output_phase_rad"] = JsonNumber(results.outputPhaseRad);
   nlohmann::ordered_json points = nlohmann::ordered_json::array();
   for (std::size_t k = 0; k < results.frequencies.size(); ++k) {
-    nlohmann::ordered_json point;
+    nlohmann::ordered_json point = nlohmann::ordered_json::object();
     point["k"] = k;
     point["frequency_hz"] = JsonNumber(results.frequencies[k]);
     point["magnitude"] = JsonNumber(results.magnitude[k]);

@@ -14,8 +14,9 @@
 
 // The picture and data outputs of what is shown, for every front end: vizerad-cli render and
 // the window's "Bild exportieren...", "Daten exportieren..." and copy. Every file is written
-// through a temporary file that takes the target's place only when it is complete, so that a
-// failed write leaves the old file as it was.
+// through a TemporaryOutput (app/output/output_file.h): a file takes the target's place only
+// when it is complete, so that a failed write leaves the old file as it was; a device or FIFO
+// is written into as it is.
 
 // The picture format an output path names by its ending (.png, .svg, .pdf); nothing for
 // another ending.

@@ -82,7 +82,7 @@ TEST(NodesWithoutGround, FindsTheGroupsThatNothingJoinsToGround) {
     network.sourceImpedance = c.source;
     network.loadImpedance = c.load;
     ElementMatrices matrices;
-    matrices.elements = c.elements;
+    for (const StampedElement& element : c.elements) matrices.elements.push_back(element);
     EXPECT_EQ(NodesWithoutGround(network, matrices), c.floating);
     const std::optional<std::string> text = DescribeNodesWithoutGround(network, matrices);
     if (c.text == nullptr) {

@@ -92,6 +92,50 @@ TEST(TemporaryOutput, WithoutCommitTheTargetStaysAndTheTemporaryFileGoes) {
   EXPECT_EQ(folder.Listing(), "out.txt ");
 }
 
+// A device behind a link is written where it is; nothing is made beside the link.
+TEST(TemporaryOutput, DeviceIsWrittenDirectly) {
+  Folder folder;
+  const fs::path link = folder.path() / "null.png";
+  fs::create_symlink("/dev/null", link);
+  {
+    TemporaryOutput output(link.string());
+    ASSERT_FALSE(output.path().empty()) << output.error();
+    EXPECT_TRUE(output.direct());
+    EXPECT_EQ(output.path(), link.string());
+    EXPECT_EQ(folder.Listing(), "null.png ");
+    EXPECT_TRUE(output.Commit()) << output.error();
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(folder.Listing(), "null.png ");
+}
+
+// A link to a file in another folder: the temporary file is made beside that file, so that the
+// rename replaces it and not the link.
+TEST(TemporaryOutput, LinkedFileIsReplacedInItsOwnFolder) {
+  Folder folder;
+  fs::create_directory(folder.path() / "real");
+  const fs::path target = folder.path() / "real" / "out.txt";
+  WriteAll(target, "old");
+  const fs::path link = folder.path() / "out.txt";
+  fs::create_symlink("real/out.txt", link);
+  {
+    TemporaryOutput output(link.string());
+    ASSERT_FALSE(output.path().empty()) << output.error();
+    EXPECT_FALSE(output.direct());
+    EXPECT_EQ(fs::path(output.path()).parent_path(), folder.path() / "real");
+    WriteAll(output.path(), "new");
+    EXPECT_TRUE(output.Commit()) << output.error();
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(ReadAll(target), "new");
+  std::string names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+    if (!entry.is_symlink() && entry.is_regular_file())
+      names += entry.path().filename().string() + " ";
+  }
+  EXPECT_EQ(names, "out.txt ");  // the target alone: no temporary file stayed
+}
+
 TEST(TemporaryOutput, FolderThatCannotBeWrittenIsAnError) {
   TemporaryOutput output("/proc/no-such-folder/out.png");
   EXPECT_TRUE(output.path().empty());
