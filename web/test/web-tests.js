@@ -17,7 +17,9 @@
 //    draws the readout cursor over the screen and its text in the status line, leaving takes
 //    both away; a click moves the source frequency and Escape gives the file's screen back;
 //    ArrowRight gives the screen of `render --source-frequency` at the next sweep point, a
-//    range dragged with the right button that of `render --range`.
+//    range dragged with the right button that of `render --range`;
+//  - a size the page cannot hold is refused with a notice (in a screenshot), and the screen
+//    takes the pane's size.
 //
 //   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
 "use strict";
@@ -709,6 +711,52 @@ async function main() {
     const droppedCsv = await download(browser, dropped, "#csv", work, "rl-highpass.csv");
     checkNumbers("dropped rl-highpass.txt", droppedCsv,
                  run(opts.cli, ["analyse", path.join(opts.examples, "rl-highpass.txt")]), compareCsv);
+
+    console.log("sizes the page cannot draw");
+    // `size=16384x16384` showed a bare number in the error line (a C++ exception's address) and
+    // half a screen. A size the page cannot hold is refused before anything is allocated: the
+    // notice above the screen says why, and the screen takes the pane's size, as without a size.
+    const NOTICE_BACKGROUND = [255, 243, 196];
+    const refusedSizes = [
+      { size: "16384x16384", notice: "The screen size 16384 x 16384 is too large for the page: it holds at most 134217728 pixels (as 16384 x 8192). The screen takes the pane's size instead." },
+      { size: "20000x100", notice: "The screen size 20000 x 100 is outside the page's range: each side is 1 to 16384 pixels. The screen takes the pane's size instead." },
+      { size: "1512x", notice: "The size \"1512x\" is not of the form WIDTHxHEIGHT. The screen takes the pane's size." },
+    ];
+    for (const c of refusedSizes) {
+      const label = "size=" + c.size;
+      const refused = await openPage(browser, base, "example=amplifier&size=" + c.size, WINDOW);
+      const seen = await refused.evaluate(() => {
+        const rectOf = (e) => { const r = e.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+        const pane = document.getElementById("pane"), canvas = document.getElementById("screen");
+        return { notice: document.getElementById("notice").textContent, error: document.getElementById("error").textContent,
+                 noticeRect: rectOf(document.getElementById("notice")), pane: rectOf(pane),
+                 paneSize: { w: pane.clientWidth, h: pane.clientHeight }, canvas: [canvas.width, canvas.height] };
+      });
+      check(seen.notice === c.notice, label + ": the notice says why: " + JSON.stringify(seen.notice));
+      check(seen.error === "", label + ": the error line stays empty: " + JSON.stringify(seen.error));
+      check(seen.canvas[0] === seen.paneSize.w && seen.canvas[1] === seen.paneSize.h,
+            label + ": the canvas takes the pane's size: " + JSON.stringify([seen.canvas, seen.paneSize]));
+      const refusedShot = await screenshot(refused);
+      const noticeShare = await shotShare(refused, refusedShot, seen.noticeRect, NOTICE_BACKGROUND);
+      check(noticeShare !== null && noticeShare > 0.5, label + ": the screenshot shows the notice above the screen: " + noticeShare);
+      // The whole screen at the pane's size, not half of one.
+      const desktop = desktopScreen(opts, work, amplifierSource, 0, [], "refused-" + c.size.replace(/\W/g, ""), seen.paneSize);
+      check(desktop.ok, label + ": vizerad-cli render exits 0 (" + desktop.stderr + ")");
+      const compared = await compareShotWithPng(refused, refusedShot, desktop.png,
+                                                { sx: Math.round(seen.pane.x), sy: Math.round(seen.pane.y), px: 0, py: 0, w: seen.paneSize.w, h: seen.paneSize.h },
+                                                desktop.boxes);
+      check(compared.compared > 0.5 * seen.paneSize.w * seen.paneSize.h && compared.differing === 0,
+            label + ": the screenshot of the pane is the whole screen at the pane's size: " + JSON.stringify(compared));
+      await refused.close();
+    }
+    // The largest size the page holds is drawn at that size.
+    const largest = await openPage(browser, base, "example=rc-lowpass&size=16384x8192", WINDOW);
+    const largestSeen = await largest.evaluate(() => ({ notice: document.getElementById("notice").textContent,
+                                                        error: document.getElementById("error").textContent,
+                                                        canvas: [document.getElementById("screen").width, document.getElementById("screen").height] }));
+    check(JSON.stringify(largestSeen) === JSON.stringify({ notice: "", error: "", canvas: [16384, 8192] }),
+          "size=16384x8192 is drawn at that size: " + JSON.stringify(largestSeen));
+    await largest.close();
 
     console.log("scroll bars in a 1600 x 1000 window");
     // A canvas of a fixed size larger than the room it has scrolls, and dragging the scroll bars
