@@ -19,7 +19,7 @@
 //    ArrowRight gives the screen of `render --source-frequency` at the next sweep point, a
 //    range dragged with the right button that of `render --range`;
 //  - a size the page cannot hold is refused with a notice (in a screenshot), and the screen
-//    takes the pane's size;
+//    takes the pane's size; a script error while the module draws shows in the error line;
 //  - a 10 MB file is shown read-only by the lines in sight, with a notice (in a screenshot), its
 //    screen vizerad-cli's, its error's line brought into sight and marked; an 87 MB file that
 //    runs the module out of memory says so in the error line.
@@ -754,6 +754,14 @@ async function main() {
             label + ": the screenshot of the pane is the whole screen at the pane's size: " + JSON.stringify(compared));
       await refused.close();
     }
+    // A failure in the page's own script while the module draws (its text painter, made to fail
+    // here) shows in the error line by its name and message. (It was lost in the console.)
+    const failing = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT, WINDOW);
+    await failing.evaluate(() => { window.vizerad.module.vzText = () => { throw new RangeError("no room for the glyphs"); }; });
+    await failing.select("#mode", "1");
+    const failed = await failing.$eval("#error", (e) => e.textContent);
+    check(failed === "RangeError: no room for the glyphs", "a script error while drawing shows in the error line: " + JSON.stringify(failed));
+    await failing.close();
     // The largest size the page holds is drawn at that size.
     const largest = await openPage(browser, base, "example=rc-lowpass&size=16384x8192", WINDOW);
     const largestSeen = await largest.evaluate(() => ({ notice: document.getElementById("notice") ? document.getElementById("notice").textContent : "",
