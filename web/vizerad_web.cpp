@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/text_encoding.h"
@@ -62,6 +63,9 @@ EM_JS(void, vz_js_text, (std::uint32_t* pixels, int width, int height, int cx0, 
 EM_JS(int, vz_js_measure, (const char* text, int face, int cell), {
   return Module.vzMeasure(UTF8ToString(text), face, cell);
 });
+EM_JS(void, vz_js_failure, (const char* message), {
+  Module.vzFailure(UTF8ToString(message));
+});
 EM_JS(void, vz_js_present, (std::uint32_t* pixels, int width, int height, int dx0, int dy0,
                             int dx1, int dy1), {
   Module.vzPresent(pixels, width, height, [dx0, dy0, dx1, dy1]);
@@ -100,6 +104,16 @@ struct WebApp {
 }  // namespace
 
 namespace {
+// compat: B20 no exception leaves the module
+// Every function of the interface that can fail runs its body through this: the failure is
+// kept as the session's error, shown in the page's error line, and `failed` returned. (The
+// ones that only read a number cannot fail.)
+template <typename Result, typename Body>
+Result Guarded(WebApp* app, Result failed, Body&& body) {
+  return GuardedCall(app->session, failed, std::forward<Body>(body),
+                     [](const char* message) { vz_js_failure(message); });
+}
+
 // Hands the pixels the canvas changed to the page's canvas.
 void Present(WebApp* app) {
   if (RgbaCanvas* canvas = app->session.canvas()) {
@@ -114,12 +128,27 @@ void Present(WebApp* app) {
 
 extern "C" {
 
+// Null (and the failure shown) when the module has no memory for it.
 EMSCRIPTEN_KEEPALIVE WebApp* vz_create() {
-  return new WebApp();
+  try {
+    return new WebApp();
+  } catch (...) {
+    vz_js_failure("Out of memory");
+    return nullptr;
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE void vz_destroy(WebApp* app) {
   delete app;
+}
+
+// compat: B21 a size the page cannot hold is refused before anything is allocated
+// Why the page cannot draw a screen of width x height pixels (ScreenSizeProblem), or empty.
+EMSCRIPTEN_KEEPALIVE const char* vz_size_problem(WebApp* app, int width, int height) {
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    app->output = ScreenSizeProblem(width, height);
+    return app->output.c_str();
+  });
 }
 
 // Analyses `path` (of the module's file system; null or empty: no new file) and draws the
@@ -129,78 +158,91 @@ EMSCRIPTEN_KEEPALIVE void vz_destroy(WebApp* app) {
 // the run (if any) and the sweep completed.
 EMSCRIPTEN_KEEPALIVE int vz_render(WebApp* app, const char* path, int width, int height, int mode,
                                    int frequencyAxis, int magnitudeScale, int reread) {
-  const std::string file = path != nullptr ? path : "";
-  WebViewChoice choice;
-  choice.mode = mode;
-  choice.frequencyAxis = frequencyAxis;
-  choice.magnitudeScale = magnitudeScale;
-  choice.reread = reread != 0;
-  const bool completed = app->session.Render(file.empty() ? nullptr : &file, width, height, choice);
-  Present(app);
-  return completed ? 1 : 0;
+  return Guarded(app, 0, [&] {
+    const std::string file = path != nullptr ? path : "";
+    WebViewChoice choice;
+    choice.mode = mode;
+    choice.frequencyAxis = frequencyAxis;
+    choice.magnitudeScale = magnitudeScale;
+    choice.reread = reread != 0;
+    const bool completed =
+        app->session.Render(file.empty() ? nullptr : &file, width, height, choice);
+    Present(app);
+    return completed ? 1 : 0;
+  });
 }
 
-// The gestures on the charts, in canvas pixels. Each returns what is to be drawn: 0 nothing,
-// 1 the overlay (vz_draw_overlay), 2 the screen (vz_draw_screen, then vz_draw_overlay).
+// The gestures on the charts, in canvas pixels. Each returns what is to be drawn: 0 nothing
+// (also after a failure), 1 the overlay (vz_draw_overlay), 2 the screen (vz_draw_screen, then
+// vz_draw_overlay).
 EMSCRIPTEN_KEEPALIVE int vz_pointer_moved(WebApp* app, int x, int y) {
-  return static_cast<int>(app->session.PointerMoved(x, y));
+  return Guarded(app, 0, [&] { return static_cast<int>(app->session.PointerMoved(x, y)); });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_pointer_left(WebApp* app) {
-  return static_cast<int>(app->session.PointerLeft());
+  return Guarded(app, 0, [&] { return static_cast<int>(app->session.PointerLeft()); });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_press_left(WebApp* app, int x, int y) {
-  return static_cast<int>(app->session.PressLeft(x, y));
+  return Guarded(app, 0, [&] { return static_cast<int>(app->session.PressLeft(x, y)); });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_press_right(WebApp* app, int x, int y) {
-  return static_cast<int>(app->session.PressRight(x, y));
+  return Guarded(app, 0, [&] { return static_cast<int>(app->session.PressRight(x, y)); });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_release(WebApp* app, int x, int y) {
-  return static_cast<int>(app->session.Release(x, y));
+  return Guarded(app, 0, [&] { return static_cast<int>(app->session.Release(x, y)); });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_wheel(WebApp* app, int x, int y, int rotation) {
-  return static_cast<int>(app->session.Wheel(x, y, rotation));
+  return Guarded(app, 0, [&] { return static_cast<int>(app->session.Wheel(x, y, rotation)); });
 }
 
 // Keys as the page numbers them: 0 Left, 1 Right, 2 Home, 3 End, 4 Escape, 5 the reference
-// cursor (R and the page's button). -1 when the key was not taken.
+// cursor (R and the page's button). -1 when the key was not taken (or failed).
 EMSCRIPTEN_KEEPALIVE int vz_key(WebApp* app, int key, int shift) {
-  static constexpr ChartKey kKeys[] = {ChartKey::Left, ChartKey::Right,  ChartKey::Home,
-                                       ChartKey::End,  ChartKey::Escape, ChartKey::Reference};
-  if (key < 0 || key >= static_cast<int>(std::size(kKeys))) return -1;
-  const std::optional<WebRedraw> redraw = app->session.Key(kKeys[key], shift != 0);
-  return redraw ? static_cast<int>(*redraw) : -1;
+  return Guarded(app, -1, [&] {
+    static constexpr ChartKey kKeys[] = {ChartKey::Left, ChartKey::Right,  ChartKey::Home,
+                                         ChartKey::End,  ChartKey::Escape, ChartKey::Reference};
+    if (key < 0 || key >= static_cast<int>(std::size(kKeys))) return -1;
+    const std::optional<WebRedraw> redraw = app->session.Key(kKeys[key], shift != 0);
+    return redraw ? static_cast<int>(*redraw) : -1;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_reset_zoom(WebApp* app) {
-  return static_cast<int>(app->session.ResetZoom());
+  return Guarded(app, 0, [&] { return static_cast<int>(app->session.ResetZoom()); });
 }
 
 // The screen of the model shown, without the overlay. Returns 0 when it could not be
 // computed (the error then as after a run).
 EMSCRIPTEN_KEEPALIVE int vz_draw_screen(WebApp* app) {
-  const bool drawn = app->session.RedrawScreen();
-  Present(app);
-  return drawn ? 1 : 0;
+  return Guarded(app, 0, [&] {
+    const bool drawn = app->session.RedrawScreen();
+    Present(app);
+    return drawn ? 1 : 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void vz_draw_overlay(WebApp* app) {
-  app->session.DrawOverlay();
-  Present(app);
+  Guarded(app, 0, [&] {
+    app->session.DrawOverlay();
+    Present(app);
+    return 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_has_overlay(WebApp* app) {
-  return app->session.HasOverlay() ? 1 : 0;
+  return Guarded(app, 0, [&] { return app->session.HasOverlay() ? 1 : 0; });
 }
 
 // The readout's text for the status line, as UTF-8; empty off the charts.
 EMSCRIPTEN_KEEPALIVE const char* vz_status_text(WebApp* app) {
-  app->output = ToUtf8(app->session.statusText(), TextEncoding::Windows1252);
-  return app->output.c_str();
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    app->output = ToUtf8(app->session.statusText(), TextEncoding::Windows1252);
+    return app->output.c_str();
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_frequency_axis(WebApp* app) {
@@ -261,10 +303,12 @@ EMSCRIPTEN_KEEPALIVE int vz_error_line(WebApp* app) {
 
 // The console line, then the detail on a line of its own when there is one.
 EMSCRIPTEN_KEEPALIVE const char* vz_error_text(WebApp* app) {
-  const WebError& error = app->session.error();
-  app->output = error.consoleLine;
-  if (!error.detail.empty()) app->output += "\n" + error.detail;
-  return app->output.c_str();
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    const WebError& error = app->session.error();
+    app->output = error.consoleLine;
+    if (!error.detail.empty()) app->output += "\n" + error.detail;
+    return app->output.c_str();
+  });
 }
 
 // compat: B10 the reader's warnings under the editor
@@ -276,9 +320,11 @@ EMSCRIPTEN_KEEPALIVE int vz_warning_count(WebApp* app) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_warning_text(WebApp* app, int i) {
-  const std::vector<WebWarning>& listed = app->session.listedWarnings();
-  app->output = i >= 0 && i < static_cast<int>(listed.size()) ? listed[i].text : "";
-  return app->output.c_str();
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    const std::vector<WebWarning>& listed = app->session.listedWarnings();
+    app->output = i >= 0 && i < static_cast<int>(listed.size()) ? listed[i].text : "";
+    return app->output.c_str();
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int vz_warning_line(WebApp* app, int i) {
@@ -290,13 +336,17 @@ EMSCRIPTEN_KEEPALIVE int vz_warning_line(WebApp* app, int i) {
 // The page's atan is correctly rounded and glibc's is not for about one argument in two
 // thousand: there a phase is a few units in the last place away from the desktop's.
 EMSCRIPTEN_KEEPALIVE const char* vz_csv(WebApp* app) {
-  app->output = app->session.Results(OutputFormat::Csv);
-  return app->output.c_str();
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    app->output = app->session.Results(OutputFormat::Csv);
+    return app->output.c_str();
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vz_json(WebApp* app) {
-  app->output = app->session.Results(OutputFormat::Json);
-  return app->output.c_str();
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    app->output = app->session.Results(OutputFormat::Json);
+    return app->output.c_str();
+  });
 }
 
 }  // extern "C"

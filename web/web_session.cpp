@@ -1,5 +1,7 @@
 #include "web/web_session.h"
 
+#include <new>
+
 #include "app/analysis_run.h"
 #include "app/diagnostic_text.h"
 #include "app/explored_model.h"
@@ -25,8 +27,8 @@ ReadWarnings WarningsBeforeTheError(const std::string& path) {
   ElementMatrices matrices;
   try {
     ReadNetworkFile(path, description, matrices, warnings);
-  } catch (const FatalErrorException&) {
-    // The run's own error, kept already.
+  } catch (const std::exception&) {
+    // The run's own error, kept already; the warnings up to it stand.
   }
   return warnings;
 }
@@ -46,6 +48,54 @@ std::vector<WebWarning> ListedWarnings(const ReadWarnings& warnings) {
   return listed;
 }
 }  // namespace
+
+std::string ScreenSizeProblem(int width, int height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width < 1 || height < 1 || width > kMaximumScreenSide || height > kMaximumScreenSide) {
+    return "The screen size " + size + " is outside the page's range: each side is 1 to " +
+           std::to_string(kMaximumScreenSide) + " pixels.";
+  }
+  if (std::int64_t{width} * height > kMaximumScreenPixels) {
+    return "The screen size " + size + " is too large for the page: it holds at most " +
+           std::to_string(kMaximumScreenPixels) + " pixels (as " +
+           std::to_string(kMaximumScreenSide) + " x " +
+           std::to_string(kMaximumScreenPixels / kMaximumScreenSide) + ").";
+  }
+  return {};
+}
+
+std::string FailureMessage(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const FatalErrorException& fatal) {
+    std::string message = Trimmed(ConsoleLine(fatal.code()));
+    if (fatal.hasDetail()) message += "\n" + DiagnosticUtf8(fatal.detail(), "error");
+    return message;
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";
+  } catch (const std::exception& other) {
+    const std::string what = other.what();
+    return what.empty() ? "Unexpected error" : what;
+  } catch (...) {
+    return "Unexpected error of unknown kind";
+  }
+}
+
+void WebSession::KeepFailure(std::string message) {
+  error_ = WebError{};
+  error_.present = true;
+  error_.consoleLine = std::move(message);
+}
+
+bool WebSession::AfterFailedRun(const char* message) {
+  session_.pendingPath.reset();
+  listedWarnings_ = ListedWarnings(warnings_);
+  canvas_->Clear();
+  if (session_.loaded) return true;
+  ShowErrorScreen(*canvas_, session_.layout, errors_, message);
+  finished_ = canvas_->pixels().words;
+  return false;
+}
 
 void WebSession::KeepError(const FatalErrorException& failure) {
   error_.present = true;
@@ -77,6 +127,11 @@ bool WebSession::Render(const std::string* path, int width, int height, int mode
 
 bool WebSession::Render(const std::string* path, int width, int height,
                         const WebViewChoice& choice) {
+  // compat: B21 a size the page cannot hold is refused before anything is allocated
+  if (std::string problem = ScreenSizeProblem(width, height); !problem.empty()) {
+    KeepFailure(std::move(problem));
+    return false;
+  }
   if (!canvas_ || canvas_->pixels().width != width || canvas_->pixels().height != height) {
     canvas_ = std::make_unique<RgbaCanvas>(width, height, text_);
     // The cursor stood on a column of the old size.
@@ -106,16 +161,18 @@ bool WebSession::Render(const std::string* path, int width, int height,
       }
     } catch (const FatalErrorException& failure) {
       completed = false;
-      session_.pendingPath.reset();
       KeepError(failure);
       warnings_ = WarningsBeforeTheError(*path);
-      listedWarnings_ = ListedWarnings(warnings_);
-      canvas_->Clear();
-      if (!session_.loaded) {
-        ShowErrorScreen(*canvas_, session_.layout, errors_, ErrorMessage(failure.code()));
-        finished_ = canvas_->pixels().words;
-        return false;
-      }
+      if (!AfterFailedRun(ErrorMessage(failure.code()))) return false;
+    } catch (const std::exception&) {
+      // compat: B20 a failure beyond the reader's fails the run with its message
+      // Memory ran out (a network too large for the page): the model of the last good run
+      // stands, as after the reader's errors. Reading the file again for its warnings would
+      // run out again.
+      completed = false;
+      KeepFailure(FailureMessage(std::current_exception()));
+      warnings_ = ReadWarnings{};
+      if (!AfterFailedRun(error_.consoleLine.c_str())) return false;
     }
   }
   if (choice.mode >= 0 && choice.mode <= 2) settings_.displayMode = choice.mode;

@@ -5,6 +5,7 @@
 // to every call.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,22 @@ struct WebError {
   std::string detail;       // "FILE:LINE: error: TEXT" in UTF-8, empty when nothing more is known
   int line = 0;             // line of the network file, 0 when unknown
 };
+
+// compat: B21 a screen size the page cannot hold is refused before anything is allocated
+// The largest screen the page draws: each side as `vizerad-cli render --size` takes it, and no
+// more pixels than the module's memory holds twice over (the canvas and the finished screen
+// beside it, 4 bytes a pixel each), with room left for the network.
+inline constexpr int kMaximumScreenSide = 16384;
+inline constexpr std::int64_t kMaximumScreenPixels = std::int64_t{16384} * 8192;
+
+// Why the page cannot draw a screen of width x height pixels; empty when it can.
+std::string ScreenSizeProblem(int width, int height);
+
+// compat: B20 every failure reaching the page is shown by its message
+// What the page says of a failure: a fatal error by its console line (with the detail on a
+// line of its own), std::bad_alloc as "Out of memory", another std::exception by its what(),
+// and anything else as an error of unknown kind.
+std::string FailureMessage(std::exception_ptr failure);
 
 // A warning of the reader as the page lists it under the editor.
 struct WebWarning {
@@ -59,7 +76,10 @@ class WebSession {
 
   // One repaint at width x height pixels. With a path, the file is analysed first, as the
   // window does after opening it; an error keeps the model of the last good run and draws
-  // its screen again (or the error screen when there was none), and is kept in error().
+  // its screen again (or the error screen when there was none), and is kept in error(). A
+  // failure beyond the reader's (memory running out) fails the run the same way, with its
+  // message (FailureMessage) as the console line. A size that ScreenSizeProblem refuses is
+  // kept as the error, and nothing is allocated or drawn.
   // A mode of 0..2 then selects the screen, as `vizerad-cli render --mode` does. Returns
   // true when the run (if any) completed.
   bool Render(const std::string* path, int width, int height, int mode);
@@ -100,6 +120,9 @@ class WebSession {
 
   RgbaCanvas* canvas() { return canvas_.get(); }
   const WebError& error() const { return error_; }
+  // Keeps a failure that is none of the reader's as the error: the message as the console
+  // line, no detail, no line.
+  void KeepFailure(std::string message);
   const AnalysisModel& model() const { return model_; }
   bool loaded() const { return session_.loaded; }
   int displayMode() const { return settings_.displayMode; }
@@ -122,6 +145,9 @@ class WebSession {
  private:
   GestureView View() { return GestureView{session_, model_, settings_}; }
   void KeepError(const FatalErrorException& failure);
+  // After a failed run: the canvas cleared for the last good screen, or the error screen with
+  // `message` when no run has completed. False in the second case.
+  bool AfterFailedRun(const char* message);
   // After a completed reread: the choices of `kept` that the edit left alone (ChoicesAfterReread).
   void KeepChoices(const ViewSettings& kept, const NetworkDescription& before);
   // The screen of the model shown onto the cleared canvas; throws FatalErrorException.
@@ -147,3 +173,24 @@ class WebSession {
   ChartGestures gestures_;
   std::vector<std::uint32_t> finished_;  // the screen without the overlay
 };
+
+// compat: B20 no exception reaches the page's script
+// Runs one call of the page's interface: whatever `body` throws is kept as the session's error
+// (FailureMessage), handed to `report` as a C string, and `failed` is returned instead. A C++
+// exception that reached the page's script would arrive there as a bare number.
+template <typename Result, typename Body, typename Report>
+Result GuardedCall(WebSession& session, Result failed, Body&& body, Report&& report) {
+  try {
+    return body();
+  } catch (...) {
+    try {
+      std::string message = FailureMessage(std::current_exception());
+      session.KeepFailure(message);
+      report(message.c_str());
+    } catch (...) {
+      // Only the message's own memory can have failed here.
+      report("Out of memory");
+    }
+    return failed;
+  }
+}

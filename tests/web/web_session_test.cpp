@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "app/explored_model.h"
 #include "app/screens.h"
 #include "cli/commands.h"
+#include "errors/errors.h"
 
 namespace {
 
@@ -577,6 +580,164 @@ TEST(WebSession, GesturesWaitForTheFirstCompletedRun) {
   EXPECT_FALSE(session.Key(ChartKey::Right, false).has_value());
   EXPECT_FALSE(session.HasOverlay());
   EXPECT_FALSE(session.settings().sourceFrequency.has_value());
+}
+
+// A painter that runs out of memory once, at its next text.
+class ExhaustedPainter final : public TextPainter {
+ public:
+  void Draw(RgbaPixels&, RgbaBox& changed, const RgbaBox&, PixelPoint, std::string_view text,
+            const Font&, ColorWord) override {
+    if (armed) {
+      armed = false;
+      throw std::bad_alloc();
+    }
+    texts.emplace_back(text);
+    changed = RgbaBox{};
+  }
+  TextExtent Measure(std::string_view text, const Font& font) override {
+    return {static_cast<int>(text.size()) * font.height / 2, font.height};
+  }
+  bool armed = false;
+  std::vector<std::string> texts;
+};
+
+// The page said nothing but a number (the C++ exception's address) when the size of
+// `size=16384x16384` could not be allocated, after half a screen was drawn.
+TEST(WebSession, RefusesAScreenSizeItCannotHoldBeforeAllocatingIt) {
+  struct Case {
+    int width, height;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {16384, 16384,
+       "The screen size 16384 x 16384 is too large for the page: it holds at most 134217728 "
+       "pixels (as 16384 x 8192)."},
+      {11586, 11586,
+       "The screen size 11586 x 11586 is too large for the page: it holds at most 134217728 "
+       "pixels (as 16384 x 8192)."},
+      {16385, 100,
+       "The screen size 16385 x 100 is outside the page's range: each side is 1 to 16384 "
+       "pixels."},
+      {100, 0,
+       "The screen size 100 x 0 is outside the page's range: each side is 1 to 16384 pixels."},
+      {-5, 100,
+       "The screen size -5 x 100 is outside the page's range: each side is 1 to 16384 pixels."},
+      {16384, 8192, ""},
+      {11585, 11585, ""},
+      {1, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    EXPECT_EQ(ScreenSizeProblem(c.width, c.height), c.problem);
+  }
+
+  const std::string file = (fs::path(VIZERAD_SOURCE_DIR) / "examples" / "amplifier.txt").string();
+  RecordingPainter painter;
+  WebSession session(painter);
+  EXPECT_FALSE(session.Render(&file, 16384, 16384, -1));
+  EXPECT_EQ(session.canvas(), nullptr) << "no canvas is made";
+  EXPECT_TRUE(painter.texts.empty()) << "nothing is drawn";
+  EXPECT_FALSE(session.loaded()) << "nothing is read";
+  EXPECT_TRUE(session.error().present);
+  EXPECT_EQ(session.error().consoleLine, cases[0].problem);
+  EXPECT_EQ(session.error().line, 0);
+
+  // A size it can hold then draws as ever.
+  EXPECT_TRUE(session.Render(&file, 756, 468, -1));
+  EXPECT_FALSE(session.error().present);
+  ASSERT_NE(session.canvas(), nullptr);
+  EXPECT_EQ(session.canvas()->pixels().width, 756);
+}
+
+TEST(WebSession, FailureMessageNamesEveryKindOfFailure) {
+  struct Case {
+    const char* label;
+    std::exception_ptr failure;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"memory", std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
+      {"another std::exception", std::make_exception_ptr(std::runtime_error("disk on fire")),
+       "disk on fire"},
+      {"a fatal error with its detail",
+       std::make_exception_ptr(FatalErrorException(
+           ErrorCode::InvalidResistor, Diagnostic{"rc.txt", 21, "'1 2' has no resistor value"})),
+       "Errorcode: 4 String: Config file: resistent specification not correct\n"
+       "rc.txt:21: error: '1 2' has no resistor value"},
+      {"a fatal error alone", std::make_exception_ptr(FatalErrorException(ErrorCode::FileNotFound)),
+       "Errorcode: 1 String: Config file: File not found"},
+      {"not an exception", std::make_exception_ptr(42), "Unexpected error of unknown kind"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(FailureMessage(c.failure), c.message);
+  }
+}
+
+// A C++ exception leaving the module reached the page's script as a bare number, which the
+// page showed as it was, or not at all.
+TEST(WebSession, GuardedCallKeepsWhatWasThrownAndReturnsTheFailedValue) {
+  RecordingPainter painter;
+  WebSession session(painter);
+  std::vector<std::string> reported;
+  const auto report = [&](const char* message) { reported.emplace_back(message); };
+
+  EXPECT_EQ(GuardedCall(
+                session, -7, [] { return 5; }, report),
+            5);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_FALSE(session.error().present);
+
+  EXPECT_EQ(GuardedCall(
+                session, -7, []() -> int { throw std::bad_alloc(); }, report),
+            -7);
+  EXPECT_EQ(reported, std::vector<std::string>{"Out of memory"});
+  EXPECT_TRUE(session.error().present);
+  EXPECT_EQ(session.error().consoleLine, "Out of memory");
+
+  EXPECT_EQ(GuardedCall(
+                session, -7, []() -> int { throw std::length_error("vector too long"); }, report),
+            -7);
+  EXPECT_EQ(reported.back(), "vector too long");
+  EXPECT_EQ(session.error().consoleLine, "vector too long");
+}
+
+// An 87 MB file ran the module out of memory while it was read: the exception went past the
+// page, and the page showed nothing of it.
+TEST(WebSession, AFailureBeyondTheReadersFailsTheRunWithItsMessage) {
+  EditedFile file;
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  {
+    SCOPED_TRACE("after a good run");
+    ExhaustedPainter painter;
+    WebSession session(painter);
+    ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+    const std::vector<std::uint32_t> goodScreen = Pixels(session);
+    painter.armed = true;
+    EXPECT_FALSE(session.Render(&good, 756, 468, -1));
+    EXPECT_TRUE(session.error().present);
+    EXPECT_EQ(session.error().code, 0);
+    EXPECT_EQ(session.error().consoleLine, "Out of memory");
+    EXPECT_EQ(session.error().detail, "");
+    EXPECT_EQ(session.error().line, 0);
+    EXPECT_TRUE(session.loaded());
+    EXPECT_EQ(session.model().results().frequencies.size(), 403u);
+    EXPECT_TRUE(Pixels(session) == goodScreen) << "the last good screen is drawn again";
+    // The next run reads the file again.
+    EXPECT_TRUE(session.Render(&good, 756, 468, -1));
+    EXPECT_FALSE(session.error().present);
+  }
+  {
+    SCOPED_TRACE("as the first run");
+    ExhaustedPainter painter;
+    WebSession session(painter);
+    painter.armed = true;
+    EXPECT_FALSE(session.Render(&good, 756, 468, -1));
+    EXPECT_FALSE(session.loaded());
+    EXPECT_EQ(session.error().consoleLine, "Out of memory");
+    ASSERT_FALSE(painter.texts.empty());
+    EXPECT_EQ(painter.texts.back(), kErrorNotice);
+  }
 }
 
 }  // namespace

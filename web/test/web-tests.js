@@ -23,6 +23,11 @@
 //    it in the status line, until Escape;
 //  - the input box (and input=own) gives the screen of `render --input-own-scale`, in a
 //    screenshot too, and stays when another example is opened.
+//  - a size the page cannot hold is refused with a notice (in a screenshot), and the screen
+//    takes the pane's size; a script error while the module draws shows in the error line;
+//  - a 10 MB file is shown read-only by the lines in sight, with a notice (in a screenshot), its
+//    screen vizerad-cli's, its error's line brought into sight and marked; an 87 MB file is read
+//    and analysed there.
 //
 //   node web-tests.js --site DIR --cli VIZERAD_CLI --texts VIZERAD_SCREEN_TEXTS --examples DIR
 "use strict";
@@ -828,6 +833,187 @@ async function main() {
     const droppedCsv = await download(browser, dropped, "#csv", work, "rl-highpass.csv");
     checkNumbers("dropped rl-highpass.txt", droppedCsv,
                  run(opts.cli, ["analyse", path.join(opts.examples, "rl-highpass.txt")]), compareCsv);
+
+    console.log("sizes the page cannot draw");
+    // `size=16384x16384` showed a bare number in the error line (a C++ exception's address) and
+    // half a screen. A size the page cannot hold is refused before anything is allocated: the
+    // notice above the screen says why, and the screen takes the pane's size, as without a size.
+    const NOTICE_BACKGROUND = [255, 243, 196];
+    const refusedSizes = [
+      { size: "16384x16384", notice: "The screen size 16384 x 16384 is too large for the page: it holds at most 134217728 pixels (as 16384 x 8192). The screen takes the pane's size instead." },
+      { size: "20000x100", notice: "The screen size 20000 x 100 is outside the page's range: each side is 1 to 16384 pixels. The screen takes the pane's size instead." },
+      { size: "1512x", notice: "The size \"1512x\" is not of the form WIDTHxHEIGHT. The screen takes the pane's size." },
+    ];
+    for (const c of refusedSizes) {
+      const label = "size=" + c.size;
+      const refused = await openPage(browser, base, "example=amplifier&size=" + c.size, WINDOW);
+      const seen = await refused.evaluate(() => {
+        // (A page without the notice gives null and an empty rectangle.)
+        const rectOf = (e) => { const r = e ? e.getBoundingClientRect() : { left: 0, top: 0, width: 0, height: 0 }; return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+        const pane = document.getElementById("pane"), canvas = document.getElementById("screen");
+        const notice = document.getElementById("notice");
+        return { notice: notice ? notice.textContent : null, error: document.getElementById("error").textContent,
+                 noticeRect: rectOf(notice), pane: rectOf(pane),
+                 paneSize: { w: pane.clientWidth, h: pane.clientHeight }, canvas: [canvas.width, canvas.height] };
+      });
+      check(seen.notice === c.notice, label + ": the notice says why: " + JSON.stringify(seen.notice));
+      check(seen.error === "", label + ": the error line stays empty: " + JSON.stringify(seen.error));
+      check(seen.canvas[0] === seen.paneSize.w && seen.canvas[1] === seen.paneSize.h,
+            label + ": the canvas takes the pane's size: " + JSON.stringify([seen.canvas, seen.paneSize]));
+      const refusedShot = await screenshot(refused);
+      const noticeShare = await shotShare(refused, refusedShot, seen.noticeRect, NOTICE_BACKGROUND);
+      check(noticeShare !== null && noticeShare > 0.5, label + ": the screenshot shows the notice above the screen: " + noticeShare);
+      // The whole screen at the pane's size, not half of one.
+      const desktop = desktopScreen(opts, work, amplifierSource, 0, [], "refused-" + c.size.replace(/\W/g, ""), seen.paneSize);
+      check(desktop.ok, label + ": vizerad-cli render exits 0 (" + desktop.stderr + ")");
+      const compared = await compareShotWithPng(refused, refusedShot, desktop.png,
+                                                { sx: Math.round(seen.pane.x), sy: Math.round(seen.pane.y), px: 0, py: 0, w: seen.paneSize.w, h: seen.paneSize.h },
+                                                desktop.boxes);
+      check(compared.compared > 0.5 * seen.paneSize.w * seen.paneSize.h && compared.differing === 0,
+            label + ": the screenshot of the pane is the whole screen at the pane's size: " + JSON.stringify(compared));
+      await refused.close();
+    }
+    // A failure in the page's own script while the module draws (its text painter, made to fail
+    // here) shows in the error line by its name and message. (It was lost in the console.)
+    const failing = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT, WINDOW);
+    await failing.evaluate(() => { window.vizerad.module.vzText = () => { throw new RangeError("no room for the glyphs"); }; });
+    await failing.select("#mode", "1");
+    const failed = await failing.$eval("#error", (e) => e.textContent);
+    check(failed === "RangeError: no room for the glyphs", "a script error while drawing shows in the error line: " + JSON.stringify(failed));
+    await failing.close();
+    // The largest size the page holds is drawn at that size.
+    const largest = await openPage(browser, base, "example=rc-lowpass&size=16384x8192", WINDOW);
+    const largestSeen = await largest.evaluate(() => ({ notice: document.getElementById("notice") ? document.getElementById("notice").textContent : "",
+                                                        error: document.getElementById("error").textContent,
+                                                        canvas: [document.getElementById("screen").width, document.getElementById("screen").height] }));
+    check(JSON.stringify(largestSeen) === JSON.stringify({ notice: "", error: "", canvas: [16384, 8192] }),
+          "size=16384x8192 is drawn at that size: " + JSON.stringify(largestSeen));
+    await largest.close();
+
+    console.log("a large file");
+    // A 10 MB file held the page for 15 to 40 seconds when it was opened and again at each edit:
+    // the textarea laid out every line, the gutter a million numbers. A file above 1 MB is shown
+    // read-only by the lines in sight, with a notice, and its screens are vizerad-cli's.
+    const largeHead = "/Schaltungsbezeichnung\nRC low-pass with a million loads\n/Amplitude\n1\n/Frequenz\n159.155\n" +
+                      "/Anfangsfrequenz\n1\n/Endfrequenz\n10k\n/Anzahl_Stuetzwerte\n400\n/Interpolation\n1\n" +
+                      "/unabhaengige_Knoten\n2\n/Widerstaende\n1 2 1k\n";
+    const largeTail = "NULL\n/Kapazitaeten\n2 0 1u\nNULL\n/Darstellungsmodus\n0\n";
+    // 18 lines, a million resistors on lines 19 to 1000018, 6 lines and the empty last one.
+    const largeLines = Array(1000000).fill("2 0 1000M");
+    const largeFile = path.join(work, "large-lowpass.txt");
+    fs.writeFileSync(largeFile, largeHead + largeLines.join("\n") + "\n" + largeTail, "latin1");
+    // The same with an error on line 900000 and a warning on line 500000 before it.
+    largeLines[900000 - 19] = "2 0";
+    largeLines[500000 - 19] = "2 0 1000K";
+    const largeBadFile = path.join(work, "large-broken.txt");
+    fs.writeFileSync(largeBadFile, largeHead + largeLines.join("\n") + "\n" + largeTail, "latin1");
+    const largeState = async (page) => page.evaluate(() => {
+      // (A page without the view gives nulls, empty rectangles and no lines.)
+      const byId = (id) => document.getElementById(id);
+      const rectOf = (e) => { const r = e ? e.getBoundingClientRect() : { left: 0, top: 0, width: 0, height: 0 }; return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+      const shown = (id) => byId(id) !== null && getComputedStyle(byId(id)).display !== "none";
+      const linesOf = (id) => (byId(id) ? byId(id).textContent.split("\n") : []);
+      return { notice: byId("fileNotice") ? byId("fileNotice").textContent : null, noticeRect: rectOf(byId("fileNotice")),
+               error: byId("error").textContent, warnings: byId("warnings").textContent,
+               editorShown: shown("editor"), gutterShown: shown("gutter"), editorText: byId("editor").value,
+               viewShown: shown("largeView"), viewRect: rectOf(byId("largeView")), textRect: rectOf(byId("largeText")),
+               numbers: linesOf("largeGutter"), lines: linesOf("largeText"),
+               bad: Array.from(document.querySelectorAll("#largeGutter .bad")).map((e) => ({ n: e.textContent, rect: rectOf(e) })),
+               stale: document.getElementById("screen").classList.contains("stale") };
+    });
+    const pick = async (page, selector, file) => {
+      const before = await page.evaluate(() => window.vizerad.renders);
+      await (await page.$(selector)).uploadFile(file);
+      await page.waitForFunction((n) => window.vizerad.renders > n, { timeout: 150000, polling: 100 }, before);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    };
+    const largePage = await openPage(browser, base, "size=" + WIDTH + "x" + HEIGHT, WINDOW);
+    await pick(largePage, "#files", largeFile);
+    let large = await largeState(largePage);
+    check(large.notice === "large-lowpass.txt: 10.0 MB, 1,000,025 lines, shown read-only: the page edits files of up to 1 MB. Edit it in another editor and open it again.",
+          "a 10 MB file: the notice says it is shown read-only: " + JSON.stringify(large.notice));
+    check(!large.editorShown && !large.gutterShown && large.editorText === "" && large.viewShown,
+          "a 10 MB file is shown in the read-only view, not in the editor: " + JSON.stringify([large.editorShown, large.gutterShown, large.editorText.length, large.viewShown]));
+    check(large.numbers.length === large.lines.length && large.numbers.length >= large.viewRect.h / 18 && large.numbers.length < 1000,
+          "the view lays out the lines in sight and a few beside them, not a million: " + large.numbers.length);
+    check(JSON.stringify(large.numbers.slice(0, 3)) === '["1","2","3"]' &&
+          JSON.stringify(large.lines.slice(0, 3)) === '["/Schaltungsbezeichnung","RC low-pass with a million loads","/Amplitude"]',
+          "the view starts with the file's first lines: " + JSON.stringify([large.numbers.slice(0, 3), large.lines.slice(0, 3)]));
+    check(large.error === "" && !large.stale, "the 10 MB file analyses without error: " + JSON.stringify(large.error));
+    let largeShot = await screenshot(largePage);
+    const largeNoticeShare = await shotShare(largePage, largeShot, large.noticeRect, NOTICE_BACKGROUND);
+    check(largeNoticeShare !== null && largeNoticeShare > 0.5, "the screenshot shows the notice above the file's lines: " + largeNoticeShare);
+    // The text's column, within the view.
+    const textTop = Math.max(large.textRect.y, large.viewRect.y);
+    const textColumn = { x: large.textRect.x, y: textTop, w: large.textRect.w,
+                         h: Math.min(large.textRect.y + large.textRect.h, large.viewRect.y + large.viewRect.h) - textTop };
+    const largeTextShare = await shotShare(largePage, largeShot, textColumn, [0, 0, 0], 48);
+    check(largeTextShare !== null && largeTextShare > 0.005, "the screenshot shows the file's lines in the view: " + largeTextShare);
+    const largeDesktop = desktopScreen(opts, work, largeFile, 0, [], "large-lowpass");
+    check(largeDesktop.ok, "large-lowpass.txt: vizerad-cli render exits 0 (" + largeDesktop.stderr + ")");
+    if (largeDesktop.ok) {
+      const result = await compareWithPng(largePage, largeDesktop.png, largeDesktop.boxes);
+      check(result.differing === 0 && !result.sizeMismatch, "large-lowpass.txt: the screen is vizerad-cli's outside the text boxes: " + JSON.stringify(result.first || result.sizeMismatch));
+      check(JSON.stringify(result.texts) === JSON.stringify(largeDesktop.boxes.map((t) => t.text)), "large-lowpass.txt: same texts as vizerad-cli's");
+    }
+    // The view scrolls to the file's end.
+    await largePage.evaluate(() => { const view = document.getElementById("largeView"); if (view) view.scrollTop = view.scrollHeight; });
+    await largePage.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    large = await largeState(largePage);
+    check(JSON.stringify(large.numbers.slice(-3)) === '["1000023","1000024","1000025"]' &&
+          JSON.stringify(large.lines.slice(-3)) === '["/Darstellungsmodus","0",""]',
+          "scrolled to its end the view shows the file's last lines: " + JSON.stringify([large.numbers.slice(-3), large.lines.slice(-3)]));
+    // Model files chosen analyse the file again.
+    const largeScreen = await screenPixels(largePage);
+    await pick(largePage, "#database", path.join(opts.examples, "database"));
+    large = await largeState(largePage);
+    check(large.error === "" && (await screenPixels(largePage)).digest === largeScreen.digest,
+          "the database folder chosen analyses the 10 MB file again, to the same screen: " + JSON.stringify(large.error));
+    // Edited in another editor, the file chosen again in the picker is read again. (A picker
+    // that held it fired no change for the same choice.)
+    fs.writeFileSync(largeFile, largeHead + "2 0 1000M\n".repeat(1000000) + largeTail.replace("2 0 1u", "2 0 2u"), "latin1");
+    const beforeAgain = await largePage.evaluate(() => window.vizerad.renders);
+    const [chooser] = await Promise.all([largePage.waitForFileChooser(), largePage.click("#files")]);
+    await chooser.accept([largeFile]);
+    const readAgain = await largePage.waitForFunction((n) => window.vizerad.renders > n, { timeout: 30000 }, beforeAgain).then(() => true, () => false);
+    const editedScreen = await screenPixels(largePage);
+    check(readAgain && editedScreen.digest !== largeScreen.digest,
+          "the 10 MB file chosen again after an edit elsewhere is read again: another capacitor, another screen");
+    // An error on line 900000: the view brings the line into sight, marked in red.
+    await pick(largePage, "#files", largeBadFile);
+    large = await largeState(largePage);
+    check(large.error.includes("large-broken.txt:900000: error: '2 0' has no resistor value"), "the error names line 900000: " + JSON.stringify(large.error));
+    check(large.warnings === "large-broken.txt:500000: warning: resistor value '1000K' reads as 1000: 'K' is no unit letter; did you mean k?",
+          "the warning before it is listed: " + JSON.stringify(large.warnings));
+    check(large.stale && (await screenPixels(largePage)).digest === editedScreen.digest, "the last good screen is kept, greyed");
+    largeShot = await screenshot(largePage);
+    const largeRed = large.bad.length === 1 && large.bad[0].n === "900000"
+        ? await shotShare(largePage, largeShot, large.bad[0].rect, [255, 51, 51]) : null;
+    check(largeRed !== null && largeRed > 0.3 && large.bad[0].rect.y >= large.viewRect.y && large.bad[0].rect.y + large.bad[0].rect.h <= large.viewRect.y + large.viewRect.h,
+          "the screenshot shows line 900000's number on red in the view: " + JSON.stringify([large.bad, largeRed]));
+    // A small file is edited in the editor again.
+    const smallRenders = await largePage.evaluate(() => window.vizerad.renders);
+    await largePage.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await largePage.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, smallRenders);
+    large = await largeState(largePage);
+    check(large.editorShown && large.gutterShown && !large.viewShown && large.notice === "" && large.editorText.startsWith("# RC low-pass"),
+          "an example opened after it is in the editor again, without the notice: " + JSON.stringify([large.editorShown, large.viewShown, large.notice]));
+    await largePage.close();
+
+    // An 87 MB file of 14.5 million resistors ran the module out of memory while it was read
+    // (2 GB), and the C++ exception went past the page, which showed nothing of it. The reader
+    // keeps 16 bytes an element now: the file is read and analysed, in the read-only view.
+    // (That a failure is shown by its message, out of memory included, is held by the size
+    // checks above and by the session's tests.)
+    const hugeFile = path.join(work, "huge.txt");
+    fs.writeFileSync(hugeFile, largeHead + "2 0 1\n".repeat(Math.floor((87e6 - largeHead.length - largeTail.length) / 6)) + largeTail, "latin1");
+    const hugePage = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT, WINDOW);
+    await pick(hugePage, "#files", hugeFile);
+    const huge = await largeState(hugePage);
+    check(huge.error === "" && !huge.stale, "an 87 MB file is read and analysed: " + JSON.stringify(huge.error));
+    check(huge.viewShown && huge.notice !== "", "an 87 MB file is shown read-only with its notice: " + JSON.stringify(huge.notice));
+    await hugePage.close();
+    fs.unlinkSync(hugeFile);
 
     console.log("scroll bars in a 1600 x 1000 window");
     // A canvas of a fixed size larger than the room it has scrolls, and dragging the scroll bars
