@@ -18,6 +18,7 @@
 #include "cli/analyse_files.h"
 #include "cli/memory_reserve.h"
 #include "cli/spice_export.h"
+#include "cli/two_port_command.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "netlist/line_reader.h"
 #include "netlist/reader.h"
@@ -56,6 +57,15 @@ const char* UsageText() {
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
          "      OUT.data (vizerad.data for standard output) in the current folder.\n"
+         "  vizerad-cli two-port FILE [--format csv|json|touchstone] [--z0 R] [SCALES]\n"
+         "                       [--source-frequency F] [--range F1:F2]\n"
+         "      The two-port between node 1 and node 2 (without the source's internal\n"
+         "      impedance and the load) at analyse's points: csv k,frequency_hz, then the\n"
+         "      real and imaginary parts of y11 y12 y21 y22 z11 z12 z21 z22 s11 s21 s12 s22\n"
+         "      zin zout (y11_re,y11_im,...); json the same members per point; touchstone\n"
+         "      the S parameters of the sweep's points as a Touchstone 1.1 file (.s2p).\n"
+         "      --z0 R is the reference impedance of S in ohms (default 50), written as in\n"
+         "      the file (75, 1k). nan (null in json) where a set does not exist.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from database/ beside FILE, else from\n"
@@ -311,6 +321,12 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 }  // namespace
 
+bool ParseSweepOption(const std::vector<std::string>& arguments, std::size_t& i,
+                      ScaleOverrides& scales, ExploreOptions& explore, std::string& error) {
+  return ParseExploreOption(arguments, i, explore, error) ||
+         ParseScaleOption(arguments, i, scales, error);
+}
+
 namespace {
 // Room, on each thread, for unwinding and reporting a file that ran out of memory.
 constexpr std::size_t kMemoryReserve = std::size_t(256) << 10;
@@ -407,6 +423,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     return RunRenderCommand(options, out, err);
   }
   if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
+  // compat: L61 the two-port between node 1 and node 2 at analyse's points
+  if (command == "two-port") return RunTwoPortCli(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }
 }  // namespace

@@ -56,6 +56,12 @@ struct RenderOptions {
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 
+// --frequency-axis, --magnitude-scale, --source-frequency and --range at arguments[i], as
+// analyse and render take them: true when arguments[i] is one of them (i then stands on its
+// value), with `error` set when the value is refused.
+bool ParseSweepOption(const std::vector<std::string>& arguments, std::size_t& i,
+                      ScaleOverrides& scales, ExploreOptions& explore, std::string& error);
+
 // Parses argv and runs the command: the whole program. Out of memory where no file is to blame
 // ends it with "vizerad-cli: out of memory" and kExitFatalError.
 int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
