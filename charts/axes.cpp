@@ -402,7 +402,7 @@ constexpr ColorWord kMinorGrid = RgbWord(232, 232, 232);
 // grid is closed at its right end.
 // compat: C23, C40 decade grid, SI labels, exact span
 void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, double B, double dx,
-                          double dy, DataRange decades) {
+                          double dy, DataRange decades, std::vector<PixelRect>& labelBoxes) {
   const double sx = layout.scaleX;
   const double sy = layout.scaleY;
   auto X = [&](double u) { return static_cast<int>(u * sx); };
@@ -460,7 +460,9 @@ void DrawLogarithmicXGrid(Canvas& canvas, const ScreenLayout& layout, double L, 
     if (labelled[i] >= hi - kInsideDecades) closed = true;
     gridLine(labelled[i], kPaleEdge, 3);
     const int width = TextWidth(canvas, label.font, texts[i].c_str());
-    DrawText(canvas, X(at(labelled[i])) - width / 2, Y(B + 7), label, "%s", texts[i].c_str());
+    const int x = X(at(labelled[i])) - width / 2;
+    DrawText(canvas, x, Y(B + 7), label, "%s", texts[i].c_str());
+    labelBoxes.push_back({x, Y(B + 7), x + width, Y(B + 7) + label.font.height});
   }
   if (!closed) canvas.Line({X(L + 10 * dx), Y(B - 10 * dy)}, {X(L + 10 * dx), Y(B)}, {kPaleEdge});
 }
@@ -552,8 +554,10 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   };
   if (scales.logarithmicX) {
     const std::string text = plainCaption(xName, xUnit);
-    DrawText(canvas, static_cast<int>(sx * R - width(text.c_str())), Y(B + 20), caption, "%s",
-             text.c_str());
+    const int x = static_cast<int>(sx * R - width(text.c_str()));
+    DrawText(canvas, x, Y(B + 20), caption, "%s", text.c_str());
+    mapping.xTextBoxes.push_back(
+        {x, Y(B + 20), x + width(text.c_str()), Y(B + 20) + caption.font.height});
   } else {
     const int xCaptionWidth = width(xName) + width(xUnit) + width(xPrefix.c_str()) + 6;
     // compat: C70 the x caption stays in its chart
@@ -563,6 +567,8 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
     const int x =
         std::min(static_cast<int>(sx * R - xCaptionWidth), layout.width - 2 - width(text.c_str()));
     DrawText(canvas, x, Y(B + 20), caption, "%s", text.c_str());
+    mapping.xTextBoxes.push_back(
+        {x, Y(B + 20), x + width(text.c_str()), Y(B + 20) + caption.font.height});
   }
   // compat: C70 the y caption stays in its chart
   // Centred over the y axis, unless that puts its left end outside the chart's box: then it
@@ -581,7 +587,7 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
 
   const int labelHeight = static_cast<int>(sy * 11);
   if (scales.logarithmicX) {
-    DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades);
+    DrawLogarithmicXGrid(canvas, layout, L, B, dx, dy, decades, mapping.xTextBoxes);
   } else {
     // compat: C44 labels told apart
     std::vector<double> values;
@@ -603,7 +609,12 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
       const double xi = i * dx + L;
       line(X(xi), Y(B - 10 * dy), X(xi), Y(B), kPaleEdge);
       line(X(xi), Y(B + 3), X(xi), Y(B - 3), kBlack);
-      if (i % 2 == 1) DrawText(canvas, X(xi), Y(B + 7), xLabel, "%s", xLabels[i / 2].c_str());
+      if (i % 2 == 1) {
+        const char* text = xLabels[i / 2].c_str();
+        DrawText(canvas, X(xi), Y(B + 7), xLabel, "%s", text);
+        mapping.xTextBoxes.push_back({X(xi), Y(B + 7), X(xi) + TextWidth(canvas, xLabel.font, text),
+                                      Y(B + 7) + xLabel.font.height});
+      }
     }
   }
 

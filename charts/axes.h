@@ -44,6 +44,9 @@ struct ChartMapping {
   double originY = 0.0;
   double refPerUnitX = 0.0;
   double refPerUnitY = 0.0;
+  // The boxes of the x axis' labels and caption as DrawChartFrame drew them (the right and
+  // bottom edges left out), which the source-frequency marker stops above.
+  std::vector<PixelRect> xTextBoxes;
 };
 
 // How a chart divides its axes. A logarithmic x axis takes its data as log10 of the value

@@ -1,5 +1,6 @@
 #include "charts/curves.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -58,7 +59,7 @@ void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const Curve
   }
   if (markerX) {
     const double mx = px0 - SignedDistance(*markerX, mapping.originX) * kx;
-    DrawMarkerLine(canvas, layout, pyTop, py0, mx);
+    DrawMarkerLine(canvas, layout, pyTop, py0, mx, mapping.xTextBoxes);
   }
 }
 
@@ -94,12 +95,20 @@ void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints) {
 }
 
 // compat: C10 marker 30 below axis
-void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0,
-                    double mx) {
+void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0, double mx,
+                    std::span<const PixelRect> textBoxes) {
   const double y1 = pyTop - layout.scaleY * 20;
   const double y2 = py0 + layout.scaleY * 30;
   if (Drawable(mx) && Drawable(y1) && Drawable(y2)) {
-    canvas.Line({Trunc(mx), Trunc(y1)}, {Trunc(mx), Trunc(y2)}, {kBlack, kPenDotted});
+    int end = Trunc(y2);
+    // compat: C73 the marker stops above a label or caption it would cross
+    const int x = Trunc(mx);
+    for (const PixelRect& box : textBoxes) {
+      if (x >= box.left && x < box.right && box.top < end && box.bottom > Trunc(py0)) {
+        end = std::max(Trunc(py0), box.top);
+      }
+    }
+    canvas.Line({x, Trunc(y1)}, {x, end}, {kBlack, kPenDotted});
   }
 }
 

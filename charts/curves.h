@@ -27,8 +27,10 @@ void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const Curve
                ColorWord lineColor, std::optional<double> markerX = std::nullopt);
 void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, ColorWord color);
 void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints);
-void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0,
-                    double mx);
+// The dotted source-frequency marker from above the plot to 30 units below the x axis; it
+// stops above the first of `textBoxes` (the x axis' labels and caption) that it would cross.
+void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0, double mx,
+                    std::span<const PixelRect> textBoxes = {});
 
 // Natural cubic spline through knots with strictly increasing x.
 void SplineSecondDerivatives(const CurvePoint* knots, int n, double* z);

@@ -62,7 +62,8 @@ inline std::vector<std::string> TextCollisions(RecordingCanvas& canvas, int widt
     }
   }
   for (const DrawCall& line : canvas.Lines()) {
-    if (line.color != kBlack || line.penStyle != kPenSolid) continue;
+    // The axes, ticks and arrows, and the dotted source-frequency marker.
+    if (line.color != kBlack) continue;
     for (const TextBox& box : boxes) {
       if (LineCrosses(line, box)) {
         found.push_back("a line from (" + std::to_string(line.x1) + ", " + std::to_string(line.y1) +

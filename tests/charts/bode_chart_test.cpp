@@ -89,8 +89,9 @@ TEST(DrawBodeChart, StraightLinesWithoutInterpolation) {
     EXPECT_EQ(SegmentOf(r.curve[4]), (Segment{186, 70, 323, 129}));
     EXPECT_EQ(r.curve[3].color, kBlack);
     EXPECT_EQ(r.curve[4].penStyle, kPenSolid);
-    // The source frequency equals the end frequency: through the last circle's centre.
-    EXPECT_EQ(SegmentOf(r.curve[5]), (Segment{323, 50, 323, 219}));
+    // The source frequency equals the end frequency: through the last circle's centre, down
+    // to the x caption, which it stops above.
+    EXPECT_EQ(SegmentOf(r.curve[5]), (Segment{323, 50, 323, 209}));
     EXPECT_EQ(r.curve[5].penStyle, kPenDotted);
   }
 }

@@ -67,7 +67,7 @@ TEST(ChartPointerMapping, AgreesWithTheDrawnCurve) {
 // The logarithmic axis: with a decade axis whose origin is at 10 Hz (decade 1) and 100 units
 // per decade, 1 kHz is two decades, 200 units, right of the origin.
 TEST(ChartPointerMapping, TakesTheLogarithmicAxis) {
-  const ChartMapping decades{1.0, 0.0, 100.0, 1.0};
+  const ChartMapping decades{1.0, 0.0, 100.0, 1.0, {}};
   const ChartPointerMapping pointer(kUnitLayout, kMode0Magnitude, decades, LogarithmicAxis());
   EXPECT_NEAR(pointer.PixelX(10.0), 50.0, 1e-12);
   EXPECT_NEAR(pointer.PixelX(1000.0), 250.0, 1e-12);

@@ -243,8 +243,9 @@ TEST(DrawCurve, PlacesPointsAndKeepsTheCallersArray) {
   EXPECT_EQ(SegmentOf(lines[0]), (Segment{50, 189, 186, 70}));
   EXPECT_EQ(SegmentOf(lines[1]), (Segment{186, 70, 323, 129}));
   EXPECT_EQ(lines[0].penStyle, kPenSolid);
-  // The marker at x = 0.5, from the top of the plot frame to 30 units below the x axis.
-  EXPECT_EQ(SegmentOf(lines[2]), (Segment{186, 50, 186, 219}));
+  // The marker at x = 0.5, from the top of the plot frame towards 30 units below the x axis;
+  // it stands on the label 0.5 of the axis and stops above it (its box's top, 196, left out).
+  EXPECT_EQ(SegmentOf(lines[2]), (Segment{186, 50, 186, 196}));
   EXPECT_EQ(lines[2].penStyle, kPenDotted);
 }
 
@@ -366,3 +367,29 @@ TEST(DrawMarkerLine, ScalesItsOffsets) {
 }
 
 }  // namespace
+
+// The marker ran through the x axis' labels and caption where the source frequency stood on
+// one of them ("1k" under a source of 1 kHz); away from them it keeps its 30 units.
+TEST(DrawMarkerLine, StopsAboveALabelItWouldCrossAndOnlyThere) {
+  RecordingCanvas canvas;
+  const ScreenLayout layout = MakeScreenLayout(756, 468);
+  const std::vector<PixelRect> boxes = {{100, 196, 120, 207}, {300, 209, 340, 221}};
+  struct Case {
+    const char* name;
+    double x;
+    int end;
+  };
+  const Case cases[] = {{"on a label", 110, 196},
+                        {"on the caption", 320, 209},
+                        {"beside a label", 120, 219},
+                        {"left of a label", 99, 219},
+                        {"between the two", 200, 219}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    canvas.Clear();
+    DrawMarkerLine(canvas, layout, 110, 189, c.x, boxes);
+    ASSERT_EQ(canvas.calls().size(), 1u);
+    EXPECT_EQ(SegmentOf(canvas.calls()[0]),
+              (Segment{static_cast<int>(c.x), 90, static_cast<int>(c.x), c.end}));
+  }
+}
