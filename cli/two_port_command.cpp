@@ -27,15 +27,19 @@ int RunTwoPortCommand(const TwoPortOptions& options, std::FILE* out, std::FILE* 
   std::string text;
   try {
     // The file read and swept as analyse does it, so that the grid, the errors and the
-    // warnings are analyse's.
-    model.Analyse(options.inputPath, warnings);
-    ExploredModelCache explored;
-    const ShownModel shown = ShowModel(
-        model, WithOptions(ViewSettingsFromFile(model.network()), options.scales, options.explore),
-        explored, 0);
-    const TwoPortSweep sweep = ShownTwoPort(shown, options.z0);
-    text = FormatTwoPort(options.format, sweep, options.inputPath, shown.description.circuitName);
-    warnings = shown.warnings;
+    // warnings are analyse's; running out of memory is the file's error, as there.
+    // compat: L30 out of memory as the file's error
+    OutOfMemoryAsFileError(options.inputPath, [&] {
+      model.Analyse(options.inputPath, warnings);
+      ExploredModelCache explored;
+      const ShownModel shown = ShowModel(
+          model,
+          WithOptions(ViewSettingsFromFile(model.network()), options.scales, options.explore),
+          explored, 0);
+      const TwoPortSweep sweep = ShownTwoPort(shown, options.z0);
+      text = FormatTwoPort(options.format, sweep, options.inputPath, shown.description.circuitName);
+      warnings = shown.warnings;
+    });
   } catch (const FatalErrorException& error) {
     WriteConsoleLine(error.code(), out);
     WriteWarnings(warnings, err);

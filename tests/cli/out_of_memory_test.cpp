@@ -173,6 +173,11 @@ TEST_F(OutOfMemory, OneFileIsAnErrorWithItsConsoleLine) {
   EXPECT_EQ(deck.status, 1);
   EXPECT_EQ(deck.out, "\n\nErrorcode: 23 String: Out of memory\n");
   EXPECT_FALSE(fs::exists(*folder_ / "big.cir"));
+  // two-port ended in "terminate called after throwing an instance of 'std::bad_alloc'".
+  const CliRun twoPort = Run("two-port big.txt", kAnalyseLimit);
+  EXPECT_EQ(twoPort.status, 1);
+  EXPECT_EQ(twoPort.out, "\n\nErrorcode: 23 String: Out of memory\n");
+  EXPECT_EQ(twoPort.err, "big.txt: error: " + std::string(kDetail) + "\n");
   EXPECT_EQ(TemporaryFiles(), "");
 }
 
