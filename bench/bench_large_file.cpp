@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process_runner.h"
 
 namespace {
 
@@ -63,31 +63,7 @@ void BM_AnalyseLargeFile(benchmark::State& state) {
     state.SkipWithError("cannot write the network file");
     return;
   }
-  std::vector<std::string> arguments = {VIZERAD_CLI_PATH, "analyse", file.string()};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  long peakKiB = 0;
-  for (auto _ : state) {
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start vizerad-cli");
-      break;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("vizerad-cli failed");
-      break;
-    }
-    peakKiB = std::max(peakKiB, usage.ru_maxrss);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  const long peakKiB = RunProcess(state, {VIZERAD_CLI_PATH, "analyse", file.string()});
   const double peakBytes = static_cast<double>(peakKiB) * 1024.0;
   state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
   state.counters["peak_rss_MB"] = peakBytes / 1e6;

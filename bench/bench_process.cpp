@@ -9,33 +9,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "process_runner.h"
 
 namespace {
-
-void RunProcess(benchmark::State& state, std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start vizerad-cli");
-      break;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("vizerad-cli failed");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
-}
 
 const std::string kCli = VIZERAD_CLI_PATH;
 const std::string kSource = VIZERAD_SOURCE_DIR;

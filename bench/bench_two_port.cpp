@@ -24,8 +24,7 @@
 #include "app/output/two_port_formats.h"
 #include "netlist/network.h"
 #include "netlist/reader.h"
-
-extern char** environ;
+#include "process_runner.h"
 
 namespace {
 
@@ -106,30 +105,6 @@ void BM_TwoPortCsv(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TwoPortCsv)->Unit(benchmark::kMillisecond);
-
-void RunProcess(benchmark::State& state, std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start vizerad-cli");
-      break;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("vizerad-cli failed");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&actions);
-}
 
 void BM_AnalyseProcess(benchmark::State& state) {
   RunProcess(state, {kCli, "analyse", kLadder});

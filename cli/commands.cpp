@@ -91,8 +91,9 @@ int UsageError(std::FILE* err, const std::string& reason) {
   return kExitUsage;
 }
 
-int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out, std::FILE* err,
-                      const ScaleOverrides& overrides, const ExploreOptions& explore) {
+int RunShownFileCommand(const std::string& path, const ScaleOverrides& overrides,
+                        const ExploreOptions& explore, std::FILE* out, std::FILE* err,
+                        const std::function<std::string(const ShownModel&)>& format) {
   AnalysisModel model;
   ReadWarnings warnings;
   std::string text;
@@ -103,7 +104,7 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
       const ShownModel shown =
           ShowModel(model, WithOptions(ViewSettingsFromFile(model.network()), overrides, explore),
                     explored, 0);
-      text = FormatResults(format, shown);
+      text = format(shown);
       // The reader's warnings and those about the results written.
       warnings = shown.warnings;
     });
@@ -116,6 +117,12 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
   WriteWarnings(warnings, err);
   // compat: L3, L7 a failed write of the results exits 3 instead of 0.
   return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
+}
+
+int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* out, std::FILE* err,
+                      const ScaleOverrides& overrides, const ExploreOptions& explore) {
+  return RunShownFileCommand(path, overrides, explore, out, err,
+                             [&](const ShownModel& shown) { return FormatResults(format, shown); });
 }
 
 // compat: L4 render = window picture

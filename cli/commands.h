@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/output/output_options.h"
+#include "app/shown_model.h"
 #include "errors/errors.h"
 
 // Exit statuses of vizerad-cli.
@@ -37,6 +39,15 @@ void OutOfMemoryAsFileError(const std::string& file, Work&& work) {
     throw OutOfMemoryError(file);
   }
 }
+
+// A command that writes what is shown of one file on `out`, as analyse does: the file read and
+// swept (running out of memory is the file's error), shown with the options, and `format`
+// gives the text. An error prints the console line on `out` and the warnings and the detail on
+// `err` (kExitFatalError); else the warnings (the reader's and those about the results) go to
+// `err` and the text to `out` (kExitOutputFailed when it cannot be written).
+int RunShownFileCommand(const std::string& path, const ScaleOverrides& overrides,
+                        const ExploreOptions& explore, std::FILE* out, std::FILE* err,
+                        const std::function<std::string(const ShownModel&)>& format);
 
 // The commands behind `vizerad-cli analyse` and `vizerad-cli render`, on already parsed
 // arguments. Output goes to `out` (the console line of an error included); warnings, the

@@ -22,33 +22,15 @@ std::optional<double> ParseReferenceImpedance(const std::string& text) {
 }
 
 int RunTwoPortCommand(const TwoPortOptions& options, std::FILE* out, std::FILE* err) {
-  AnalysisModel model;
-  ReadWarnings warnings;
-  std::string text;
-  try {
-    // The file read and swept as analyse does it, so that the grid, the errors and the
-    // warnings are analyse's; running out of memory is the file's error, as there.
-    // compat: L30 out of memory as the file's error
-    OutOfMemoryAsFileError(options.inputPath, [&] {
-      model.Analyse(options.inputPath, warnings);
-      ExploredModelCache explored;
-      const ShownModel shown = ShowModel(
-          model,
-          WithOptions(ViewSettingsFromFile(model.network()), options.scales, options.explore),
-          explored, 0);
-      const TwoPortSweep sweep = ShownTwoPort(shown, options.z0);
-      text = FormatTwoPort(options.format, sweep, options.inputPath, shown.description.circuitName);
-      warnings = shown.warnings;
-    });
-  } catch (const FatalErrorException& error) {
-    WriteConsoleLine(error.code(), out);
-    WriteWarnings(warnings, err);
-    WriteErrorDetail(error, err);
-    return kExitFatalError;
-  }
-  WriteWarnings(warnings, err);
-  // compat: L61 a failed write exits 3
-  return WriteOutput(text, out, err) ? kExitOk : kExitOutputFailed;
+  // The file read and swept as analyse does it, so that the grid, the errors and the warnings
+  // are analyse's; running out of memory is the file's error, as there.
+  // compat: L30, L61 analyse's errors, warnings and failed writes
+  return RunShownFileCommand(options.inputPath, options.scales, options.explore, out, err,
+                             [&](const ShownModel& shown) {
+                               const TwoPortSweep sweep = ShownTwoPort(shown, options.z0);
+                               return FormatTwoPort(options.format, sweep, options.inputPath,
+                                                    shown.description.circuitName);
+                             });
 }
 
 // compat: L63 analyse's scale and explore options; bad values are usage errors

@@ -6,35 +6,11 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "in_process_cli.h"
 
 namespace {
 
 const std::string kLowPass = std::string(VIZERAD_SOURCE_DIR) + "/tests/app/data/rc_mode2.txt";
-
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Drain(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-CliRun RunWith(const std::vector<std::string>& arguments) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  CliRun run;
-  run.status = RunCli(arguments, out, err);
-  run.out = Drain(out);
-  run.err = Drain(err);
-  return run;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

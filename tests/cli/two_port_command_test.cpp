@@ -20,6 +20,7 @@
 
 #include "app/output/two_port_formats.h"
 #include "cli/commands.h"
+#include "in_process_cli.h"
 
 namespace fs = std::filesystem;
 
@@ -28,32 +29,6 @@ namespace {
 const fs::path kSource = VIZERAD_SOURCE_DIR;
 const std::string kAmplifier = (kSource / "examples" / "amplifier.txt").string();
 const std::string kLowPass = (kSource / "tests" / "app" / "data" / "rc_mode2.txt").string();
-
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Drain(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-// The whole program in this process.
-CliRun RunWith(const std::vector<std::string>& arguments) {
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  CliRun run;
-  run.status = RunCli(arguments, out, err);
-  run.out = Drain(out);
-  run.err = Drain(err);
-  return run;
-}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
