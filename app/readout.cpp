@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/libm.h"
+#include "app/impedance_view.h"
 #include "app/screens.h"
 #include "charts/bode_chart.h"
 #include "charts/chart_pointer.h"
@@ -33,9 +34,21 @@ struct ChartHit {
 };
 
 // Between the chart's data and the screen's pixels, as the chart is drawn.
+// The curves the charts of the settings draw: H's, or in the impedance view Zin's and Zout's.
+struct ShownCurves {
+  BodeCurves h;
+  std::optional<ImpedanceCurves> impedances;
+};
+ShownCurves CurvesShown(const AnalysisModel& shown, const ViewSettings& settings) {
+  // compat: C77 the impedance view's readout reads its curves
+  if (settings.impedances) return {{}, ShownImpedanceCurves(shown, settings)};
+  return {ChartCurves(shown.results(), settings), std::nullopt};
+}
+
 ChartPointerMapping ChartPointer(const ScreenLayout& layout, const AnalysisModel& shown,
-                                 const ViewSettings& settings, const BodeCurves& curves,
+                                 const ViewSettings& settings, const ShownCurves& shownCurves,
                                  const ScreenChart& chart) {
+  const BodeCurves& curves = shownCurves.h;
   ChartMapping mapping;
   AxisKind axis = LinearAxis();
   if (chart.kind == ChartKind::Oscilloscope) {
@@ -47,7 +60,10 @@ ChartPointerMapping ChartPointer(const ScreenLayout& layout, const AnalysisModel
   } else {
     const bool magnitude = chart.kind == ChartKind::Magnitude;
     const std::vector<CurvePoint> curve =
-        DrawnCurve(magnitude ? curves.magnitudeCurve : curves.phaseCurve, settings, magnitude);
+        DrawnCurve(shownCurves.impedances ? BothCurves(*shownCurves.impedances, magnitude)
+                   : magnitude            ? curves.magnitudeCurve
+                                          : curves.phaseCurve,
+                   settings, magnitude);
     mapping = ChartFrameMapping(layout, chart.rect, FiniteRange(curve, &CurvePoint::x),
                                 FiniteRange(curve, &CurvePoint::y), kFrameTexts,
                                 BodeChartScales(settings, magnitude));
@@ -64,7 +80,7 @@ bool ShowsCharts(const ScreenLayout& layout, const AnalysisModel& shown) {
 std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel& shown,
                                  const ViewSettings& settings, int px, int py) {
   if (!ShowsCharts(layout, shown)) return std::nullopt;
-  const BodeCurves curves = ChartCurves(shown.results(), settings);
+  const ShownCurves curves = CurvesShown(shown, settings);
   for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
     const ChartPointerMapping pointer = ChartPointer(layout, shown, settings, curves, chart);
     if (pointer.InPlot(px, py)) return ChartHit{chart, pointer};
@@ -72,10 +88,35 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
   return std::nullopt;
 }
 
+// The impedance view's values at frequency x, read off its curves as BodeValuesAt reads H's.
+std::optional<Readout> ImpedanceValuesAt(const AnalysisModel& shown, const ViewSettings& settings,
+                                         double x, Readout readout) {
+  const NetworkDescription& network = shown.network();
+  const ImpedanceCurves curves = ShownImpedanceCurves(shown, settings);
+  const double along = FrequencyAxisValue(x, settings.frequencyAxis);
+  const DataRange span =
+      FiniteRange(DrawnCurve(curves.zin.magnitudeCurve, settings, false), &CurvePoint::x);
+  if (!(along >= span.lo && along <= span.hi)) return std::nullopt;
+  readout.x = x;
+  readout.decibel = settings.magnitudeScale == MagnitudeScale::Decibel;
+  const auto value = [&](const std::vector<CurvePoint>& curve, bool magnitude) {
+    return BodeCurveValue(network, DrawnCurve(curve, settings, magnitude), along,
+                          BodeChartScales(settings, magnitude));
+  };
+  Readout::Impedances values;
+  values.zinMagnitude = value(curves.zin.magnitudeCurve, true);
+  values.zoutMagnitude = value(curves.zout.magnitudeCurve, true);
+  values.zinPhaseDeg = value(curves.zin.phaseCurve, false);
+  values.zoutPhaseDeg = value(curves.zout.phaseCurve, false);
+  readout.impedances = values;
+  return readout;
+}
+
 // The Bode values at frequency x as the charts draw them: along the axis, the magnitude in dB
 // where it is so; nothing outside the sweep's range.
 std::optional<Readout> BodeValuesAt(const AnalysisModel& shown, const ViewSettings& settings,
                                     double x, Readout readout) {
+  if (settings.impedances) return ImpedanceValuesAt(shown, settings, x, readout);
   const NetworkDescription& network = shown.network();
   const BodeCurves curves = ChartCurves(shown.results(), settings);
   const std::vector<CurvePoint> magnitude = DrawnCurve(curves.magnitudeCurve, settings, true);
@@ -192,7 +233,7 @@ std::vector<ChartColumn> FrequencyColumns(const ScreenLayout& layout, const Anal
                                           const ViewSettings& settings, double f) {
   std::vector<ChartColumn> columns;
   if (!ShowsCharts(layout, shown) || !ReadoutAtFrequency(shown, settings, f)) return columns;
-  const BodeCurves curves = ChartCurves(shown.results(), settings);
+  const ShownCurves curves = CurvesShown(shown, settings);
   for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
     if (chart.kind == ChartKind::Oscilloscope) continue;
     const ChartPointerMapping pointer = ChartPointer(layout, shown, settings, curves, chart);
@@ -218,6 +259,17 @@ std::vector<std::string> ReadoutLines(const Readout& readout) {
   if (readout.kind == ChartKind::Oscilloscope) {
     return {Prefixed("t", readout.x, "s"), Prefixed("u_in", readout.inputVoltage, "V"),
             Prefixed("u_out", readout.outputVoltage, "V")};
+  }
+  if (readout.impedances) {
+    // compat: C77 |Zin|, |Zout| and their phases; the ohm sign written "Ohm"
+    const Readout::Impedances& z = *readout.impedances;
+    const auto magnitude = [&](const char* name, double value) {
+      return readout.decibel ? Plain(name, value, "dBOhm")
+                             : Prefixed(name, value, "Ohm", kBodeDigits);
+    };
+    return {Prefixed("f", readout.x, "Hz", kBodeDigits), magnitude("|Zin|", z.zinMagnitude),
+            magnitude("|Zout|", z.zoutMagnitude), Plain("phi Zin", z.zinPhaseDeg, "\xB0"),
+            Plain("phi Zout", z.zoutPhaseDeg, "\xB0")};
   }
   std::vector<std::string> lines{Prefixed("f", readout.x, "Hz", kBodeDigits),
                                  Plain("|H|", readout.magnitude, "")};

@@ -35,6 +35,15 @@ struct Readout {
   double outputVoltage = 0.0;
   // On a Bode chart while a reference cursor is set within the sweep's range.
   std::optional<ReadoutDelta> delta;
+  // In the impedance view, on a Bode chart: |Zin| and |Zout| read off their curves (ohms, or
+  // dB ohm where `decibel`) and their phases in degrees; H's values above are then not read.
+  struct Impedances {
+    double zinMagnitude = 0.0;
+    double zoutMagnitude = 0.0;
+    double zinPhaseDeg = 0.0;
+    double zoutPhaseDeg = 0.0;
+  };
+  std::optional<Impedances> impedances;
 };
 
 // The readout at pixel (px, py) of the screen the settings choose, drawn from `shown` (the
@@ -73,8 +82,10 @@ std::vector<ChartColumn> FrequencyColumns(const ScreenLayout& layout, const Anal
 // The readout's lines in the Windows-1252 bytes the canvas draws. On a Bode chart each value
 // has five significant digits: "f = 1.2346 kHz", "|H| = 0.70711", with dB "|H| = -3.0103 dB",
 // "phi = -45.000 °", and with a delta "delta f = 200.00 Hz", "delta |H| = -1.2041 dB",
-// "delta phi = -8.1301 °"; on the oscilloscope four: "t = 250 us", "u_in = 500 mV",
-// "u_out = -2 mV".
+// "delta phi = -8.1301 °"; in the impedance view "|Zin| = 2.6200 kOhm" (or "|Zin| =
+// 68.367 dBOhm"), "|Zout| = ...", "phi Zin = -7.2900 °", "phi Zout = ...", without deltas
+// (the line of the status bar has no ohm sign); on the oscilloscope four: "t = 250 us", "u_in = 500
+// mV", "u_out = -2 mV".
 std::vector<std::string> ReadoutLines(const Readout& readout);
 // The same on one line, for the status bar.
 std::string ReadoutStatusText(const Readout& readout);

@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "analysis/bode_values.h"
+#include "app/impedance_view.h"
 #include "app/screen_arrangement.h"
 #include "app/start_screen.h"
 #include "charts/bode_chart.h"
+#include "charts/impedance_chart.h"
 #include "charts/info_panel.h"
 #include "charts/oscilloscope.h"
 #include "draw/panels.h"
@@ -36,6 +38,30 @@ void DrawMagnitudeChart(Canvas& canvas, const ScreenLayout& layout,
   DrawChart(canvas, layout, network, InDecibels(std::move(curve)), kMagnitudeDbTexts, rect, scales);
 }
 
+// compat: C75 the impedance view's charts: ohm or dB ohm (20 log10 |Z| / 1 ohm), and degrees
+constexpr ChartTexts kImpedanceTexts{"Impedance", "f", "Hz", "|Z|", "", true};
+constexpr ChartTexts kImpedanceDbTexts{"Impedance", "f", "Hz", "|Z|", "dB", true};
+constexpr ChartTexts kImpedancePhaseTexts{"Impedance phase", "f", "Hz", "phi", "\xB0"};
+
+void DrawImpedanceCharts(Canvas& canvas, const ScreenLayout& layout,
+                         const NetworkDescription& network, const ImpedanceCurves& curves,
+                         const ViewSettings& settings, const ScreenChart& chart) {
+  if (chart.kind == ChartKind::Phase) {
+    DrawImpedanceChart(canvas, layout, network, chart.rect, curves.zin.phaseCurve,
+                       curves.zout.phaseCurve, kImpedancePhaseTexts,
+                       BodeChartScales(settings, false));
+    return;
+  }
+  const ChartScales scales = BodeChartScales(settings, true);
+  if (!scales.decibelY) {
+    DrawImpedanceChart(canvas, layout, network, chart.rect, curves.zin.magnitudeCurve,
+                       curves.zout.magnitudeCurve, kImpedanceTexts, scales);
+    return;
+  }
+  DrawImpedanceChart(canvas, layout, network, chart.rect, InDecibels(curves.zin.magnitudeCurve),
+                     InDecibels(curves.zout.magnitudeCurve), kImpedanceDbTexts, scales);
+}
+
 const char* PanelAxesText(const ViewSettings& settings) {
   return AxesText(settings.frequencyAxis, settings.magnitudeScale);
 }
@@ -55,9 +81,16 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
   const bool bode =
       std::any_of(screen.charts.begin(), screen.charts.end(),
                   [](const ScreenChart& chart) { return chart.kind != ChartKind::Oscilloscope; });
-  const BodeCurves curves = bode ? ChartCurves(results, settings) : BodeCurves{};
+  const bool impedanceView = bode && settings.impedances;
+  const BodeCurves curves = bode && !impedanceView ? ChartCurves(results, settings) : BodeCurves{};
+  const ImpedanceCurves impedances =
+      impedanceView ? ShownImpedanceCurves(model, settings) : ImpedanceCurves{};
   ClearBackground(canvas, layout);
   for (const ScreenChart& chart : screen.charts) {
+    if (impedanceView && chart.kind != ChartKind::Oscilloscope) {
+      DrawImpedanceCharts(canvas, layout, network, impedances, settings, chart);
+      continue;
+    }
     switch (chart.kind) {
       case ChartKind::Magnitude:
         DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings, chart.rect);
@@ -76,6 +109,12 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
   drawInfoPanel(canvas, layout, network, results, static_cast<int>(panel.left),
                 static_cast<int>(panel.top), static_cast<int>(panel.right),
                 static_cast<int>(panel.bottom), PanelAxesText(settings));
+  if (impedanceView) {
+    DrawImpedanceRows(canvas, layout, displayMode, static_cast<int>(panel.left),
+                      static_cast<int>(panel.top), static_cast<int>(panel.right),
+                      static_cast<int>(panel.bottom), impedances.zinAtSource,
+                      impedances.zoutAtSource);
+  }
 }
 }  // namespace
 

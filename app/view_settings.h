@@ -28,6 +28,10 @@ struct ViewSettings {
   // "Eingang eigene Skala": the oscilloscope draws u_in on a scale of its own at the right
   // edge. A switch of the view alone, which no file sets: a completed run keeps it.
   bool inputOwnScale = false;
+
+  // "Impedanzen": the Bode charts show |Zin| and |Zout| and their phases in place of H, and the
+  // panel their values at the source frequency. A switch of the view alone, as the one above.
+  bool impedances = false;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

@@ -574,7 +574,18 @@ ChartMapping DrawChartFrame(Canvas& canvas, const ScreenLayout& layout, const Re
   // Centred over the y axis, unless that puts its left end outside the chart's box: then it
   // starts at the box's inner edge.
   const int captionLeft = X(left) + 2;
-  if (scales.decibelY) {
+  if (texts.yUnitOhm) {
+    // compat: C75 the ohm sign in the "Symbol" face, placed as the plain captions are
+    const Font symbol{"Symbol", caption.font.height};
+    const std::string head =
+        std::string(yName) + " in [" + (scales.decibelY ? std::string() : yPrefix) + yUnit;
+    const int whole = width(head.c_str()) + TextWidth(canvas, symbol, "W") + width("]");
+    const int x = std::max(static_cast<int>(sx * L - whole / 2), captionLeft);
+    DrawText(canvas, x, Y(T - 15), caption, "%s", head.c_str());
+    const int omegaX = x + width(head.c_str());
+    DrawText(canvas, omegaX, Y(T - 15), {symbol, kBlack}, "W");
+    DrawText(canvas, omegaX + TextWidth(canvas, symbol, "W"), Y(T - 15), caption, "]");
+  } else if (scales.decibelY) {
     // compat: C24 "[dB]" without a prefix
     const std::string text = plainCaption(yName, yUnit);
     DrawText(canvas, std::max(static_cast<int>(sx * L - width(text.c_str()) / 2), captionLeft),

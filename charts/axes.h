@@ -36,6 +36,9 @@ struct ChartTexts {
   const char* xUnit = "";
   const char* yName = "";
   const char* yUnit = "";
+  // The y unit ends with the ohm sign, which Windows-1252 lacks: drawn as the "Symbol" face's
+  // Omega after yUnit ("[k" Omega "]", "[dB" Omega "]").
+  bool yUnitOhm = false;
 };
 
 // Data values at the crossing of the axes and reference units per data unit.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "charts/frequency_axis.h"
@@ -57,47 +58,71 @@ ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                            const NetworkDescription& network, const RefRect& rect,
                            std::span<const CurvePoint> input, const ChartTexts& texts,
                            ChartScales scales) {
+  const ChartCurve curve{input, kBlack};
+  return DrawBodeChartCurves(canvas, layout, network, rect, {&curve, 1}, texts, scales);
+}
+
+ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
+                                 const NetworkDescription& network, const RefRect& rect,
+                                 std::span<const ChartCurve> curves, const ChartTexts& texts,
+                                 ChartScales scales) {
   const FrequencyAxis axis =
       scales.logarithmicX ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
-  std::vector<CurvePoint> converted;
-  std::span<const CurvePoint> points = input;
-  if (scales.logarithmicX) {
-    converted.assign(input.begin(), input.end());
-    for (CurvePoint& point : converted) point.x = FrequencyAxisValue(point.x, axis);
-    points = converted;
+  // Each curve along the axis, and all of them end to end for the axes' ranges.
+  std::vector<std::vector<CurvePoint>> converted(curves.size());
+  std::vector<CurvePoint> all;
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    converted[c].assign(curves[c].points.begin(), curves[c].points.end());
+    if (scales.logarithmicX) {
+      for (CurvePoint& point : converted[c]) point.x = FrequencyAxisValue(point.x, axis);
+    }
+    all.insert(all.end(), converted[c].begin(), converted[c].end());
   }
   const ChartMapping mapping =
-      DrawChartFrame(canvas, layout, rect, FiniteRange(points, &CurvePoint::x),
-                     FiniteRange(points, &CurvePoint::y), texts, scales);
+      DrawChartFrame(canvas, layout, rect, FiniteRange(all, &CurvePoint::x),
+                     FiniteRange(all, &CurvePoint::y), texts, scales);
 
   const double marker = FrequencyAxisValue(network.sourceFrequency, axis);
-  const bool smooth = network.interpolation == 1 && SplineApplies(points);
   const int m = static_cast<int>(rect.right - rect.left);
   if (IsEngineersChart(scales)) {
     {
       const ClipScope clip(canvas, PlotClip(layout, rect));
-      DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
-      if (smooth && m > 0) {
-        // One sample a reference unit of width, the last knot included.
-        std::vector<CurvePoint> samples(static_cast<std::size_t>(m) + 1);
-        ResampleMonotone(samples.data(), points.data(), static_cast<int>(points.size()), m + 1);
-        DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, kBlack);
-      } else {
-        DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack);
+      for (std::size_t c = 0; c < curves.size(); ++c) {
+        const std::vector<CurvePoint>& points = converted[c];
+        const ColorWord color = curves[c].lineColor;
+        const bool smooth = network.interpolation == 1 && SplineApplies(points);
+        DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack, std::nullopt,
+                  curves[c].circleOutline);
+        if (smooth && m > 0) {
+          // One sample a reference unit of width, the last knot included.
+          std::vector<CurvePoint> samples(static_cast<std::size_t>(m) + 1);
+          ResampleMonotone(samples.data(), points.data(), static_cast<int>(points.size()), m + 1);
+          DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, color);
+        } else {
+          DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, color);
+        }
       }
     }
     // The marker reaches below the x axis, outside the clip.
     DrawCurve(canvas, layout, {}, rect, mapping, CurveStyle::Line, kBlack, marker);
     return mapping;
   }
-  // Circles first, so that the line passes over them.
-  DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
-  if (smooth) {
-    std::vector<CurvePoint> samples(m > 0 ? static_cast<std::size_t>(m) : 0);
-    ResampleSpline(samples.data(), points.data(), static_cast<int>(points.size()), m);
-    DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, kBlack, marker);
-  } else {
-    DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack, marker);
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    const std::vector<CurvePoint>& points = converted[c];
+    const ColorWord color = curves[c].lineColor;
+    const bool smooth = network.interpolation == 1 && SplineApplies(points);
+    const std::optional<double> lineMarker =
+        c + 1 == curves.size() ? std::optional<double>(marker) : std::nullopt;
+    // Circles first, so that the line passes over them.
+    DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack, std::nullopt,
+              curves[c].circleOutline);
+    if (smooth) {
+      std::vector<CurvePoint> samples(m > 0 ? static_cast<std::size_t>(m) : 0);
+      ResampleSpline(samples.data(), points.data(), static_cast<int>(points.size()), m);
+      DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, color, lineMarker);
+    } else {
+      DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, color, lineMarker);
+    }
   }
   return mapping;
 }

@@ -15,6 +15,20 @@ ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                            std::span<const CurvePoint> points, const ChartTexts& texts,
                            ChartScales scales = {});
 
+// One curve of a chart of several: its points, the colour of its line and of its circles.
+struct ChartCurve {
+  std::span<const CurvePoint> points;
+  ColorWord lineColor = kBlack;
+  ColorWord circleOutline = kDarkRed;
+};
+// Several curves on one frame whose axes span them all, each drawn as DrawBodeChart draws its
+// one (circles, then the line in the curve's colour), in order; the marker once, last. With
+// one black curve it draws what DrawBodeChart draws.
+ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
+                                 const NetworkDescription& network, const RefRect& rect,
+                                 std::span<const ChartCurve> curves, const ChartTexts& texts,
+                                 ChartScales scales = {});
+
 // The smallest and largest finite value of one coordinate, scanned in index order, as the
 // chart scans its points.
 DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*coordinate);

@@ -34,7 +34,7 @@ int Trunc(double v) {
 // compat: C7 no clipping
 void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const CurvePoint> points,
                const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
-               ColorWord lineColor, std::optional<double> markerX) {
+               ColorWord lineColor, std::optional<double> markerX, ColorWord circleOutline) {
   const int n = static_cast<int>(points.size());
   std::vector<CurvePoint> pixels(points.size());
   CopyCurve(points.data(), pixels.data(), n);
@@ -53,7 +53,7 @@ void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const Curve
   }
 
   if (style == CurveStyle::Circles) {
-    DrawPointSymbols(canvas, pixels);
+    DrawPointSymbols(canvas, pixels, circleOutline);
   } else {
     DrawPolyline(canvas, pixels, lineColor);
   }
@@ -84,8 +84,9 @@ void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, Color
 }
 
 // compat: C8 5 px circles
-void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints) {
-  const Pen outline{kDarkRed};
+void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints,
+                      ColorWord outlineColor) {
+  const Pen outline{outlineColor};
   for (const CurvePoint& p : pixelPoints) {
     if (!Drawable(p)) continue;
     // Five pixels across at every window size.

@@ -6,6 +6,7 @@
 #include "charts/axes.h"
 #include "draw/canvas.h"
 #include "draw/layout.h"
+#include "draw/panels.h"
 
 struct CurvePoint {
   double x = 0.0;
@@ -20,13 +21,16 @@ void CopyCurve(const CurvePoint* source, CurvePoint* destination, int n);
 enum class CurveStyle { Circles, Line };
 
 // Places the points into the chart drawn by DrawChartFrame with the same rectangle and
-// mapping: the line in `lineColor` (circles have their own colours), and a dotted black
-// marker at the data x `markerX` when one is given. The caller's points are not changed.
+// mapping: the line in `lineColor` (circles have their own colours: `circleOutline`, dark red
+// unless given, with a white face), and a dotted black marker at the data x `markerX` when one
+// is given. The caller's points are not changed.
 void DrawCurve(Canvas& canvas, const ScreenLayout& layout, std::span<const CurvePoint> points,
                const RefRect& rect, const ChartMapping& mapping, CurveStyle style,
-               ColorWord lineColor, std::optional<double> markerX = std::nullopt);
+               ColorWord lineColor, std::optional<double> markerX = std::nullopt,
+               ColorWord circleOutline = kDarkRed);
 void DrawPolyline(Canvas& canvas, std::span<const CurvePoint> pixelPoints, ColorWord color);
-void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints);
+void DrawPointSymbols(Canvas& canvas, std::span<const CurvePoint> pixelPoints,
+                      ColorWord outline = kDarkRed);
 // The dotted source-frequency marker from above the plot to 30 units below the x axis; it
 // stops above the first of `textBoxes` (the x axis' labels and caption) that it would cross.
 void DrawMarkerLine(Canvas& canvas, const ScreenLayout& layout, double pyTop, double py0, double mx,

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
+#include "analysis/impedance_values.h"
 #include "draw/panels.h"
 #include "draw/primitives.h"
 
@@ -246,4 +248,59 @@ void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
   panel.RedSample(x1 + 276, y1 + 92, x2 - 400, y2 - 49);
   // Below the legend in the second column: the first column is full.
   if (axesText != nullptr) panel.Axes(x1 + 220, x1 + 260, 4, axesText, x1 + 276);
+}
+
+// compat: C76 magnitude with its prefix and the ohm sign, then the phase, two decimals each
+ImpedanceText PanelImpedanceText(Complex z) {
+  const double magnitude = ImpedanceMagnitude(z);
+  const double phase = ImpedancePhaseDeg(z);
+  if (!std::isfinite(magnitude) || !std::isfinite(phase)) return {"not defined", false, ""};
+  struct Prefix {
+    double factor;
+    const char* name;
+  };
+  static const Prefix prefixes[] = {{1e9, "G"}, {1e6, "M"}, {1e3, "k"}, {1, ""}, {1e-3, "m"}};
+  const Prefix* chosen = &prefixes[3];
+  if (magnitude > 0) {
+    for (const Prefix& prefix : prefixes) {
+      chosen = &prefix;
+      if (magnitude >= prefix.factor) break;
+    }
+  }
+  char head[64];
+  std::snprintf(head, sizeof head, "%.2f %s", magnitude / chosen->factor, chosen->name);
+  char tail[64];
+  std::snprintf(tail, sizeof tail, ", %.2f\xB0", phase);
+  return {head, true, tail};
+}
+
+void DrawImpedanceRows(Canvas& canvas, const ScreenLayout& layout, int displayMode, int x1, int y1,
+                       int x2, int y2, Complex zin, Complex zout) {
+  if (displayMode == 2) return;
+  const Panel panel{canvas, layout, x1, y1, x2, y2};
+  // Mode 0: a second column beside rows 2 and 3; mode 1: rows 11 and 12 below the legend.
+  const bool second = displayMode != 1;
+  const int labelX = second ? x1 + 220 : x1 + 20;
+  const int colonX = second ? x1 + 252 : x1 + 88;
+  const int valueX = second ? x1 + 264 : x1 + 100;
+  const int firstRow = second ? 2 : 11;
+  const struct {
+    const char* label;
+    Complex z;
+  } rows[] = {{"Zin", zin}, {"Zout", zout}};
+  for (int k = 0; k < 2; ++k) {
+    const int y = panel.RowY(firstRow + k);
+    panel.Text(labelX, y, rows[k].label);
+    panel.Text(colonX, y, ":");
+    const ImpedanceText text = PanelImpedanceText(rows[k].z);
+    const TextStyle body = panel.Body();
+    int x = panel.X(valueX);
+    DrawText(canvas, x, panel.Y(y), body, "%s", text.magnitude.c_str());
+    x += TextWidth(canvas, body.font, text.magnitude.c_str());
+    if (!text.ohm) continue;
+    const TextStyle symbol = panel.Symbol();
+    DrawText(canvas, x, panel.Y(y), symbol, "W");
+    x += TextWidth(canvas, symbol.font, "W");
+    DrawText(canvas, x, panel.Y(y), body, "%s", text.phase.c_str());
+  }
 }

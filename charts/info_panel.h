@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "analysis/sweep.h"
 #include "draw/canvas.h"
 #include "draw/layout.h"
@@ -27,3 +29,20 @@ void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
 void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2, const char* axesText = nullptr);
+
+// An impedance as the panel lists it: the magnitude with its prefix ("2.70 k"), then the ohm
+// sign (the "Symbol" face's Omega, which Windows-1252 lacks), then the phase (", -3.10\xB0").
+// Without the sign, and "not defined" alone, where Z is not finite.
+struct ImpedanceText {
+  std::string magnitude;
+  bool ohm = true;
+  std::string phase;
+};
+ImpedanceText PanelImpedanceText(Complex z);
+
+// The impedance view's rows "Zin" and "Zout" with their values at the source frequency, in the
+// panel of display mode 0 (a second column beside the frequency and phase rows) or 1 (below
+// the marker's legend); the rectangle as the mode's panel takes it. Mode 2 shows no Bode charts
+// and so no impedance view: nothing is drawn there.
+void DrawImpedanceRows(Canvas& canvas, const ScreenLayout& layout, int displayMode, int x1, int y1,
+                       int x2, int y2, Complex zin, Complex zout);

@@ -45,6 +45,7 @@ const char* UsageText() {
          "      The exit status is 1 when any file failed.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
+         "                     [--impedances]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
@@ -53,6 +54,8 @@ const char* UsageText() {
          "      spelt as there, in any case. --input-own-scale draws the oscilloscope's\n"
          "      u_in on a scale of its own at the right edge, as the window's \"Eingang\n"
          "      eigene Skala\" does.\n"
+         "      --impedances shows |Zin| and |Zout| and their phases on the Bode charts\n"
+         "      and Zin, Zout in the panel, as the window's \"Impedanzen\" does.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -154,6 +157,8 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
               settings = WithOptions(settings, options.scales, options.explore);
               // compat: L50 the window's "Eingang eigene Skala"
               settings.inputOwnScale = options.inputOwnScale;
+              // compat: L64 the window's "Impedanzen"
+              settings.impedances = options.impedances;
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });
@@ -410,6 +415,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         ++i;
       } else if (argument == "--input-own-scale") {
         options.inputOwnScale = true;
+      } else if (argument == "--impedances") {
+        options.impedances = true;
       } else if (argument == "--mode") {
         const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");

@@ -400,6 +400,47 @@ TEST_F(RedrawTest, InputOwnScaleIsKeptByARunAndReachesTheOscilloscope) {
   EXPECT_TRUE(ChoicesAfterReread(settings, model.network(), model.network()).inputOwnScale);
 }
 
+// "Impedanzen" is the view's switch too: off until switched on, then the Bode charts of the
+// display modes 0 and 1 show Zin and Zout and the panel their values; mode 2 has no Bode
+// charts and stays as it is. A run of the file keeps it.
+TEST_F(RedrawTest, ImpedanceViewIsKeptByARunAndReplacesTheBodeChartsOfModes0And1) {
+  EXPECT_FALSE(ViewSettings{}.impedances);
+  SetSize(800, 600);
+  session.pendingPath = "data/rc_mode2.txt";
+  Redraw();
+  EXPECT_FALSE(settings.impedances);
+  settings.impedances = true;
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    settings.displayMode = mode;
+    canvas.Clear();
+    Redraw();
+    const bool bode = mode != 2;
+    EXPECT_EQ(canvas.FindText("Impedance") != nullptr, bode);
+    EXPECT_EQ(canvas.FindText("Impedance phase") != nullptr, bode);
+    EXPECT_EQ(canvas.FindText("Zout") != nullptr, bode);
+    EXPECT_EQ(canvas.FindText("Magnitude"), nullptr);
+    EXPECT_EQ(canvas.FindText("Phase"), nullptr);
+  }
+  settings.displayMode = 0;
+  canvas.Clear();
+  Redraw();
+  EXPECT_EQ(canvas.FindText("Magnitude"), nullptr);
+  settings.impedances = false;
+  canvas.Clear();
+  Redraw();
+  EXPECT_NE(canvas.FindText("Magnitude"), nullptr);
+  EXPECT_EQ(canvas.FindText("Zin"), nullptr);
+
+  settings.impedances = true;
+  session.pendingPath = session.lastLoadedPath;
+  canvas.Clear();
+  Redraw();
+  EXPECT_EQ(session.runCount, 2);
+  EXPECT_TRUE(settings.impedances);
+  EXPECT_TRUE(ChoicesAfterReread(settings, model.network(), model.network()).impedances);
+}
+
 TEST_F(RedrawTest, TooSmallWindowStillConsumesThePendingFile) {
   SetSize(400, 200);
   session.pendingPath = "data/rc_mode2.txt";
