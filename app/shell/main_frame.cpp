@@ -222,6 +222,16 @@ bool MainFrame::TryBefore(wxEvent& event) {
           InvalidateView();
         }
         return true;
+      case kIdImpedances:
+        // compat: W62 "Impedanzen" redraws only, and is remembered in the profile
+        if (NetworkView* view = canvas_->View()) {
+          const bool enabled = !view->Settings().impedances;
+          view->Settings().impedances = enabled;
+          WriteImpedancesSetting(ProgramProfile(), enabled);
+          GetMenuBar()->Check(kIdImpedances, enabled);
+          InvalidateView();
+        }
+        return true;
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;

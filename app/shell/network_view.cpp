@@ -77,7 +77,11 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   context.continueAfterError = [this](const ReloadError& error) { ContinueAfterError(error); };
   // compat: W61 the switch as the profile keeps it; every run keeps it then
   settings_.inputOwnScale = ReadInputOwnScaleSetting(ProgramProfile());
+  // compat: W62 "Impedanzen" as the profile keeps it
+  settings_.impedances = ReadImpedancesSetting(ProgramProfile());
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
+    if (menus->FindItem(kIdImpedances) != nullptr)
+      menus->Check(kIdImpedances, settings_.impedances);
     if (menus->FindItem(kIdInputOwnScale) != nullptr) {
       menus->Check(kIdInputOwnScale, settings_.inputOwnScale);
     }

@@ -74,6 +74,11 @@ inline constexpr const char* kInputOwnScaleSetting = "/Ansicht/EingangEigeneSkal
 bool ReadInputOwnScaleSetting(const wxConfigBase* profile);
 void WriteInputOwnScaleSetting(wxConfigBase* profile, bool enabled);
 
+// Where "Impedanzen" is kept in the profile, as the switch above.
+inline constexpr const char* kImpedancesSetting = "/Ansicht/Impedanzen";
+bool ReadImpedancesSetting(const wxConfigBase* profile);
+void WriteImpedancesSetting(wxConfigBase* profile, bool enabled);
+
 // One trace line "vizerad-trace <monotonic ms> <text>" on standard error, when tracing.
 void TraceLine(const ShellContext& context, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

@@ -31,6 +31,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
     case kCommandContinueAfterErrors: return kIdContinueAfterErrors;
     case kCommandInputOwnScale: return kIdInputOwnScale;
+    case kCommandImpedances: return kIdImpedances;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -91,7 +92,12 @@ const std::vector<PopupResource>& MainMenuResource() {
          true},
         // compat: W61 a switch: the oscilloscope's input on a scale of its own
         {kCommandInputOwnScale, "Eingang eigene Skala",
-         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand",
+         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand", true},
+        // compat: W62 a switch: the Bode charts show Zin and Zout
+        {kCommandImpedances, "Impedanzen",
+         "Zeigt Eingangs- und Ausgangsimpedanz in Betrag und Phase an Stelle der "
+         "\xDC"
+         "bertragungsfunktion",
          true}}},
       {"&?",
        {{57664,

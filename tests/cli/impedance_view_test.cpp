@@ -209,8 +209,8 @@ TEST(RenderCommand, ImpedancesDrawTheImpedanceView) {
   const std::string plain = texts({});
   // Zin = 2.62 kOhm at -7.29 degrees, Zout = 4.53 kOhm at -0.22 degrees at 1 kHz: h11 = 2.7k
   // less h12 h21 / (h22 + 1/4.7k + 1/10k) = 95 Ohm, and 4.7k || 1/(h22 - h12 h21 / (h11 + 600)).
-  for (const char* part : {"Impedance phase", "Zin", "Zout", "|Z| in [", "2.62 k", ", -7.29",
-                           "4.53 k", ", -0.22"}) {
+  for (const char* part :
+       {"Impedance phase", "Zin", "Zout", "|Z| in [", "2.62 k", ", -7.29", "4.53 k", ", -0.22"}) {
     EXPECT_NE(view.find(part), std::string::npos) << part;
     EXPECT_EQ(plain.find(part), std::string::npos) << part;
   }

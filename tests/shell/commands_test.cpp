@@ -174,18 +174,20 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 5, WxIdForCommand(32779), "Betrag in dB", wxACCEL_CTRL, 'D'},
       {1, 6, kIdContinueAfterErrors, "Nach Fehlern weiterarbeiten", 0, 0},
       {1, 7, kIdInputOwnScale, "Eingang eigene Skala", 0, 0},
+      {1, 8, kIdImpedances, "Impedanzen", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 8u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 9u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(3)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(6)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(7)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(8)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -884,6 +886,53 @@ TEST_F(ShellCommands, InputOwnScaleIsOffUntilSwitchedOnAndRemembered) {
   paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "U in [ V]"));
   EXPECT_FALSE(fake.paints->HasText(paint, "u_in in [ V]"));
+}
+
+// "Impedanzen" is off unless switched on, and remembered in the profile: on, the Bode charts
+// show Zin and Zout and the panel their values, through a run of the file and the next start;
+// off, H's charts of before.
+TEST_F(ShellCommands, ImpedancesIsOffUntilSwitchedOnAndRemembered) {
+  EXPECT_EQ(WxIdForCommand(32782), wxID_HIGHEST + 15);
+  ASSERT_TRUE(StartApp());
+  wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdImpedances);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadImpedancesSetting(App().Profile()));
+  OpenAndPaint(ExampleFile("common-emitter.txt"));
+  std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, "Magnitude"));
+  EXPECT_FALSE(fake.paints->HasText(paint, "Impedance phase"));
+
+  ASSERT_TRUE(SendCommand(32782));
+  EXPECT_TRUE(item->IsChecked());
+  EXPECT_TRUE(Settings().impedances);
+  EXPECT_TRUE(ReadImpedancesSetting(App().Profile()));
+  paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, "Impedance"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "Impedance phase"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "Zout"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "2.62 k"));
+  EXPECT_FALSE(fake.paints->HasText(paint, "Magnitude"));
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(kCommandRefresh));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  EXPECT_TRUE(Settings().impedances);
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Impedance phase"));
+
+  StopApp();
+  ASSERT_TRUE(StartApp());
+  item = Frame().GetMenuBar()->FindItem(kIdImpedances);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsChecked());
+  OpenAndPaint(ExampleFile("common-emitter.txt"));
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Impedance phase"));
+  ASSERT_TRUE(SendCommand(32782));
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadImpedancesSetting(App().Profile()));
+  paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, "Magnitude"));
+  EXPECT_FALSE(fake.paints->HasText(paint, "Zout"));
 }
 
 // "Nach Fehlern weiterarbeiten" is off unless switched on, and remembered in the profile; on,

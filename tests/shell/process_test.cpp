@@ -456,6 +456,34 @@ TEST_F(ShellProcess, InputOwnScaleFromTheProfileShowsTheCliPicture) {
   child.Kill();
 }
 
+// "Impedanzen" ticked as a user ticks it, with the mouse on "Ansicht" and the keys to its last
+// item: the window shows the pixels of `vizerad-cli render --impedances`, and the profile keeps
+// the switch.
+TEST_F(ShellProcess, ImpedancesTickedInTheMenuShowsTheCliPicture) {
+  std::filesystem::create_directories(dir.path() + "/config");
+  std::map<std::string, std::string> environment = Environment();
+  environment["XDG_CONFIG_HOME"] = dir.path() + "/config";
+  const std::string examples = std::string(VIZERAD_SOURCE_DIR) + "/examples";
+  ChildProcess child({VIZERAD_GUI_PATH, "common-emitter.txt"}, examples, environment);
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  const std::string window = FindWindow(child.pid(), "^common-emitter.txt - Vizerad$", true);
+  ASSERT_FALSE(window.empty()) << child.Err();
+  const int paints = CountOccurrences(child.Err(), "paint-end");
+  // "Ansicht" is the menu bar's second title; Up from the opened menu reaches its last item.
+  RunCommand("xdotool windowfocus --sync " + window + " mousemove --window " + window +
+             " 83 11 click 1 sleep 0.5 key Up sleep 0.2 key Return mousemove 0 0");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (CountOccurrences(child.Err(), "paint-end") == paints &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(ReadFile(dir.path() + "/config/vizerad/vizerad.conf").find("Impedanzen=1"),
+            std::string::npos);
+  ExpectWindowShowsTheCliPicture(child, examples + "/common-emitter.txt", 0, dir.path(),
+                                 "--impedances");
+  child.Kill();
+}
+
 // A missing command-line file ended the program with status 255 before any window, and without
 // a word.
 TEST_F(ShellProcess, MissingCommandLineFileShowsTheBoxAndEndsWithStatusOne) {
