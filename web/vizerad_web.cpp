@@ -268,6 +268,15 @@ EMSCRIPTEN_KEEPALIVE int vz_input_own_scale(WebApp* app) {
   return app->session.settings().inputOwnScale ? 1 : 0;
 }
 
+// compat: B32 the impedance view: 1 on, 0 off; the page renders next
+EMSCRIPTEN_KEEPALIVE void vz_set_impedances(WebApp* app, int shown) {
+  app->session.SetImpedances(shown != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_impedances(WebApp* app) {
+  return app->session.settings().impedances ? 1 : 0;
+}
+
 // The reference cursor's frequency in hertz; NaN while none is set.
 EMSCRIPTEN_KEEPALIVE double vz_reference_frequency(WebApp* app) {
   return app->session.referenceFrequency().value_or(std::nan(""));

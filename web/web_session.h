@@ -115,6 +115,8 @@ class WebSession {
   // The page's "Input on its own scale": kept through every run, as the window keeps it; the
   // next repaint draws it.
   void SetInputOwnScale(bool own) { settings_.inputOwnScale = own; }
+  // The page's "Impedances" (the window's "Impedanzen"), kept so too.
+  void SetImpedances(bool shown) { settings_.impedances = shown; }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 

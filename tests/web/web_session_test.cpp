@@ -406,6 +406,39 @@ TEST(WebSession, InputOwnScaleIsKeptThroughEveryRun) {
   EXPECT_EQ(captions(), std::make_pair(false, true));
 }
 
+// The page's "Impedances" is the view's choice too: it holds for the file, an edit of it and a
+// file opened anew, until it is cleared, and draws the impedance view's charts and rows.
+TEST(WebSession, ImpedancesAreKeptThroughEveryRun) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const auto shown = [&] {
+    const auto has = [&](const char* text) {
+      return std::find(painter.texts.begin(), painter.texts.end(), text) != painter.texts.end();
+    };
+    const bool impedances = has("Impedance phase") && has("Zin") && has("Zout");
+    const bool h = has("Magnitude") && has("Phase");
+    painter.texts.clear();
+    return std::make_pair(impedances, h);
+  };
+  session.SetImpedances(true);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_TRUE(session.settings().impedances);
+  EXPECT_EQ(shown(), std::make_pair(true, false));
+  WebViewChoice edit;
+  edit.reread = true;
+  const std::string edited = file.Write("1 2 1k", "1 2 1.2k");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, edit));
+  EXPECT_EQ(shown(), std::make_pair(true, false));
+  const std::string other = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&other, 756, 468, -1));
+  EXPECT_EQ(shown(), std::make_pair(true, false));
+  session.SetImpedances(false);
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_EQ(shown(), std::make_pair(false, true));
+}
+
 // An edit in the editor reads the shown file again: the moved source and the zoom stay, and
 // the screen is the edited circuit at that source; an edit of "Frequenz" (or of the range)
 // returns to the file's; another file opened starts from its own values.

@@ -788,6 +788,55 @@ async function main() {
     }
     await ownAddressed.close();
 
+    console.log("impedances");
+    // The common-emitter stage: Zin about 2.6 kOhm, Zout about 4.5 kOhm at 1 kHz.
+    const stageFile = path.join(opts.examples, "common-emitter.txt");
+    const stage = await openPage(browser, base, "example=common-emitter&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const stageAt = await canvasOrigin(stage);
+    const impedancesBox = () => stage.evaluate(() => document.getElementById("impedances").checked);
+    check(await impedancesBox() === false, "the impedances box starts off");
+    check(await stage.evaluate(() => document.getElementById("impedances").parentElement.textContent.trim()) === "Impedances",
+          "the box is labelled Impedances");
+    const hScreen = await screenPixels(stage);
+    await stage.click("#impedances");
+    check(await impedancesBox() === true, "a click ticks the impedances box");
+    check((await screenPixels(stage)).digest !== hScreen.digest, "the impedance view changes the screen");
+    await checkAgainstCli(stage, opts, work, stageFile, ["--impedances"], 0, "common-emitter with the impedances box");
+    const stageTexts = await stage.evaluate(() => window.vizerad.textLog.map((t) => t.text));
+    for (const text of ["Impedance", "Impedance phase", "Zin", "Zout", "2.62 k", ", -7.29\u00b0"]) {
+      check(stageTexts.includes(text), "the impedance view draws " + JSON.stringify(text));
+    }
+    check(!stageTexts.includes("Magnitude"), "the magnitude chart of H gives way");
+    // What the user sees: the impedance chart in a screenshot is vizerad-cli's, outside the texts.
+    const stageDesktop = desktopScreen(opts, work, stageFile, 0, ["--impedances"], "stage-impedances");
+    const chartRegion = { sx: Math.round(stageAt.x) + 20, sy: Math.round(stageAt.y) + 20, px: 20, py: 20, w: 726, h: 438 };
+    const seenChart = await compareShotWithPng(stage, await screenshot(stage), stageDesktop.png, chartRegion, stageDesktop.boxes);
+    check(seenChart.compared > 0.5 * chartRegion.w * chartRegion.h && seenChart.differing === 0,
+          "the screenshot's impedance chart is that of render --impedances: " + JSON.stringify(seenChart));
+    // A choice of the view: another example keeps it.
+    const stageRenders = await stage.evaluate(() => window.vizerad.renders);
+    await stage.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await stage.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, stageRenders);
+    check(await impedancesBox() === true, "another example keeps the impedances box");
+    const lowpassImpedances = desktopScreen(opts, work, lowpass, 0, ["--impedances"], "lowpass-impedances");
+    const seenNext = await compareShotWithPng(stage, await screenshot(stage), lowpassImpedances.png, chartRegion, lowpassImpedances.boxes);
+    check(seenNext.compared > 0.5 * chartRegion.w * chartRegion.h && seenNext.differing === 0,
+          "the next example's chart is its impedance chart too: " + JSON.stringify(seenNext));
+    await stage.click("#impedances");
+    check(await impedancesBox() === false, "a second click clears the impedances box");
+    await checkAgainstCli(stage, opts, work, lowpass, [], 0, "rc-lowpass with the impedances box cleared");
+    await stage.close();
+    // impedances=on in the address ticks the box for its example, with the log axis and dB.
+    const impedancesAddressed = await openPage(browser, base, "example=common-emitter&size=" + WIDTH + "x" + HEIGHT + "&impedances=on&axis=log&magnitude=db", viewport);
+    check(await impedancesAddressed.evaluate(() => document.getElementById("impedances").checked), "impedances=on ticks the impedances box");
+    const dbDesktop = desktopScreen(opts, work, stageFile, 0, ["--impedances", "--frequency-axis", "log", "--magnitude-scale", "db"], "stage-impedances-db");
+    if (dbDesktop.ok) {
+      const result = await compareWithPng(impedancesAddressed, dbDesktop.png, dbDesktop.boxes);
+      check(result.differing <= LOG_ALLOWED, "common-emitter with impedances=on: " + result.differing + " pixels differ outside the text boxes (at most " + LOG_ALLOWED + "), first " + JSON.stringify(result.first));
+      check(JSON.stringify(result.texts) === JSON.stringify(dbDesktop.boxes.map((t) => t.text)), "common-emitter with impedances=on: same texts");
+    }
+    await impedancesAddressed.close();
+
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.
     const sized = await browser.newPage();
