@@ -31,6 +31,8 @@ std::vector<CurvePoint> DrawnCurve(std::vector<CurvePoint> curve, const ViewSett
 struct ChartHit {
   ScreenChart chart;
   ChartPointerMapping pointer;
+  // The impedance view's curves the hit was found on, for the values read off them.
+  std::optional<ImpedanceCurves> impedances;
 };
 
 // Between the chart's data and the screen's pixels, as the chart is drawn.
@@ -83,16 +85,18 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
   const ShownCurves curves = CurvesShown(shown, settings);
   for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
     const ChartPointerMapping pointer = ChartPointer(layout, shown, settings, curves, chart);
-    if (pointer.InPlot(px, py)) return ChartHit{chart, pointer};
+    if (pointer.InPlot(px, py)) return ChartHit{chart, pointer, curves.impedances};
   }
   return std::nullopt;
 }
 
 // The impedance view's values at frequency x, read off its curves as BodeValuesAt reads H's.
+// `known`: the curves when the caller has them already.
 std::optional<Readout> ImpedanceValuesAt(const AnalysisModel& shown, const ViewSettings& settings,
-                                         double x, Readout readout) {
+                                         double x, Readout readout,
+                                         const std::optional<ImpedanceCurves>& known) {
   const NetworkDescription& network = shown.network();
-  const ImpedanceCurves curves = ShownImpedanceCurves(shown, settings);
+  const ImpedanceCurves curves = known ? *known : ShownImpedanceCurves(shown, settings);
   const double along = FrequencyAxisValue(x, settings.frequencyAxis);
   const DataRange span =
       FiniteRange(DrawnCurve(curves.zin.magnitudeCurve, settings, false), &CurvePoint::x);
@@ -115,8 +119,9 @@ std::optional<Readout> ImpedanceValuesAt(const AnalysisModel& shown, const ViewS
 // The Bode values at frequency x as the charts draw them: along the axis, the magnitude in dB
 // where it is so; nothing outside the sweep's range.
 std::optional<Readout> BodeValuesAt(const AnalysisModel& shown, const ViewSettings& settings,
-                                    double x, Readout readout) {
-  if (settings.impedances) return ImpedanceValuesAt(shown, settings, x, readout);
+                                    double x, Readout readout,
+                                    const std::optional<ImpedanceCurves>& impedances = {}) {
+  if (settings.impedances) return ImpedanceValuesAt(shown, settings, x, readout, impedances);
   const NetworkDescription& network = shown.network();
   const BodeCurves curves = ChartCurves(shown.results(), settings);
   const std::vector<CurvePoint> magnitude = DrawnCurve(curves.magnitudeCurve, settings, true);
@@ -210,7 +215,7 @@ std::optional<Readout> ReadoutAt(const ScreenLayout& layout, const AnalysisModel
     readout.outputVoltage = voltages.output;
     return readout;
   }
-  return BodeValuesAt(shown, settings, x, readout);
+  return BodeValuesAt(shown, settings, x, readout, hit->impedances);
 }
 
 // compat: C61 the reference cursor's values, read off the curves as the readout's are

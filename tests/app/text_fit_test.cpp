@@ -81,6 +81,36 @@ TEST(TextFit, NoTextCollidesAtAnySizeModeOrScale) {
   }
 }
 
+// The impedance view's texts (the legend beside the ohm caption, the panel's Zin and Zout
+// column) as well, in the modes that show it.
+TEST(TextFit, NoImpedanceViewTextCollidesAtAnySizeModeOrScale) {
+  const Size sizes[] = {{480, 300},  {756, 468},   {960, 1040}, {1366, 768}, {1512, 936},
+                        {1900, 420}, {3840, 2160}, {600, 900},  {1350, 300}, {480, 720}};
+  const MagnitudeScale magnitudes[] = {MagnitudeScale::Linear, MagnitudeScale::Decibel};
+  const FrequencyAxis axes[] = {FrequencyAxis::Linear, FrequencyAxis::Logarithmic};
+  for (const char* example : {"common-emitter", "amplifier", "rc-lowpass", "active-bandpass"}) {
+    AnalysisModel model;
+    model.Analyse(std::string(VIZERAD_SOURCE_DIR) + "/examples/" + example + ".txt");
+    for (const FrequencyAxis axis : axes) {
+      for (const MagnitudeScale magnitude : magnitudes) {
+        ViewSettings settings = ViewSettingsFromFile(model.network());
+        settings.frequencyAxis = axis;
+        settings.magnitudeScale = magnitude;
+        settings.impedances = true;
+        for (const Size& size : sizes) {
+          for (int mode = 0; mode < 2; ++mode) {
+            const std::vector<std::string> found = CollisionsOf(model, settings, size, mode);
+            EXPECT_TRUE(found.empty())
+                << example << (axis == FrequencyAxis::Logarithmic ? " log" : " lin")
+                << (magnitude == MagnitudeScale::Decibel ? " dB " : " linear ") << size.width << "x"
+                << size.height << " mode " << mode << ":" << Join(found);
+          }
+        }
+      }
+    }
+  }
+}
+
 // The checker finds what it is for: a text drawn over another, one cut off by the canvas's
 // edge and an axis drawn through a label.
 TEST(TextFit, CollisionsAreFound) {
