@@ -170,6 +170,21 @@ TEST(ImpedanceView, ReadoutReadsTheImpedanceCurves) {
     EXPECT_EQ(lines[2].rfind(db ? "|Zout| = 56.99" : "|Zout| = 707.", 0), 0u) << lines[2];
     EXPECT_EQ(lines[3].rfind("phi Zin = -45.0", 0), 0u) << lines[3];
     EXPECT_EQ(lines[4].rfind("phi Zout = -45.0", 0), 0u) << lines[4];
+
+    // Under the mouse in the middle of the mode-0 magnitude and phase charts: the same curves
+    // read at the pointer's frequency.
+    const ScreenLayout layout = MakeScreenLayout(756, 468);
+    for (const int py : {120, 330}) {
+      SCOPED_TRACE(py);
+      const std::optional<Readout> under = ReadoutAt(layout, model.model, shown.settings, 200, py);
+      ASSERT_TRUE(under.has_value());
+      ASSERT_TRUE(under->impedances.has_value());
+      const std::optional<Readout> there =
+          ReadoutAtFrequency(model.model, shown.settings, under->x);
+      ASSERT_TRUE(there.has_value());
+      EXPECT_EQ(under->impedances->zinMagnitude, there->impedances->zinMagnitude);
+      EXPECT_EQ(under->impedances->zoutPhaseDeg, there->impedances->zoutPhaseDeg);
+    }
   }
 }
 
