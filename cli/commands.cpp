@@ -16,6 +16,7 @@
 #include "app/redraw.h"
 #include "app/result_checks.h"
 #include "cli/analyse_files.h"
+#include "cli/measure_command.h"
 #include "cli/memory_reserve.h"
 #include "cli/spice_export.h"
 #include "cli/two_port_command.h"
@@ -66,6 +67,12 @@ const char* UsageText() {
          "      the S parameters of the sweep's points as a Touchstone 1.1 file (.s2p).\n"
          "      --z0 R is the reference impedance of S in ohms (default 50), written as in\n"
          "      the file (75, 1k). nan (null in json) where a set does not exist.\n"
+         "  vizerad-cli measure FILE [--format text|json] [SCALES] [--source-frequency F]\n"
+         "                      [--range F1:F2]\n"
+         "      The figures of the Bode plot over the range analyse sweeps, each refined on\n"
+         "      single points of H: peak (frequency, |H|, dB, at an edge), -3 dB corners,\n"
+         "      bandwidth, Q, 0 dB and -180 degree crossings, slopes at the ends in dB per\n"
+         "      decade; text one figure a line (- where absent), json one object.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from database/ beside FILE, else from\n"
@@ -432,6 +439,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
   // compat: L61 the two-port between node 1 and node 2 at analyse's points
   if (command == "two-port") return RunTwoPortCli(arguments, out, err);
+  // compat: L68 the figures of the Bode plot
+  if (command == "measure") return RunMeasureCli(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }
 }  // namespace
