@@ -21,8 +21,11 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   model.Analyse(path);
   // compat: C62 the input's own scale is the view's switch, which the file does not reset
   const bool inputOwnScale = settings.inputOwnScale;
+  // compat: W65 the figures of the Bode plot are the view's switch, which the file does not reset
+  const bool measurements = settings.measurements;
   settings = ViewSettingsFromFile(model.network());
   settings.inputOwnScale = inputOwnScale;
+  settings.measurements = measurements;
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

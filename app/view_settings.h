@@ -28,6 +28,11 @@ struct ViewSettings {
   // "Eingang eigene Skala": the oscilloscope draws u_in on a scale of its own at the right
   // edge. A switch of the view alone, which no file sets: a completed run keeps it.
   bool inputOwnScale = false;
+
+  // "Messwerte": the information panel lists the figures of the Bode plot (MeasureBode) and the
+  // magnitude chart marks the peak and the -3 dB corners. A switch of the view alone, which no
+  // file sets: a completed run keeps it.
+  bool measurements = false;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

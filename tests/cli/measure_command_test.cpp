@@ -2,9 +2,12 @@
 // of the examples, a zoom, the null figures, the options and the errors.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -183,6 +186,38 @@ TEST(AnalyseMeasurements, JsonAndJsonLinesCarryTheFiguresAndTheOtherMembersStay)
 
   const CliRun csv = Measure({"analyse", kBandPass});
   EXPECT_EQ(csv.out, FormatCsv(model.results(), bode));
+}
+
+// render --measurements draws what the window's "Messwerte" shows: the panel's figures (the
+// band-pass's f0 and bandwidth of its formula) and the chart's labels; without it the picture
+// has none of them.
+TEST(RenderCommand, MeasurementsPutTheFiguresIntoThePicture) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  }
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("vizerad-measure-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(scratch);
+  const auto texts = [&](const std::vector<std::string>& options) {
+    const std::string out = (scratch / "screen.pdf").string();
+    std::vector<std::string> arguments = {"render", kBandPass, "-o", out};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const CliRun run = Measure(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string text = (scratch / "screen.txt").string();
+    EXPECT_EQ(std::system(("pdftotext -raw '" + out + "' '" + text + "'").c_str()), 0);
+    std::ifstream in(text);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  };
+  const std::string on = texts({"--measurements"});
+  const std::string off = texts({});
+  for (const char* part : {"Peak f", "1000.35 Hz", "200.195 Hz", "peak", "-3 dB"}) {
+    EXPECT_NE(on.find(part), std::string::npos) << part;
+    EXPECT_EQ(off.find(part), std::string::npos) << part;
+  }
+  std::filesystem::remove_all(scratch);
 }
 
 }  // namespace
