@@ -31,6 +31,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
     case kCommandContinueAfterErrors: return kIdContinueAfterErrors;
     case kCommandInputOwnScale: return kIdInputOwnScale;
+    case kCommandMeasurements: return kIdMeasurements;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -91,7 +92,11 @@ const std::vector<PopupResource>& MainMenuResource() {
          true},
         // compat: W61 a switch: the oscilloscope's input on a scale of its own
         {kCommandInputOwnScale, "Eingang eigene Skala",
-         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand",
+         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand", true},
+        // compat: W66 a switch: the figures of the Bode plot in the panel and on the chart
+        {kCommandMeasurements, "Messwerte",
+         "Zeigt Resonanz, -3-dB-Grenzen, Bandbreite, G\xFCte, Durchg\xE4nge und Steigungen im "
+         "Informationsfeld und markiert sie im Betragsdiagramm",
          true}}},
       {"&?",
        {{57664,
