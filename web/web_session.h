@@ -115,6 +115,9 @@ class WebSession {
   // The page's "Input on its own scale": kept through every run, as the window keeps it; the
   // next repaint draws it.
   void SetInputOwnScale(bool own) { settings_.inputOwnScale = own; }
+  // The page's "Measurements", the window's "Messwerte": kept through every run, as the window
+  // keeps it; the next repaint draws it.
+  void SetMeasurements(bool on) { settings_.measurements = on; }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 
