@@ -47,7 +47,8 @@ class Evaluator {
 
 // A root of `function` between a and b, where it takes the values fa and fb of opposite signs,
 // by Brent's method (inverse quadratic interpolation, secant steps and bisection): the root is
-// located to kMeasurementRelativeTolerance of its value.
+// located to kMeasurementRelativeTolerance of its value. NaN where the function is not finite
+// at a point the search tries: nothing is measured on a non-finite |H|.
 template <typename Function>
 double BracketedRoot(Function&& function, double a, double b, double fa, double fb) {
   // c is on the other side of the root than b.
@@ -101,6 +102,7 @@ double BracketedRoot(Function&& function, double a, double b, double fa, double 
     fa = fb;
     b += std::fabs(d) > tolerance ? d : (half > 0.0 ? tolerance : -tolerance);
     fb = function(b);
+    if (!std::isfinite(fb)) return std::numeric_limits<double>::quiet_NaN();
     if ((fb > 0.0) == (fc > 0.0) && fb != 0.0 && fc != 0.0) {
       c = a;
       fc = fa;
@@ -142,6 +144,7 @@ std::optional<MeasuredPeak> PeakBetween(Evaluator& evaluator, double a, double b
                                         double slopeB, double atLeast) {
   const double frequency =
       BracketedRoot([&](double f) { return evaluator.LogSlope(f); }, a, b, slopeA, slopeB);
+  if (std::isnan(frequency)) return std::nullopt;
   const double magnitude = evaluator.Magnitude(frequency);
   if (!(magnitude >= atLeast)) return std::nullopt;
   return MeasuredPeak{frequency, magnitude, InDecibels(magnitude), false};
@@ -200,6 +203,7 @@ std::optional<double> FindCorner(const SweepPoints& points, const MeasuredPeak& 
     if (farValue == level) return farF;
     const double frequency = BracketedRoot([&](double f) { return evaluator.Magnitude(f) - level; },
                                            farF, nearF, farValue - level, nearValue - level);
+    if (std::isnan(frequency)) return std::nullopt;
     return frequency;
   };
   if (below) {
@@ -242,7 +246,8 @@ std::vector<double> FindCrossings(const SweepPoints& points, Value&& value, Refi
     const int hereSign = SignOf(here);
     const int nextSign = SignOf(next);
     if (hereSign != 0 && nextSign != 0 && hereSign != nextSign) {
-      crossings.push_back(refine(k, here, next));
+      const double crossing = refine(k, here, next);
+      if (!std::isnan(crossing)) crossings.push_back(crossing);
     } else if (nextSign == 0 && hereSign != 0 && k + 2 < points.count) {
       const double after = value(k + 2);
       if (!std::isnan(after) && SignOf(after) == -hereSign) {

@@ -412,6 +412,20 @@ TEST(Measurements, FiguresThatDoNotExistAreAbsent) {
     EXPECT_TRUE(m.unityGainHz.empty());
   }
   {
+    SCOPED_TRACE("a resistor of 1e-160 ohm: |H| is not finite anywhere, nothing is measured");
+    NetworkDescription network = Sweep(2, 10.0, 1e3, 10, 100.0);
+    ElementMatrices matrices;
+    StampResistor(matrices, 1, 2, 1e-160);
+    StampCapacitor(matrices, 2, 0, 1e-6);
+    const BodeMeasurements m = Measure(network, matrices);
+    EXPECT_FALSE(m.peak);
+    EXPECT_FALSE(m.lower3dbHz || m.upper3dbHz || m.bandwidthHz || m.q);
+    EXPECT_FALSE(m.slopeStartDbPerDecade || m.slopeEndDbPerDecade);
+    EXPECT_TRUE(m.unityGainHz.empty());
+    EXPECT_TRUE(m.phase180Hz.empty());
+    EXPECT_EQ(m.evaluations, 0);
+  }
+  {
     SCOPED_TRACE("output tied to ground: |H| = 0 everywhere");
     NetworkDescription network = Sweep(3, 10.0, 1e3, 10, 100.0);
     ElementMatrices matrices;
