@@ -75,7 +75,7 @@ const char* UsageText() {
          "      The figures of the Bode plot over the range analyse sweeps, each refined on\n"
          "      single points of H: peak (frequency, |H|, dB, at an edge), -3 dB corners,\n"
          "      bandwidth, Q, 0 dB and -180 degree crossings, slopes at the ends in dB per\n"
-         "      decade; text one figure a line (- where absent), json one object.\n"
+         "      decade; text one figure a line (a dash where absent), json one object.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from database/ beside FILE, else from\n"
