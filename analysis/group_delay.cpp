@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "analysis/avx2_target.h"
+#include "analysis/complex_math.h"
 #include "analysis/elimination.h"
 #include "analysis/inversion_kernel.h"
 #include "analysis/sweep_internal.h"
@@ -258,4 +259,25 @@ std::vector<double> GroupDelay(const NetworkDescription& network, const ElementM
     if (failure) std::rethrow_exception(failure->error);
   }
   return delay;
+}
+
+TransferWithDerivative TransferAndDerivativeAt(const NetworkDescription& network,
+                                               const ElementMatrices& matrices, double frequency) {
+  const int n = network.nodeCount;
+  if (n < 2 || n > kMaxNodes) FatalError(ErrorCode::NodeCountNotDefined);
+  PointMatrices<double> point;
+  Assemble(matrices, n, frequency * kTwoPi, point);
+  if (n >= 3) InvertAugmented(n - 2, point.blockRe, point.blockIm);
+  double y2Re[2], y2Im[2], qRe[2], qIm[2];
+  OutputRowAndSlope(n - 2, point, y2Re, y2Im, qRe, qIm);
+  const Complex y21{y2Re[0], y2Im[0]};
+  const Complex y22{y2Re[1], y2Im[1]};
+  // H = -y21/y22 as TransferOf forms it.
+  const Complex quotient = ComplexDiv(y21, y22);
+  const Complex h{quotient.re * (-1.0), quotient.im * (-1.0)};
+  // H'/H = y21'/y21 - y22'/y22 with y' = j q: j (q21/y21 - q22/y22), each quotient scaled as
+  // DelayOf scales it; Im(q/y) = Re((-j q)/y). The imaginary part is -DelayOf.
+  const double logMagnitudeSlope = RealOfQuotient(qIm[1], -qRe[1], y2Re[1], y2Im[1]) -
+                                   RealOfQuotient(qIm[0], -qRe[0], y2Re[0], y2Im[0]);
+  return TransferWithDerivative{h, Complex{logMagnitudeSlope, -DelayOf(y2Re, y2Im, qRe, qIm)}};
 }

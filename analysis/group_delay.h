@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/sweep.h"
+#include "netlist/complex.h"
 #include "netlist/network.h"
 
 // The group delay tau = -d(phase)/d(omega) of H = U2/U1 in seconds at each of `frequencies`,
@@ -25,3 +26,17 @@
 // (NodeCountNotDefined, MatrixNotInvertible), for the lowest such point.
 std::vector<double> GroupDelay(const NetworkDescription& network, const ElementMatrices& matrices,
                                std::span<const double> frequencies, SweepExecution execution = {});
+
+// H = U2/U1 at one frequency with its relative derivative H'/H = d(ln H)/domega (per radian
+// per second, omega = f * 6.2831853), from one inversion of the internal block: H has the bits
+// of that frequency's point of a sweep (the same sums in the same order as ReduceToTwoPort and
+// ComputeTransfer), and H'/H is the exact derivative GroupDelay takes its delay from:
+// Re(H'/H) = d(ln |H|)/domega, -Im(H'/H) the group delay. Non-finite where H or y22 is zero.
+// Throws FatalErrorException as AnalyseAtFrequency does (NodeCountNotDefined,
+// MatrixNotInvertible).
+struct TransferWithDerivative {
+  Complex h;
+  Complex relativeDerivative;
+};
+TransferWithDerivative TransferAndDerivativeAt(const NetworkDescription& network,
+                                               const ElementMatrices& matrices, double frequency);

@@ -23,9 +23,12 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   const bool inputOwnScale = settings.inputOwnScale;
   // compat: W62 the impedance view is a switch of the view too
   const bool impedances = settings.impedances;
+  // compat: W65 the figures of the Bode plot are the view's switch, which the file does not reset
+  const bool measurements = settings.measurements;
   settings = ViewSettingsFromFile(model.network());
   settings.inputOwnScale = inputOwnScale;
   settings.impedances = impedances;
+  settings.measurements = measurements;
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

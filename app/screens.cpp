@@ -1,6 +1,7 @@
 #include "app/screens.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "analysis/bode_values.h"
@@ -10,6 +11,7 @@
 #include "charts/bode_chart.h"
 #include "charts/impedance_chart.h"
 #include "charts/info_panel.h"
+#include "charts/measurement_marks.h"
 #include "charts/oscilloscope.h"
 #include "draw/panels.h"
 #include "draw/primitives.h"
@@ -26,16 +28,19 @@ void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescript
   DrawBodeChart(canvas, layout, network, rect, curve, texts, scales);
 }
 
-// The magnitude chart as the settings ask: |H|, or 20 log10 |H| on a decibel axis.
+// The magnitude chart as the settings ask: |H|, or 20 log10 |H| on a decibel axis; with the
+// figures of the Bode plot, their marks.
 void DrawMagnitudeChart(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, std::vector<CurvePoint> curve,
-                        const ViewSettings& settings, const RefRect& rect) {
+                        const ViewSettings& settings, const RefRect& rect,
+                        const std::optional<BodeMeasurements>& measured) {
   const ChartScales scales = BodeChartScales(settings, true);
-  if (!scales.decibelY) {
-    DrawChart(canvas, layout, network, curve, kMagnitudeTexts, rect, scales);
-    return;
-  }
-  DrawChart(canvas, layout, network, InDecibels(std::move(curve)), kMagnitudeDbTexts, rect, scales);
+  const ChartMapping mapping =
+      scales.decibelY
+          ? DrawBodeChart(canvas, layout, network, rect, InDecibels(std::move(curve)),
+                          kMagnitudeDbTexts, scales)
+          : DrawBodeChart(canvas, layout, network, rect, curve, kMagnitudeTexts, scales);
+  if (measured) DrawMeasurementMarks(canvas, layout, rect, mapping, scales, *measured);
 }
 
 // compat: C75 the impedance view's charts: ohm or dB ohm (20 log10 |Z| / 1 ohm), and degrees
@@ -85,6 +90,16 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
   const BodeCurves curves = bode && !impedanceView ? ChartCurves(results, settings) : BodeCurves{};
   const ImpedanceCurves impedances =
       impedanceView ? ShownImpedanceCurves(model, settings) : ImpedanceCurves{};
+  // compat: W65 the figures of the Bode plot where the view asks for them and shows its charts;
+  // they are H's figures, so the impedance view, whose charts show Zin and Zout, leaves them out
+  std::optional<BodeMeasurements> measured;
+  if (settings.measurements && bode && !impedanceView && !results.frequencies.empty()) {
+    try {
+      measured = MeasureBode(network, model.matrices(), results);
+    } catch (const FatalErrorException&) {
+      // A point the sweep analysed cannot fail alone; whatever fails leaves the figures out.
+    }
+  }
   ClearBackground(canvas, layout);
   for (const ScreenChart& chart : screen.charts) {
     if (impedanceView && chart.kind != ChartKind::Oscilloscope) {
@@ -93,7 +108,8 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
     }
     switch (chart.kind) {
       case ChartKind::Magnitude:
-        DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings, chart.rect);
+        DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings, chart.rect,
+                           measured);
         break;
       case ChartKind::Phase:
         DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts, chart.rect,
@@ -114,6 +130,17 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
                       static_cast<int>(panel.top), static_cast<int>(panel.right),
                       static_cast<int>(panel.bottom), impedances.zinAtSource,
                       impedances.zoutAtSource);
+  }
+  if (measured) {
+    // Mode 0's panel has a free column right of its values, mode 1's free rows below them.
+    const int left = static_cast<int>(panel.left);
+    const int top = static_cast<int>(panel.top);
+    const int right = static_cast<int>(panel.right);
+    if (displayMode == 1) {
+      DrawMeasurementLines(canvas, layout, *measured, left + 20, left + 88, top, right, 11);
+    } else {
+      DrawMeasurementLines(canvas, layout, *measured, left + 190, left + 245, top, right, 2);
+    }
   }
 }
 }  // namespace

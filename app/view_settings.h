@@ -32,6 +32,10 @@ struct ViewSettings {
   // "Impedanzen": the Bode charts show |Zin| and |Zout| and their phases in place of H, and the
   // panel their values at the source frequency. A switch of the view alone, as the one above.
   bool impedances = false;
+  // "Messwerte": the information panel lists the figures of the Bode plot (MeasureBode) and the
+  // magnitude chart marks the peak and the -3 dB corners. A switch of the view alone, which no
+  // file sets: a completed run keeps it.
+  bool measurements = false;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

@@ -16,6 +16,7 @@
 #include "app/redraw.h"
 #include "app/result_checks.h"
 #include "cli/analyse_files.h"
+#include "cli/measure_command.h"
 #include "cli/memory_reserve.h"
 #include "cli/spice_export.h"
 #include "cli/two_port_command.h"
@@ -46,6 +47,7 @@ const char* UsageText() {
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
          "                     [--impedances]\n"
+         "                     [--measurements]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
@@ -56,6 +58,9 @@ const char* UsageText() {
          "      eigene Skala\" does.\n"
          "      --impedances shows |Zin| and |Zout| and their phases on the Bode charts\n"
          "      and Zin, Zout in the panel, as the window's \"Impedanzen\" does.\n"
+         "      eigene Skala\" does. --measurements marks the peak and the -3 dB corners on\n"
+         "      the magnitude chart and lists the figures of measure in the information\n"
+         "      panel, as the window's \"Messwerte\" does.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -69,6 +74,12 @@ const char* UsageText() {
          "      the S parameters of the sweep's points as a Touchstone 1.1 file (.s2p).\n"
          "      --z0 R is the reference impedance of S in ohms (default 50), written as in\n"
          "      the file (75, 1k). nan (null in json) where a set does not exist.\n"
+         "  vizerad-cli measure FILE [--format text|json] [SCALES] [--source-frequency F]\n"
+         "                      [--range F1:F2]\n"
+         "      The figures of the Bode plot over the range analyse sweeps, each refined on\n"
+         "      single points of H: peak (frequency, |H|, dB, at an edge), -3 dB corners,\n"
+         "      bandwidth, Q, 0 dB and -180 degree crossings, slopes at the ends in dB per\n"
+         "      decade; text one figure a line (a dash where absent), json one object.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from database/ beside FILE, else from\n"
@@ -159,6 +170,8 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
               settings.inputOwnScale = options.inputOwnScale;
               // compat: L64 the window's "Impedanzen"
               settings.impedances = options.impedances;
+              // compat: L69 the window's "Messwerte"
+              settings.measurements = options.measurements;
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });
@@ -417,6 +430,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         options.inputOwnScale = true;
       } else if (argument == "--impedances") {
         options.impedances = true;
+      } else if (argument == "--measurements") {
+        options.measurements = true;
       } else if (argument == "--mode") {
         const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");
@@ -439,6 +454,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
   // compat: L61 the two-port between node 1 and node 2 at analyse's points
   if (command == "two-port") return RunTwoPortCli(arguments, out, err);
+  // compat: L68 the figures of the Bode plot
+  if (command == "measure") return RunMeasureCli(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }
 }  // namespace

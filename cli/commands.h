@@ -65,6 +65,7 @@ struct RenderOptions {
   ScaleOverrides scales;
   bool inputOwnScale = false;  // --input-own-scale: the window's "Eingang eigene Skala"
   bool impedances = false;     // --impedances: the window's "Impedanzen"
+  bool measurements = false;   // --measurements: the window's "Messwerte"
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

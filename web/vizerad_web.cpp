@@ -277,6 +277,15 @@ EMSCRIPTEN_KEEPALIVE int vz_impedances(WebApp* app) {
   return app->session.settings().impedances ? 1 : 0;
 }
 
+// compat: B35 the figures of the Bode plot: 1 on, 0 off; the page renders next
+EMSCRIPTEN_KEEPALIVE void vz_set_measurements(WebApp* app, int on) {
+  app->session.SetMeasurements(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_measurements(WebApp* app) {
+  return app->session.settings().measurements ? 1 : 0;
+}
+
 // The reference cursor's frequency in hertz; NaN while none is set.
 EMSCRIPTEN_KEEPALIVE double vz_reference_frequency(WebApp* app) {
   return app->session.referenceFrequency().value_or(std::nan(""));

@@ -5,7 +5,9 @@
 #include "app/analysis_run.h"
 #include "app/diagnostic_text.h"
 #include "app/explored_model.h"
+#include "app/output/measurement_formats.h"
 #include "app/output/result_formats.h"
+#include "app/output/result_json.h"
 #include "app/redraw.h"
 #include "errors/errors.h"
 #include "netlist/reader.h"
@@ -206,7 +208,16 @@ std::string WebSession::Results(OutputFormat format) {
   }
   const SweepResults& results = shown->model.results();
   if (format == OutputFormat::Csv) return FormatCsv(results, bode);
-  return FormatJson(shown->description, results, bode, shown->warnings);
+  // compat: L67 the JSON download carries analyse's "measurements" too
+  BodeMeasurements measured;
+  try {
+    measured = ShownMeasurements(*shown);
+  } catch (const FatalErrorException&) {
+  }
+  return WithMeasurements(AnalysisJson(shown->description, results, bode, shown->warnings),
+                          measured)
+             .dump(2) +
+         "\n";
 }
 
 void WebSession::DrawShownScreen() {

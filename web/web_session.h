@@ -117,6 +117,9 @@ class WebSession {
   void SetInputOwnScale(bool own) { settings_.inputOwnScale = own; }
   // The page's "Impedances" (the window's "Impedanzen"), kept so too.
   void SetImpedances(bool shown) { settings_.impedances = shown; }
+  // The page's "Measurements", the window's "Messwerte": kept through every run, as the window
+  // keeps it; the next repaint draws it.
+  void SetMeasurements(bool on) { settings_.measurements = on; }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 

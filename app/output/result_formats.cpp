@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/output/diagnostics.h"
+#include "app/output/measurement_formats.h"
 #include "app/output/result_json.h"
 #include "errors/shortest_double.h"
 
@@ -110,8 +111,9 @@ BodeValues ShownBodeValues(const ShownModel& shown) {
 }
 
 nlohmann::ordered_json ResultsJson(const ShownModel& shown) {
-  return AnalysisJson(shown.description, shown.model.results(), ShownBodeValues(shown),
-                      shown.warnings);
+  return WithMeasurements(AnalysisJson(shown.description, shown.model.results(),
+                                       ShownBodeValues(shown), shown.warnings),
+                          ShownMeasurements(shown));
 }
 
 std::string FormatResults(OutputFormat format, const ShownModel& shown) {

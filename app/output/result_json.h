@@ -14,5 +14,6 @@
 nlohmann::ordered_json AnalysisJson(const NetworkDescription& network, const SweepResults& results,
                                     const BodeValues& bode,
                                     const ReadWarnings& warnings = ReadWarnings{});
-// The same for what is shown, with the warnings about its file. Throws as ShownBodeValues.
+// The same for what is shown, with the figures of its Bode plot as "measurements" after the
+// points (MeasurementsJson) and the warnings about its file last. Throws as ShownBodeValues.
 nlohmann::ordered_json ResultsJson(const ShownModel& shown);

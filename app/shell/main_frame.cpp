@@ -232,6 +232,16 @@ bool MainFrame::TryBefore(wxEvent& event) {
           InvalidateView();
         }
         return true;
+      case kIdMeasurements:
+        // compat: W66 "Messwerte" redraws only, and is remembered in the profile
+        if (NetworkView* view = canvas_->View()) {
+          const bool enabled = !view->Settings().measurements;
+          view->Settings().measurements = enabled;
+          WriteMeasurementsSetting(ProgramProfile(), enabled);
+          GetMenuBar()->Check(kIdMeasurements, enabled);
+          InvalidateView();
+        }
+        return true;
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;

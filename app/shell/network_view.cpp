@@ -79,11 +79,16 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   settings_.inputOwnScale = ReadInputOwnScaleSetting(ProgramProfile());
   // compat: W62 "Impedanzen" as the profile keeps it
   settings_.impedances = ReadImpedancesSetting(ProgramProfile());
+  // compat: W66 "Messwerte" as the profile keeps it; every run keeps it then
+  settings_.measurements = ReadMeasurementsSetting(ProgramProfile());
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
     if (menus->FindItem(kIdImpedances) != nullptr)
       menus->Check(kIdImpedances, settings_.impedances);
     if (menus->FindItem(kIdInputOwnScale) != nullptr) {
       menus->Check(kIdInputOwnScale, settings_.inputOwnScale);
+    }
+    if (menus->FindItem(kIdMeasurements) != nullptr) {
+      menus->Check(kIdMeasurements, settings_.measurements);
     }
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
     if (menus->FindItem(kIdContinueAfterErrors) != nullptr) {

@@ -180,6 +180,16 @@ void WriteImpedancesSetting(wxConfigBase* profile, bool enabled) {
   profile->Flush();
 }
 
+bool ReadMeasurementsSetting(const wxConfigBase* profile) {
+  return profile != nullptr && profile->ReadBool(kMeasurementsSetting, false);
+}
+
+void WriteMeasurementsSetting(wxConfigBase* profile, bool enabled) {
+  if (profile == nullptr) return;
+  profile->Write(kMeasurementsSetting, enabled);
+  profile->Flush();
+}
+
 void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {
   if (!context.errors.reported) return;
   TraceLine(context, "error screen again code=%d", static_cast<int>(*context.errors.reported));

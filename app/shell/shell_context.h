@@ -78,6 +78,11 @@ void WriteInputOwnScaleSetting(wxConfigBase* profile, bool enabled);
 inline constexpr const char* kImpedancesSetting = "/Ansicht/Impedanzen";
 bool ReadImpedancesSetting(const wxConfigBase* profile);
 void WriteImpedancesSetting(wxConfigBase* profile, bool enabled);
+// Where "Messwerte" is kept in the profile, and its value there: off when absent, and when
+// there is no profile, to which nothing is written then.
+inline constexpr const char* kMeasurementsSetting = "/Ansicht/Messwerte";
+bool ReadMeasurementsSetting(const wxConfigBase* profile);
+void WriteMeasurementsSetting(wxConfigBase* profile, bool enabled);
 
 // One trace line "vizerad-trace <monotonic ms> <text>" on standard error, when tracing.
 void TraceLine(const ShellContext& context, const char* format, ...)

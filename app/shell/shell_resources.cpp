@@ -32,6 +32,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandContinueAfterErrors: return kIdContinueAfterErrors;
     case kCommandInputOwnScale: return kIdInputOwnScale;
     case kCommandImpedances: return kIdImpedances;
+    case kCommandMeasurements: return kIdMeasurements;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -98,6 +99,11 @@ const std::vector<PopupResource>& MainMenuResource() {
          "Zeigt Eingangs- und Ausgangsimpedanz in Betrag und Phase an Stelle der "
          "\xDC"
          "bertragungsfunktion",
+         true},
+        // compat: W66 a switch: the figures of the Bode plot in the panel and on the chart
+        {kCommandMeasurements, "Messwerte",
+         "Zeigt Resonanz, -3-dB-Grenzen, Bandbreite, G\xFCte, Durchg\xE4nge und Steigungen im "
+         "Informationsfeld und markiert sie im Betragsdiagramm",
          true}}},
       {"&?",
        {{57664,

@@ -114,8 +114,9 @@ TEST(AnalyseWarnings, AreTheLastMemberOfTheJson) {
   const nlohmann::ordered_json document = nlohmann::ordered_json::parse(run.out);
   std::vector<std::string> keys;
   for (const auto& item : document.items()) keys.push_back(item.key());
-  ASSERT_GE(keys.size(), 2u);
-  EXPECT_EQ(keys[keys.size() - 2], "points");
+  ASSERT_GE(keys.size(), 3u);
+  EXPECT_EQ(keys[keys.size() - 3], "points");
+  EXPECT_EQ(keys[keys.size() - 2], "measurements");
   EXPECT_EQ(keys.back(), "warnings");
   const nlohmann::json expected = nlohmann::json::parse(R"json([{
       "file": "guess.txt", "line": 14,
@@ -133,9 +134,11 @@ TEST(AnalyseWarnings, NoWarningsMemberWithoutWarnings) {
   EXPECT_EQ(run.err, "");
   const nlohmann::ordered_json document = nlohmann::ordered_json::parse(run.out);
   EXPECT_FALSE(document.contains("warnings"));
-  std::string last;
-  for (const auto& item : document.items()) last = item.key();
-  EXPECT_EQ(last, "points");
+  std::vector<std::string> keys;
+  for (const auto& item : document.items()) keys.push_back(item.key());
+  ASSERT_GE(keys.size(), 2u);
+  EXPECT_EQ(keys[keys.size() - 2], "points");
+  EXPECT_EQ(keys.back(), "measurements");
 }
 
 TEST(AnalyseWarnings, TextsThatAreNoUtf8AreWindows1252InTheJson) {

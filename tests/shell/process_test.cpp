@@ -456,7 +456,7 @@ TEST_F(ShellProcess, InputOwnScaleFromTheProfileShowsTheCliPicture) {
   child.Kill();
 }
 
-// "Impedanzen" ticked as a user ticks it, with the mouse on "Ansicht" and the keys to its last
+// "Impedanzen" ticked as a user ticks it, with the mouse on "Ansicht" and the keys to its
 // item: the window shows the pixels of `vizerad-cli render --impedances`, and the profile keeps
 // the switch.
 TEST_F(ShellProcess, ImpedancesTickedInTheMenuShowsTheCliPicture) {
@@ -469,9 +469,11 @@ TEST_F(ShellProcess, ImpedancesTickedInTheMenuShowsTheCliPicture) {
   const std::string window = FindWindow(child.pid(), "^common-emitter.txt - Vizerad$", true);
   ASSERT_FALSE(window.empty()) << child.Err();
   const int paints = CountOccurrences(child.Err(), "paint-end");
-  // "Ansicht" is the menu bar's second title; Up from the opened menu reaches its last item.
+  // "Ansicht" is the menu bar's second title; in the opened menu the first Down reaches its first
+  // item, and "Impedanzen" is its ninth.
   RunCommand("xdotool windowfocus --sync " + window + " mousemove --window " + window +
-             " 83 11 click 1 sleep 0.5 key Up sleep 0.2 key Return mousemove 0 0");
+             " 83 11 click 1 sleep 0.5 key --delay 60 Down Down Down Down Down Down Down Down Down"
+             " sleep 0.2 key Return mousemove 0 0");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (CountOccurrences(child.Err(), "paint-end") == paints &&
          std::chrono::steady_clock::now() < deadline) {

@@ -55,13 +55,16 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {1, 8, 32782, "Impedanzen",
        "Zeigt Eingangs- und Ausgangsimpedanz in Betrag und Phase an Stelle der \xDC"
        "bertragungsfunktion"},
+      {1, 9, 32783, "Messwerte",
+       "Zeigt Resonanz, -3-dB-Grenzen, Bandbreite, G\xFCte, Durchg\xE4nge und Steigungen im "
+       "Informationsfeld und markiert sie im Betragsdiagramm"},
       {2, 0, 57664,
        "Inf&o \xFC"
        "ber QELMO",
        nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
-  ASSERT_EQ(menu[1].items.size(), 9u);
+  ASSERT_EQ(menu[1].items.size(), 10u);
   EXPECT_FALSE(menu[1].items[0].check);
   EXPECT_FALSE(menu[1].items[2].check);
   EXPECT_TRUE(menu[1].items[4].check);
@@ -69,6 +72,7 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
   EXPECT_TRUE(menu[1].items[6].check);
   EXPECT_TRUE(menu[1].items[7].check);
   EXPECT_TRUE(menu[1].items[8].check);
+  EXPECT_TRUE(menu[1].items[9].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
@@ -158,6 +162,8 @@ TEST(ShellResources, CommandNumbersMapToToolkitIds) {
       {57681, wxID_HIGHEST + 4},
       // "Eingang eigene Skala", after the identifiers the window had before it.
       {32781, wxID_HIGHEST + 14},
+      // "Messwerte".
+      {32783, wxID_HIGHEST + 16},
       {12345, 0},
   };
   for (const Case& c : cases) {

@@ -439,6 +439,37 @@ TEST(WebSession, ImpedancesAreKeptThroughEveryRun) {
   EXPECT_EQ(shown(), std::make_pair(false, true));
 }
 
+// The page's "Measurements" is the view's choice as "Input on its own scale" is: set before the
+// first file, the panel lists the figures for it, for an edit and for a file opened anew,
+// until it is cleared.
+TEST(WebSession, MeasurementsAreKeptThroughEveryRun) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const auto listed = [&] {
+    const bool peak =
+        std::find(painter.texts.begin(), painter.texts.end(), "Peak f") != painter.texts.end();
+    painter.texts.clear();
+    return peak;
+  };
+  session.SetMeasurements(true);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_TRUE(session.settings().measurements);
+  EXPECT_TRUE(listed());
+  WebViewChoice edit;
+  edit.reread = true;
+  const std::string edited = file.Write("1 2 1k", "1 2 1.2k");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, edit));
+  EXPECT_TRUE(listed());
+  const std::string other = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&other, 756, 468, -1));
+  EXPECT_TRUE(listed());
+  session.SetMeasurements(false);
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_FALSE(listed());
+}
+
 // An edit in the editor reads the shown file again: the moved source and the zoom stay, and
 // the screen is the edited circuit at that source; an edit of "Frequenz" (or of the range)
 // returns to the file's; another file opened starts from its own values.

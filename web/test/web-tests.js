@@ -23,6 +23,8 @@
 //    it in the status line, until Escape;
 //  - the input box (and input=own) gives the screen of `render --input-own-scale`, in a
 //    screenshot too, and stays when another example is opened.
+//  - the measurements box (and measurements=on) gives the screen of `render --measurements`,
+//    and stays when another example is opened.
 //  - a size the page cannot hold is refused with a notice (in a screenshot), and the screen
 //    takes the pane's size; a script error while the module draws shows in the error line;
 //  - a 10 MB file is shown read-only by the lines in sight, with a notice (in a screenshot), its
@@ -836,6 +838,42 @@ async function main() {
       check(JSON.stringify(result.texts) === JSON.stringify(dbDesktop.boxes.map((t) => t.text)), "common-emitter with impedances=on: same texts");
     }
     await impedancesAddressed.close();
+    console.log("measurements");
+    // The band-pass: the box lists the figures in the panel and marks the peak and the corners,
+    // as render --measurements draws them (its log axis and dB as LOG_ALLOWED allows); another
+    // example keeps it; measurements=on ticks it.
+    const bandPassFile = path.join(opts.examples, "active-bandpass.txt");
+    const measured = await openPage(browser, base, "example=active-bandpass&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const measureBox = () => measured.evaluate(() => document.getElementById("measurements").checked);
+    check(await measureBox() === false, "the measurements box starts off");
+    await measured.click("#measurements");
+    check(await measureBox() === true, "a click ticks the measurements box");
+    await checkAgainstCli(measured, opts, work, bandPassFile, ["--measurements"], LOG_ALLOWED, "active-bandpass with the measurements box");
+    const measuredTexts = await measured.evaluate(() => window.vizerad.textLog.map((t) => t.text));
+    check(measuredTexts.includes("Peak f") && measuredTexts.includes("peak") && measuredTexts.includes("-3 dB"),
+          "the panel lists the figures and the chart labels the peak and the corners");
+    // A screen after a run has the run count first among its texts, as the desktop's has; the
+    // page's counts its own runs.
+    const sameScreen = async (page, desktop, allowed, label) => {
+      check(desktop.ok, label + ": vizerad-cli render and the text listing exit 0 (" + desktop.stderr + ")");
+      if (!desktop.ok) return;
+      const result = await compareWithPng(page, desktop.png, desktop.boxes);
+      check(result.differing <= allowed, label + ": " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
+      const pageTexts = /^\d+$/.test(result.texts[0] || "") ? result.texts.slice(1) : result.texts;
+      check(JSON.stringify(pageTexts) === JSON.stringify(textsWithoutRunCount(desktop.boxes)), label + ": same texts");
+    };
+    const measuredRenders = await measured.evaluate(() => window.vizerad.renders);
+    await measured.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await measured.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, measuredRenders);
+    check(await measureBox() === true, "another example keeps the measurements box");
+    await sameScreen(measured, desktopScreen(opts, work, lowpass, 0, ["--measurements"], "lowpass-measured"), 0,
+                     "rc-lowpass with the measurements box");
+    await measured.close();
+    const measuredAddressed = await openPage(browser, base, "example=active-bandpass&size=" + WIDTH + "x" + HEIGHT + "&measurements=on", viewport);
+    check(await measuredAddressed.evaluate(() => document.getElementById("measurements").checked), "measurements=on ticks the measurements box");
+    await sameScreen(measuredAddressed, desktopScreen(opts, work, bandPassFile, 0, ["--measurements"], "bandpass-measured"),
+                     LOG_ALLOWED, "active-bandpass with measurements=on");
+    await measuredAddressed.close();
 
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.

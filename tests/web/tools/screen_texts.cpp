@@ -4,7 +4,7 @@
 //
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
-//                        [--range F1:F2] [--input-own-scale]
+//                        [--range F1:F2] [--input-own-scale] [--measurements]
 //
 // The options stand in for the file's keywords and the moved source frequency as
 // `vizerad-cli render` takes them.
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
         "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n"
-        "       [--input-own-scale] [--impedances]\n",
+        "       [--input-own-scale] [--impedances] [--measurements]\n",
         stderr);
     return 2;
   };
@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   std::optional<ViewSettings::FrequencyRange> range;
   bool inputOwnScale = false;
   bool impedances = false;
+  bool measurements = false;
   auto frequency = [](std::string_view text) -> std::optional<double> {
     double f = 0.0;
     const char* end = text.data() + text.size();
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
   };
   for (int i = 5; i < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--input-own-scale") {
-      inputOwnScale = true;
+    if (option == "--input-own-scale" || option == "--measurements") {
+      (option == "--measurements" ? measurements : inputOwnScale) = true;
       --i;  // a switch without a value
       continue;
     }
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     settings.frequencyRange = range;
     settings.inputOwnScale = inputOwnScale;
     settings.impedances = impedances;
+    settings.measurements = measurements;
     ExploredModelCache explored;
     DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
