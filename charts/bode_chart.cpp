@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "charts/frequency_axis.h"
@@ -56,7 +57,7 @@ PixelRect PlotClip(const ScreenLayout& layout, const RefRect& rect) {
 ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                            const NetworkDescription& network, const RefRect& rect,
                            std::span<const CurvePoint> input, const ChartTexts& texts,
-                           ChartScales scales) {
+                           ChartScales scales, const CurveBand* band) {
   const FrequencyAxis axis =
       scales.logarithmicX ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
   std::vector<CurvePoint> converted;
@@ -66,16 +67,30 @@ ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
     for (CurvePoint& point : converted) point.x = FrequencyAxisValue(point.x, axis);
     points = converted;
   }
-  const ChartMapping mapping =
-      DrawChartFrame(canvas, layout, rect, FiniteRange(points, &CurvePoint::x),
-                     FiniteRange(points, &CurvePoint::y), texts, scales);
+  // compat: C94 a band along the same axis, within the value axis
+  std::optional<CurveBand> alongAxis;
+  if (band) {
+    alongAxis = *band;
+    auto convert = [&](std::vector<CurvePoint>& curve) {
+      for (CurvePoint& point : curve) point.x = FrequencyAxisValue(point.x, axis);
+    };
+    convert(alongAxis->lower);
+    convert(alongAxis->upper);
+    for (std::vector<CurvePoint>& line : alongAxis->lines) convert(line);
+  }
+  DataRange yRange = FiniteRange(points, &CurvePoint::y);
+  if (alongAxis) yRange = WithBand(yRange, *alongAxis);
+  const ChartMapping mapping = DrawChartFrame(
+      canvas, layout, rect, FiniteRange(points, &CurvePoint::x), yRange, texts, scales);
 
   const double marker = FrequencyAxisValue(network.sourceFrequency, axis);
   const bool smooth = network.interpolation == 1 && SplineApplies(points);
   const int m = static_cast<int>(rect.right - rect.left);
+  const BandShape bandShape{network.interpolation == 1, IsEngineersChart(scales), m};
   if (IsEngineersChart(scales)) {
     {
       const ClipScope clip(canvas, PlotClip(layout, rect));
+      if (alongAxis) DrawCurveBand(canvas, layout, rect, mapping, *alongAxis, bandShape);
       DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
       if (smooth && m > 0) {
         // One sample a reference unit of width, the last knot included.
@@ -90,6 +105,7 @@ ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
     DrawCurve(canvas, layout, {}, rect, mapping, CurveStyle::Line, kBlack, marker);
     return mapping;
   }
+  if (alongAxis) DrawCurveBand(canvas, layout, rect, mapping, *alongAxis, bandShape);
   // Circles first, so that the line passes over them.
   DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
   if (smooth) {

@@ -15,9 +15,11 @@
 #include "app/output/screen_export.h"
 #include "app/redraw.h"
 #include "app/result_checks.h"
+#include "app/tolerances.h"
 #include "cli/analyse_files.h"
 #include "cli/memory_reserve.h"
 #include "cli/spice_export.h"
+#include "cli/tolerance_command.h"
 #include "cli/two_port_command.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "netlist/line_reader.h"
@@ -43,6 +45,18 @@ const char* UsageText() {
          "      \"error\": {\"code\", \"message\", \"detail\"}); csv one table with a leading\n"
          "      file column (a failed file has no rows; its error goes to standard error).\n"
          "      The exit status is 1 when any file failed.\n"
+         "  vizerad-cli analyse FILE --monte-carlo RUNS --tolerance TARGET=P%,...\n"
+         "                      [--distribution uniform|gauss] [--seed S] [SCALES]\n"
+         "                      [--source-frequency F] [--range F1:F2] [--format jsonl]\n"
+         "      Tolerances: RUNS runs (1 to 10000), each drawing every element the list\n"
+         "      names anew, as JSON lines: {\"nominal\": the file's object}, then one\n"
+         "      object a run (\"run\" from 0, \"values\" with every drawn value, then its\n"
+         "      results as for the file), then {\"envelope\": {\"points\": [...]}} with the\n"
+         "      smallest and largest magnitude and unwrapped phase of the runs at every point.\n"
+         "      TARGET is R, C or L (every element of that kind) or an element's name (R3,\n"
+         "      T1, T1.h21, OP1.rIn; a name's own tolerance overrides its kind's), P from 0\n"
+         "      up to 100. uniform (the default) draws in [x(1-t), x(1+t)], gauss with\n"
+         "      sigma = t/3 within +-t. The same seed (default 1) gives the same runs.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
@@ -52,7 +66,8 @@ const char* UsageText() {
          "      axis) and --magnitude-scale linear|dB, each in place of the file's and\n"
          "      spelt as there, in any case. --input-own-scale draws the oscilloscope's\n"
          "      u_in on a scale of its own at the right edge, as the window's \"Eingang\n"
-         "      eigene Skala\" does.\n"
+         "      eigene Skala\" does. --monte-carlo RUNS --tolerance ... as for analyse\n"
+         "      draws the band of the runs behind the Bode curves.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -125,8 +140,14 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
                              [&](const ShownModel& shown) { return FormatResults(format, shown); });
 }
 
+namespace {
+// Options that the file read cannot take: a usage error, and OUT is not written.
+struct RefusedOptions {
+  std::string reason;
+};
+
 // compat: L4 render = window picture
-int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
+int RenderFile(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
   const std::optional<RenderFormat> format = RenderFormatOf(path);
   if (!format) return UsageError(err, "OUT must end in .png, .svg or .pdf");
@@ -154,6 +175,13 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
               settings = WithOptions(settings, options.scales, options.explore);
               // compat: L50 the window's "Eingang eigene Skala"
               settings.inputOwnScale = options.inputOwnScale;
+              // compat: L88 the band of the tolerances; a list the file cannot take is refused
+              settings.tolerances = options.tolerances;
+              if (options.tolerances) {
+                const TolerancePlanResult plan =
+                    MakeTolerancePlan(*options.tolerances, model.matrices().elements);
+                if (!plan.error.empty()) throw RefusedOptions{plan.error};
+              }
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });
@@ -169,6 +197,15 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     return kExitOutputFailed;
   }
   return status;
+}
+}  // namespace
+
+int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
+  try {
+    return RenderFile(options, out, err);
+  } catch (const RefusedOptions& refused) {
+    return UsageError(err, refused.reason);
+  }
 }
 
 namespace {
@@ -350,8 +387,10 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (command == "analyse") {
     std::vector<std::string> files;
     OutputFormat format = OutputFormat::Csv;
+    bool formatGiven = false;
     ExploreOptions explore;
     ScaleOverrides scales;
+    ToleranceOptions toleranceOptions;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       std::string error;
@@ -359,8 +398,11 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         if (!error.empty()) return UsageError(err, error);
       } else if (ParseScaleOption(arguments, i, scales, error)) {
         if (!error.empty()) return UsageError(err, error);
+      } else if (ParseToleranceOption(arguments, i, toleranceOptions, error)) {
+        if (!error.empty()) return UsageError(err, error);
       } else if (argument == "--format") {
         if (i + 1 >= arguments.size()) return UsageError(err, "--format needs csv or json");
+        formatGiven = true;
         const std::string& value = arguments[++i];
         if (value == "csv") {
           format = OutputFormat::Csv;
@@ -378,6 +420,18 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
       }
     }
     if (files.empty()) return UsageError(err, "no FILE given");
+    // compat: L87 the runs of the tolerances as JSON lines, of one FILE
+    std::string toleranceError;
+    const std::optional<ToleranceSettings> tolerances =
+        ToleranceSettingsOf(toleranceOptions, toleranceError);
+    if (!toleranceError.empty()) return UsageError(err, toleranceError);
+    if (tolerances) {
+      if (files.size() > 1) return UsageError(err, "--monte-carlo takes one FILE");
+      if (formatGiven && format != OutputFormat::JsonLines) {
+        return UsageError(err, "--monte-carlo writes --format jsonl");
+      }
+      return RunToleranceCommand(files[0], *tolerances, scales, explore, out, err);
+    }
     if (files.size() > 1 && format == OutputFormat::Json) {
       return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
     }
@@ -391,6 +445,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     RenderOptions options;
     std::optional<std::string> file;
     bool haveOutput = false;
+    ToleranceOptions toleranceOptions;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       const bool hasValue = i + 1 < arguments.size();
@@ -398,6 +453,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
       if (ParseExploreOption(arguments, i, options.explore, error)) {
         if (!error.empty()) return UsageError(err, error);
       } else if (ParseScaleOption(arguments, i, options.scales, error)) {
+        if (!error.empty()) return UsageError(err, error);
+      } else if (ParseToleranceOption(arguments, i, toleranceOptions, error)) {
         if (!error.empty()) return UsageError(err, error);
       } else if (argument == "-o") {
         if (!hasValue) return UsageError(err, "-o needs a file name");
@@ -426,6 +483,9 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     if (!haveOutput || options.outputPath.empty())
       return UsageError(err, "no output file given (-o OUT)");
     if (file && file->empty()) return UsageError(err, "FILE is empty");
+    std::string toleranceError;
+    options.tolerances = ToleranceSettingsOf(toleranceOptions, toleranceError);
+    if (!toleranceError.empty()) return UsageError(err, toleranceError);
     options.inputPath = file.value_or(std::string());
     return RunRenderCommand(options, out, err);
   }

@@ -9,6 +9,7 @@
 
 #include "app/output/output_options.h"
 #include "app/shown_model.h"
+#include "app/tolerance_settings.h"
 #include "errors/errors.h"
 
 // Exit statuses of vizerad-cli.
@@ -64,6 +65,7 @@ struct RenderOptions {
   ExploreOptions explore;
   ScaleOverrides scales;
   bool inputOwnScale = false;  // --input-own-scale: the window's "Eingang eigene Skala"
+  std::optional<ToleranceSettings> tolerances;  // --monte-carlo: the band of the runs
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 
