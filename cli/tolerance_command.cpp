@@ -137,17 +137,20 @@ int RunToleranceCommand(const std::string& path, const ToleranceSettings& tolera
   if (!WriteOutput(nominal, out, err)) return kExitOutputFailed;
 
   const TolerancePlan& runs = plan.plan;
+  const SweepExecution single{SweepLanes::Automatic, 1};
   const std::function<RunOutput(std::size_t)> produce = [&](std::size_t index) {
     const int run = static_cast<int>(index);
     RunOutput output;
     const std::vector<ParameterEdit> edits = RunEdits(runs, run);
     try {
       OutOfMemoryAsFileError(path, [&] {
-        AnalysisModel edited = EditedModel(model, edits, SweepExecution{SweepLanes::Automatic, 1});
+        AnalysisModel edited = EditedModel(model, edits, single);
         ExploredModelCache explored;
         const ShownModel shown = ShowModel(edited, shownSettings, explored, 0);
-        const BodeValues bode = ShownBodeValues(shown);
-        output.line = RunLine(run, runs.draws, edits, shown) + "\n";
+        // The runs are the parallel work: each run's group delay stays on its thread.
+        const BodeValues bode = ComputeBodeValues(shown.description, shown.model.matrices(),
+                                                  shown.model.results(), single);
+        output.line = RunLine(run, runs.draws, edits, shown, bode) + "\n";
         output.magnitude = shown.model.results().magnitude;
         output.phaseUnwrappedDeg = bode.phaseUnwrappedDeg;
       });

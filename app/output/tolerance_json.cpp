@@ -42,9 +42,11 @@ std::string NominalLine(const ShownModel& shown) {
 }
 
 std::string RunLine(int run, std::span<const ToleranceDraw> draws,
-                    std::span<const ParameterEdit> edits, const ShownModel& shown) {
+                    std::span<const ParameterEdit> edits, const ShownModel& shown,
+                    const BodeValues& bode) {
   nlohmann::ordered_json object = RunHead(run, draws, edits);
-  nlohmann::ordered_json analysis = ResultsJson(shown);
+  nlohmann::ordered_json analysis =
+      AnalysisJson(shown.description, shown.model.results(), bode, shown.warnings);
   for (auto it = analysis.begin(); it != analysis.end(); ++it) {
     object[it.key()] = std::move(it.value());
   }
