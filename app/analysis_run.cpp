@@ -21,8 +21,11 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   model.Analyse(path);
   // compat: C62 the input's own scale is the view's switch, which the file does not reset
   const bool inputOwnScale = settings.inputOwnScale;
+  // compat: W76 the tolerances are the view's choice too
+  std::optional<ToleranceSettings> tolerances = std::move(settings.tolerances);
   settings = ViewSettingsFromFile(model.network());
   settings.inputOwnScale = inputOwnScale;
+  settings.tolerances = std::move(tolerances);
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

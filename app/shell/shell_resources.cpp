@@ -31,6 +31,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
     case kCommandContinueAfterErrors: return kIdContinueAfterErrors;
     case kCommandInputOwnScale: return kIdInputOwnScale;
+    case kCommandTolerances: return kIdTolerances;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -91,8 +92,10 @@ const std::vector<PopupResource>& MainMenuResource() {
          true},
         // compat: W61 a switch: the oscilloscope's input on a scale of its own
         {kCommandInputOwnScale, "Eingang eigene Skala",
-         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand",
-         true}}},
+         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand", true},
+        // compat: W75 the band of the tolerances' runs behind the Bode curves
+        {kCommandTolerances, "Toleranzen...",
+         "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"}}},
       {"&?",
        {{57664,
          "Inf&o \xFC"

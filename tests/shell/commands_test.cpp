@@ -174,18 +174,20 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 5, WxIdForCommand(32779), "Betrag in dB", wxACCEL_CTRL, 'D'},
       {1, 6, kIdContinueAfterErrors, "Nach Fehlern weiterarbeiten", 0, 0},
       {1, 7, kIdInputOwnScale, "Eingang eigene Skala", 0, 0},
+      {1, 8, kIdTolerances, "Toleranzen...", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 8u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 9u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(3)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(6)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(7)->IsCheckable());
+  EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(8)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
