@@ -64,10 +64,16 @@ void RunInOrder(std::size_t count, unsigned threads, std::size_t ahead,
   };
   std::exception_ptr failure;
   {
-    std::vector<std::jthread> pool;
+    // The workers are joined however the scope ends.
+    struct Pool {
+      std::vector<std::thread> threads;
+      ~Pool() {
+        for (std::thread& thread : threads) thread.join();
+      }
+    } pool;
     for (unsigned t = 0; t < threads && t < count; ++t) {
       try {
-        pool.emplace_back(work);
+        pool.threads.emplace_back(work);
       } catch (const std::system_error&) {
         break;
       }
@@ -79,7 +85,7 @@ void RunInOrder(std::size_t count, unsigned threads, std::size_t ahead,
       }
       moved.notify_all();
     };
-    if (pool.empty()) {
+    if (pool.threads.empty()) {
       stopAll();
       for (std::size_t i = 0; i < count; ++i) {
         Result result = produce(i);

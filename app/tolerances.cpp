@@ -1,11 +1,11 @@
 #include "app/tolerances.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
 
 #include "errors/errors.h"
+#include "netlist/line_reader.h"
 
 namespace {
 
@@ -21,14 +21,22 @@ std::optional<double> Percentage(std::string_view text) {
   text = Trimmed(text);
   if (text.size() < 2 || text.back() != '%') return std::nullopt;
   text.remove_suffix(1);
-  if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '.')) {
-    return std::nullopt;
+  // Digits with at most one point, as the reader reads them (ScanNumber, in every locale).
+  int digits = 0;
+  int points = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.') {
+      ++points;
+    } else {
+      return std::nullopt;
+    }
   }
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
+  if (digits == 0 || points > 1) return std::nullopt;
+  const NumberScan scan = ScanNumber(text, 0);
+  if (scan.end != text.size() || !std::isfinite(scan.value)) return std::nullopt;
+  return scan.value;
 }
 
 }  // namespace
