@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -26,7 +27,20 @@ const std::string kList = "R=5%,C=5%";
 constexpr int kRuns = 100;
 
 std::string Scratch(const std::string& name) {
-  return "/tmp/vizerad-bench-tolerances-" + std::to_string(getpid()) + "-" + name;
+  return (std::filesystem::temp_directory_path() /
+          ("vizerad-bench-tolerances-" + std::to_string(getpid()) + "-" + name))
+      .string();
+}
+
+// The program on the PATH, as a shell finds it; empty when there is none.
+std::string OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
 }
 
 void BM_MonteCarloProcess100Runs(benchmark::State& state) {
@@ -103,9 +117,14 @@ void BM_NgspiceMonteCarloProcess100Runs(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  const std::string ngspice = OnPath("ngspice");
+  if (ngspice.empty()) {
+    state.SkipWithError("ngspice is not on the PATH");
+    return;
+  }
   const std::string path = Scratch("runs.cir");
   std::ofstream(path) << deck;
-  RunProcess(state, {"/usr/bin/ngspice", "-b", path});
+  RunProcess(state, {ngspice, "-b", path});
   std::remove(path.c_str());
   std::remove(Scratch("runs.data").c_str());
 }
