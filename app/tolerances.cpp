@@ -161,12 +161,13 @@ ToleranceResolution ResolveTolerances(std::span<const ToleranceEntry> entries,
     choose(lookup.ref->element, lookup.ref->parameter, entry.fraction,
            HasParameters(elements[lookup.ref->element].kind) ? 2 : 1);
   }
+  std::vector<const ElementName*> byIndex(elements.size(), nullptr);
+  for (const ElementName& name : names) {
+    if (name.index < byIndex.size()) byIndex[name.index] = &name;
+  }
   for (const auto& [key, entry] : chosen) {
     const auto [element, parameter] = key;
-    const ElementName* named = nullptr;
-    for (const ElementName& name : names) {
-      if (name.index == element) named = &name;
-    }
+    const ElementName* named = byIndex[element];
     const StampedElement stamped = elements[element];
     ToleranceDraw draw;
     draw.ref = {element, parameter};

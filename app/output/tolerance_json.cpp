@@ -26,8 +26,12 @@ nlohmann::ordered_json RunHead(int run, std::span<const ToleranceDraw> draws,
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   object["run"] = run;
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
+  // The names are distinct: appended as they are, without the object's search for each (a
+  // file of 10^5 resistors would take 10^10 comparisons).
+  auto& members = values.get_ref<nlohmann::ordered_json::object_t&>();
+  members.reserve(draws.size());
   for (std::size_t i = 0; i < draws.size() && i < edits.size(); ++i) {
-    values[draws[i].name] = Number(edits[i].value);
+    members.emplace_back(draws[i].name, Number(edits[i].value));
   }
   object["values"] = std::move(values);
   return object;
