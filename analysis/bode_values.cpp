@@ -77,12 +77,12 @@ std::vector<double> UnwrapPhase(std::span<const double> frequencies,
 
 // compat: E17 dB, unwrapped phase and group delay beside |H| and the phase
 BodeValues ComputeBodeValues(const NetworkDescription& network, const ElementMatrices& matrices,
-                             const SweepResults& results) {
+                             const SweepResults& results, SweepExecution execution) {
   BodeValues values;
   values.magnitudeDb = MagnitudeDb(results.magnitude);
   values.phaseUnwrappedDeg =
       UnwrapPhase(results.frequencies, results.phaseDeg, network.frequencyAxis);
-  values.groupDelay = GroupDelay(network, matrices, results.frequencies);
+  values.groupDelay = GroupDelay(network, matrices, results.frequencies, execution);
   // compat: E31 no group delay where H itself is not finite: the derivative's own arithmetic
   // can stay finite where the sweep's overflowed, and would give a delay of nothing shown.
   for (std::size_t k = 0; k < values.groupDelay.size() && k < results.magnitude.size(); ++k) {

@@ -28,7 +28,7 @@ std::vector<double> UnwrapPhase(std::span<const double> frequencies,
                                 std::span<const double> phaseDeg, FrequencyAxis axis);
 
 // All three for a completed sweep of `network` (results as RunSweep left them), the group
-// delay of every point from GroupDelay at its frequency. Throws FatalErrorException as
-// GroupDelay does, which for the points of a completed sweep it does not.
+// delay of every point from GroupDelay at its frequency, run as `execution` says. Throws
+// FatalErrorException as GroupDelay does, which for the points of a completed sweep it does not.
 BodeValues ComputeBodeValues(const NetworkDescription& network, const ElementMatrices& matrices,
-                             const SweepResults& results);
+                             const SweepResults& results, SweepExecution execution = {});

@@ -25,10 +25,13 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   const bool impedances = settings.impedances;
   // compat: W65 the figures of the Bode plot are the view's switch, which the file does not reset
   const bool measurements = settings.measurements;
+  // compat: W76 the tolerances are the view's choice too
+  std::optional<ToleranceSettings> tolerances = std::move(settings.tolerances);
   settings = ViewSettingsFromFile(model.network());
   settings.inputOwnScale = inputOwnScale;
   settings.impedances = impedances;
   settings.measurements = measurements;
+  settings.tolerances = std::move(tolerances);
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

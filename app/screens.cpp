@@ -8,6 +8,7 @@
 #include "app/impedance_view.h"
 #include "app/screen_arrangement.h"
 #include "app/start_screen.h"
+#include "app/tolerance_chart.h"
 #include "charts/bode_chart.h"
 #include "charts/impedance_chart.h"
 #include "charts/info_panel.h"
@@ -24,8 +25,8 @@ constexpr ChartTexts kPhaseTexts{"Phase", "f", "Hz", "phi", "\xB0"};
 
 void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
                const std::vector<CurvePoint>& curve, const ChartTexts& texts, const RefRect& rect,
-               ChartScales scales = {}) {
-  DrawBodeChart(canvas, layout, network, rect, curve, texts, scales);
+               ChartScales scales = {}, const CurveBand* band = nullptr) {
+  DrawBodeChart(canvas, layout, network, rect, curve, texts, scales, band);
 }
 
 // The magnitude chart as the settings ask: |H|, or 20 log10 |H| on a decibel axis; with the
@@ -33,13 +34,14 @@ void DrawChart(Canvas& canvas, const ScreenLayout& layout, const NetworkDescript
 void DrawMagnitudeChart(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, std::vector<CurvePoint> curve,
                         const ViewSettings& settings, const RefRect& rect,
-                        const std::optional<BodeMeasurements>& measured) {
+                        const std::optional<BodeMeasurements>& measured,
+                        const CurveBand* band = nullptr) {
   const ChartScales scales = BodeChartScales(settings, true);
   const ChartMapping mapping =
       scales.decibelY
           ? DrawBodeChart(canvas, layout, network, rect, InDecibels(std::move(curve)),
-                          kMagnitudeDbTexts, scales)
-          : DrawBodeChart(canvas, layout, network, rect, curve, kMagnitudeTexts, scales);
+                          kMagnitudeDbTexts, scales, band)
+          : DrawBodeChart(canvas, layout, network, rect, curve, kMagnitudeTexts, scales, band);
   if (measured) DrawMeasurementMarks(canvas, layout, rect, mapping, scales, *measured);
 }
 
@@ -78,7 +80,7 @@ using InfoPanelDrawing = void (*)(Canvas&, const ScreenLayout&, const NetworkDes
 // mode's own information panel.
 void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                         const ViewSettings& settings, int displayMode,
-                        InfoPanelDrawing drawInfoPanel) {
+                        InfoPanelDrawing drawInfoPanel, const ToleranceBand* tolerances = nullptr) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const ScreenArrangement screen = ArrangeScreen(displayMode);
@@ -100,6 +102,12 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
       // A point the sweep analysed cannot fail alone; whatever fails leaves the figures out.
     }
   }
+  // compat: C94 the band of the tolerances behind both Bode curves; H's, so not in the impedance
+  // view
+  const std::optional<ChartBands> bands =
+      bode && tolerances && !impedanceView
+          ? std::optional(MakeChartBands(*tolerances, results, settings))
+          : std::nullopt;
   ClearBackground(canvas, layout);
   for (const ScreenChart& chart : screen.charts) {
     if (impedanceView && chart.kind != ChartKind::Oscilloscope) {
@@ -109,11 +117,11 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
     switch (chart.kind) {
       case ChartKind::Magnitude:
         DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings, chart.rect,
-                           measured);
+                           measured, bands ? &bands->magnitude : nullptr);
         break;
       case ChartKind::Phase:
         DrawChart(canvas, layout, network, curves.phaseCurve, kPhaseTexts, chart.rect,
-                  BodeChartScales(settings, false));
+                  BodeChartScales(settings, false), bands ? &bands->phase : nullptr);
         break;
       case ChartKind::Oscilloscope:
         DrawOscilloscope(canvas, layout, network, results, chart.rect, chart.periods,
@@ -145,19 +153,24 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
 }
 }  // namespace
 
-// compat: W5 modes other than 1, 2 draw 0
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings) {
+  DrawScreen(canvas, session, model, settings, nullptr);
+}
+
+// compat: W5 modes other than 1, 2 draw 0
+void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
+                const ViewSettings& settings, const ToleranceBand* tolerances) {
   if (session.layout.width < kMinimumWidth || session.layout.height < kMinimumHeight) {
     DrawTooSmallScreen(canvas, session.layout);
   } else if (!session.loaded) {
     ShowNotice(canvas, session.layout, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawScreenMode1(canvas, session.layout, model, settings);
+    DrawArrangedScreen(canvas, session.layout, model, settings, 1, DrawInfoPanelMode1, tolerances);
   } else if (settings.displayMode == 2) {
-    DrawScreenMode2(canvas, session.layout, model, settings);
+    DrawArrangedScreen(canvas, session.layout, model, settings, 2, DrawInfoPanelMode2, tolerances);
   } else {
-    DrawScreenMode0(canvas, session.layout, model, settings);
+    DrawArrangedScreen(canvas, session.layout, model, settings, 0, DrawInfoPanelMode0, tolerances);
   }
 }
 

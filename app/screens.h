@@ -21,6 +21,10 @@ inline constexpr int kMinimumHeight = 300;
 // settings only; reads no file and changes neither.
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings);
+// The same with the band of tolerances (none: the screen above) behind the Bode curves.
+struct ToleranceBand;
+void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
+                const ViewSettings& settings, const ToleranceBand* tolerances);
 
 struct BodeCurves {
   std::vector<CurvePoint> magnitudeCurve;

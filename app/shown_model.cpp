@@ -44,6 +44,7 @@ void ExploredModelCache::Keep(std::optional<AnalysisModel> explored, const Analy
 void ExploredModelCache::Forget() {
   explored_.reset();
   run_ = -1;
+  bands_.Forget();
 }
 
 // compat: O1, O2 the outputs name the scales the view shows
@@ -60,10 +61,13 @@ ShownModel ShowModel(AnalysisModel& fileModel, const ViewSettings& settings,
                      ExploredModelCache& cache, int run) {
   fileModel.SweepOn(settings.frequencyAxis);
   const AnalysisModel& shown = cache.Shown(fileModel, settings, run);
-  return ShownModel{shown, ShownDescription(shown, settings), shown.warnings()};
+  ShownModel shownModel{shown, ShownDescription(shown, settings), shown.warnings()};
+  // compat: O22 the band of the tolerances on the path every output takes
+  shownModel.tolerances = cache.ToleranceBands().Band(fileModel, settings, run);
+  return shownModel;
 }
 
 void DrawShown(Canvas& canvas, const ViewSession& session, const ShownModel& shown,
                const ViewSettings& settings) {
-  DrawScreen(canvas, session, shown.model, settings);
+  DrawScreen(canvas, session, shown.model, settings, shown.tolerances);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/analysis_model.h"
+#include "app/tolerance_band.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/canvas.h"
@@ -21,6 +22,8 @@ struct ShownModel {
   // The reader's warnings about the file, which an explored model shares, then those about
   // the results shown.
   const ReadWarnings& warnings;
+  // The band of the settings' tolerances, drawn behind the curves; none without tolerances.
+  const ToleranceBand* tolerances = nullptr;
 };
 
 // The explored model (a moved source frequency or a zoom) kept between calls, so that a
@@ -37,6 +40,8 @@ class ExploredModelCache {
             const ViewSettings& settings, int run);
   // The file's model was replaced without a new run (a live reload).
   void Forget();
+  // The band of the settings' tolerances, kept likewise.
+  ToleranceBandCache& ToleranceBands() { return bands_; }
 
  private:
   bool Holds(const AnalysisModel& fileModel, const ViewSettings& settings, int run) const;
@@ -45,6 +50,7 @@ class ExploredModelCache {
   int run_ = -1;
   FrequencyAxis axis_ = FrequencyAxis::Linear;
   ViewSettings explorations_;  // the source and range the explored model was made for
+  ToleranceBandCache bands_;
 };
 
 // Whether the settings hold a moved source frequency or a zoom.

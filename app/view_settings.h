@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/tolerance_settings.h"
 #include "netlist/network.h"
 
 // How the view shows the model. The view owns them; the model and the file never hold them.
@@ -36,6 +37,9 @@ struct ViewSettings {
   // magnitude chart marks the peak and the -3 dB corners. A switch of the view alone, which no
   // file sets: a completed run keeps it.
   bool measurements = false;
+  // Tolerances: the Bode charts draw the band of their runs behind the file's curve. A choice
+  // of the view alone, which no file sets: a completed run keeps it.
+  std::optional<ToleranceSettings> tolerances;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

@@ -57,15 +57,15 @@ PixelRect PlotClip(const ScreenLayout& layout, const RefRect& rect) {
 ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                            const NetworkDescription& network, const RefRect& rect,
                            std::span<const CurvePoint> input, const ChartTexts& texts,
-                           ChartScales scales) {
+                           ChartScales scales, const CurveBand* band) {
   const ChartCurve curve{input, kBlack};
-  return DrawBodeChartCurves(canvas, layout, network, rect, {&curve, 1}, texts, scales);
+  return DrawBodeChartCurves(canvas, layout, network, rect, {&curve, 1}, texts, scales, band);
 }
 
 ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
                                  const NetworkDescription& network, const RefRect& rect,
                                  std::span<const ChartCurve> curves, const ChartTexts& texts,
-                                 ChartScales scales) {
+                                 ChartScales scales, const CurveBand* band) {
   const FrequencyAxis axis =
       scales.logarithmicX ? FrequencyAxis::Logarithmic : FrequencyAxis::Linear;
   // Each curve along the axis, and all of them end to end for the axes' ranges.
@@ -78,15 +78,29 @@ ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
     }
     all.insert(all.end(), converted[c].begin(), converted[c].end());
   }
+  // compat: C94 a band along the same axis, within the value axis
+  std::optional<CurveBand> alongAxis;
+  if (band) {
+    alongAxis = *band;
+    auto convert = [&](std::vector<CurvePoint>& curve) {
+      for (CurvePoint& point : curve) point.x = FrequencyAxisValue(point.x, axis);
+    };
+    convert(alongAxis->lower);
+    convert(alongAxis->upper);
+    for (std::vector<CurvePoint>& line : alongAxis->lines) convert(line);
+  }
+  DataRange yRange = FiniteRange(all, &CurvePoint::y);
+  if (alongAxis) yRange = WithBand(yRange, *alongAxis);
   const ChartMapping mapping =
-      DrawChartFrame(canvas, layout, rect, FiniteRange(all, &CurvePoint::x),
-                     FiniteRange(all, &CurvePoint::y), texts, scales);
+      DrawChartFrame(canvas, layout, rect, FiniteRange(all, &CurvePoint::x), yRange, texts, scales);
 
   const double marker = FrequencyAxisValue(network.sourceFrequency, axis);
   const int m = static_cast<int>(rect.right - rect.left);
+  const BandShape bandShape{network.interpolation == 1, IsEngineersChart(scales), m};
   if (IsEngineersChart(scales)) {
     {
       const ClipScope clip(canvas, PlotClip(layout, rect));
+      if (alongAxis) DrawCurveBand(canvas, layout, rect, mapping, *alongAxis, bandShape);
       for (std::size_t c = 0; c < curves.size(); ++c) {
         const std::vector<CurvePoint>& points = converted[c];
         const ColorWord color = curves[c].lineColor;
@@ -107,6 +121,7 @@ ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
     DrawCurve(canvas, layout, {}, rect, mapping, CurveStyle::Line, kBlack, marker);
     return mapping;
   }
+  if (alongAxis) DrawCurveBand(canvas, layout, rect, mapping, *alongAxis, bandShape);
   for (std::size_t c = 0; c < curves.size(); ++c) {
     const std::vector<CurvePoint>& points = converted[c];
     const ColorWord color = curves[c].lineColor;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/curve_band.h"
 #include "charts/curves.h"
 #include "netlist/network.h"
 
@@ -9,11 +10,12 @@
 // chart takes its y values in dB already. The engineer's chart (IsEngineersChart) draws the
 // monotone cubic in place of the natural spline, through the last point, and clips circles
 // and line to its plot frame; the marker is not clipped. Returns the frame's mapping, with which
-// FrequencyToPixelX (charts/frequency_axis.h) finds a frequency's pixel.
+// FrequencyToPixelX (charts/frequency_axis.h) finds a frequency's pixel. A band (tolerances)
+// widens the value axis to hold it and is drawn behind the circles and the line.
 ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
                            const NetworkDescription& network, const RefRect& rect,
                            std::span<const CurvePoint> points, const ChartTexts& texts,
-                           ChartScales scales = {});
+                           ChartScales scales = {}, const CurveBand* band = nullptr);
 
 // One curve of a chart of several: its points, the colour of its line and of its circles.
 struct ChartCurve {
@@ -27,7 +29,7 @@ struct ChartCurve {
 ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
                                  const NetworkDescription& network, const RefRect& rect,
                                  std::span<const ChartCurve> curves, const ChartTexts& texts,
-                                 ChartScales scales = {});
+                                 ChartScales scales = {}, const CurveBand* band = nullptr);
 
 // The smallest and largest finite value of one coordinate, scanned in index order, as the
 // chart scans its points.

@@ -15,10 +15,12 @@
 #include "app/output/screen_export.h"
 #include "app/redraw.h"
 #include "app/result_checks.h"
+#include "app/tolerances.h"
 #include "cli/analyse_files.h"
 #include "cli/measure_command.h"
 #include "cli/memory_reserve.h"
 #include "cli/spice_export.h"
+#include "cli/tolerance_command.h"
 #include "cli/two_port_command.h"
 #include "draw/cairo/cairo_canvas.h"
 #include "netlist/line_reader.h"
@@ -44,6 +46,18 @@ const char* UsageText() {
          "      \"error\": {\"code\", \"message\", \"detail\"}); csv one table with a leading\n"
          "      file column (a failed file has no rows; its error goes to standard error).\n"
          "      The exit status is 1 when any file failed.\n"
+         "  vizerad-cli analyse FILE --monte-carlo RUNS --tolerance TARGET=P%,...\n"
+         "                      [--distribution uniform|gauss] [--seed S] [SCALES]\n"
+         "                      [--source-frequency F] [--range F1:F2] [--format jsonl]\n"
+         "      Tolerances: RUNS runs (1 to 10000), each drawing every element the list\n"
+         "      names anew, as JSON lines: {\"nominal\": the file's object}, then one\n"
+         "      object a run (\"run\" from 0, \"values\" with every drawn value, then its\n"
+         "      results as for the file), then {\"envelope\": {\"points\": [...]}} with the\n"
+         "      smallest and largest magnitude and unwrapped phase of the runs at every point.\n"
+         "      TARGET is R, C or L (every element of that kind) or an element's name (R3,\n"
+         "      T1, T1.h21, OP1.rIn; a name's own tolerance overrides its kind's), P from 0\n"
+         "      up to 100. uniform (the default) draws in [x(1-t), x(1+t)], gauss with\n"
+         "      sigma = t/3 within +-t. The same seed (default 1) gives the same runs.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
          "                     [--impedances]\n"
@@ -58,9 +72,11 @@ const char* UsageText() {
          "      eigene Skala\" does.\n"
          "      --impedances shows |Zin| and |Zout| and their phases on the Bode charts\n"
          "      and Zin, Zout in the panel, as the window's \"Impedanzen\" does.\n"
-         "      eigene Skala\" does. --measurements marks the peak and the -3 dB corners on\n"
-         "      the magnitude chart and lists the figures of measure in the information\n"
-         "      panel, as the window's \"Messwerte\" does.\n"
+         "      --measurements marks the peak and the -3 dB corners on the magnitude\n"
+         "      chart and lists the figures of measure in the information panel, as the\n"
+         "      window's \"Messwerte\" does.\n"
+         "      --monte-carlo RUNS --tolerance ... as for analyse draws the band of the\n"
+         "      runs behind the Bode curves.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -139,8 +155,14 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
                              [&](const ShownModel& shown) { return FormatResults(format, shown); });
 }
 
+namespace {
+// Options that the file read cannot take: a usage error, and OUT is not written.
+struct RefusedOptions {
+  std::string reason;
+};
+
 // compat: L4 render = window picture
-int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
+int RenderFile(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
   const std::optional<RenderFormat> format = RenderFormatOf(path);
   if (!format) return UsageError(err, "OUT must end in .png, .svg or .pdf");
@@ -172,6 +194,13 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
               settings.impedances = options.impedances;
               // compat: L69 the window's "Messwerte"
               settings.measurements = options.measurements;
+              // compat: L88 the band of the tolerances; a list the file cannot take is refused
+              settings.tolerances = options.tolerances;
+              if (options.tolerances) {
+                const TolerancePlanResult plan =
+                    MakeTolerancePlan(*options.tolerances, model.matrices().elements);
+                if (!plan.error.empty()) throw RefusedOptions{plan.error};
+              }
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });
@@ -187,6 +216,15 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
     return kExitOutputFailed;
   }
   return status;
+}
+}  // namespace
+
+int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
+  try {
+    return RenderFile(options, out, err);
+  } catch (const RefusedOptions& refused) {
+    return UsageError(err, refused.reason);
+  }
 }
 
 namespace {
@@ -368,8 +406,10 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (command == "analyse") {
     std::vector<std::string> files;
     OutputFormat format = OutputFormat::Csv;
+    bool formatGiven = false;
     ExploreOptions explore;
     ScaleOverrides scales;
+    ToleranceOptions toleranceOptions;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       std::string error;
@@ -377,8 +417,11 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         if (!error.empty()) return UsageError(err, error);
       } else if (ParseScaleOption(arguments, i, scales, error)) {
         if (!error.empty()) return UsageError(err, error);
+      } else if (ParseToleranceOption(arguments, i, toleranceOptions, error)) {
+        if (!error.empty()) return UsageError(err, error);
       } else if (argument == "--format") {
         if (i + 1 >= arguments.size()) return UsageError(err, "--format needs csv or json");
+        formatGiven = true;
         const std::string& value = arguments[++i];
         if (value == "csv") {
           format = OutputFormat::Csv;
@@ -396,6 +439,18 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
       }
     }
     if (files.empty()) return UsageError(err, "no FILE given");
+    // compat: L87 the runs of the tolerances as JSON lines, of one FILE
+    std::string toleranceError;
+    const std::optional<ToleranceSettings> tolerances =
+        ToleranceSettingsOf(toleranceOptions, toleranceError);
+    if (!toleranceError.empty()) return UsageError(err, toleranceError);
+    if (tolerances) {
+      if (files.size() > 1) return UsageError(err, "--monte-carlo takes one FILE");
+      if (formatGiven && format != OutputFormat::JsonLines) {
+        return UsageError(err, "--monte-carlo writes --format jsonl");
+      }
+      return RunToleranceCommand(files[0], *tolerances, scales, explore, out, err);
+    }
     if (files.size() > 1 && format == OutputFormat::Json) {
       return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
     }
@@ -409,6 +464,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     RenderOptions options;
     std::optional<std::string> file;
     bool haveOutput = false;
+    ToleranceOptions toleranceOptions;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       const bool hasValue = i + 1 < arguments.size();
@@ -416,6 +472,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
       if (ParseExploreOption(arguments, i, options.explore, error)) {
         if (!error.empty()) return UsageError(err, error);
       } else if (ParseScaleOption(arguments, i, options.scales, error)) {
+        if (!error.empty()) return UsageError(err, error);
+      } else if (ParseToleranceOption(arguments, i, toleranceOptions, error)) {
         if (!error.empty()) return UsageError(err, error);
       } else if (argument == "-o") {
         if (!hasValue) return UsageError(err, "-o needs a file name");
@@ -448,6 +506,9 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     if (!haveOutput || options.outputPath.empty())
       return UsageError(err, "no output file given (-o OUT)");
     if (file && file->empty()) return UsageError(err, "FILE is empty");
+    std::string toleranceError;
+    options.tolerances = ToleranceSettingsOf(toleranceOptions, toleranceError);
+    if (!toleranceError.empty()) return UsageError(err, toleranceError);
     options.inputPath = file.value_or(std::string());
     return RunRenderCommand(options, out, err);
   }

@@ -9,6 +9,7 @@
 
 #include "app/output/output_options.h"
 #include "app/shown_model.h"
+#include "app/tolerance_settings.h"
 #include "errors/errors.h"
 
 // Exit statuses of vizerad-cli.
@@ -66,6 +67,7 @@ struct RenderOptions {
   bool inputOwnScale = false;  // --input-own-scale: the window's "Eingang eigene Skala"
   bool impedances = false;     // --impedances: the window's "Impedanzen"
   bool measurements = false;   // --measurements: the window's "Messwerte"
+  std::optional<ToleranceSettings> tolerances;  // --monte-carlo: the band of the runs
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

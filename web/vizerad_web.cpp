@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -284,6 +285,40 @@ EMSCRIPTEN_KEEPALIVE void vz_set_measurements(WebApp* app, int on) {
 
 EMSCRIPTEN_KEEPALIVE int vz_measurements(WebApp* app) {
   return app->session.settings().measurements ? 1 : 0;
+}
+
+// compat: B45 the page's tolerances form: "" when taken, else why not; the page renders next.
+// The seed comes as text, as a JavaScript number cannot hold every one.
+EMSCRIPTEN_KEEPALIVE const char* vz_set_tolerances(WebApp* app, const char* list, int runs,
+                                                   int gauss, const char* seed) {
+  return Guarded(app, static_cast<const char*>("out of memory"), [&] {
+    ToleranceSettings tolerances;
+    tolerances.list = list;
+    tolerances.runs = runs;
+    tolerances.distribution =
+        gauss != 0 ? ToleranceDistribution::Gauss : ToleranceDistribution::Uniform;
+    const std::string seedText = seed;
+    const char* end = seedText.data() + seedText.size();
+    const auto read = std::from_chars(seedText.data(), end, tolerances.seed);
+    if (seedText.empty() || read.ec != std::errc() || read.ptr != end) {
+      app->output = "the seed is a whole number from 0 to 18446744073709551615";
+    } else if (runs < 1 || runs > kMaxToleranceRuns) {
+      app->output = "the runs are a number from 1 to " + std::to_string(kMaxToleranceRuns);
+    } else {
+      app->output = app->session.SetTolerances(tolerances);
+    }
+    return app->output.c_str();
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE void vz_clear_tolerances(WebApp* app) {
+  app->session.ClearTolerances();
+}
+
+// The view's tolerance list, "" without tolerances.
+EMSCRIPTEN_KEEPALIVE const char* vz_tolerances(WebApp* app) {
+  const std::optional<ToleranceSettings>& tolerances = app->session.settings().tolerances;
+  return tolerances ? tolerances->list.c_str() : "";
 }
 
 // The reference cursor's frequency in hertz; NaN while none is set.

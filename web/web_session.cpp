@@ -9,6 +9,7 @@
 #include "app/output/result_formats.h"
 #include "app/output/result_json.h"
 #include "app/redraw.h"
+#include "app/tolerances.h"
 #include "errors/errors.h"
 #include "netlist/reader.h"
 
@@ -187,6 +188,13 @@ bool WebSession::Render(const std::string* path, int width, int height,
         choice.magnitudeScale == 1 ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
   }
   return DrawFinished() && completed;
+}
+
+// compat: B45 the page's tolerances, checked against the file shown
+std::string WebSession::SetTolerances(const ToleranceSettings& tolerances) {
+  const std::string error = MakeTolerancePlan(tolerances, model_.matrices().elements).error;
+  if (error.empty()) settings_.tolerances = tolerances;
+  return error;
 }
 
 ShownModel WebSession::Shown() {

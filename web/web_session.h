@@ -120,6 +120,11 @@ class WebSession {
   // The page's "Measurements", the window's "Messwerte": kept through every run, as the window
   // keeps it; the next repaint draws it.
   void SetMeasurements(bool on) { settings_.measurements = on; }
+  // The page's tolerances form: the band of the runs behind the Bode curves, kept through
+  // every run as the window keeps it. Empty when taken; else why not (the list, or what the
+  // file lacks), and the view keeps what it had. The next repaint draws it.
+  std::string SetTolerances(const ToleranceSettings& tolerances);
+  void ClearTolerances() { settings_.tolerances.reset(); }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 

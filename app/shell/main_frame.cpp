@@ -18,8 +18,10 @@
 #include "app/shell/program_icon.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/tolerance_dialog.h"
 #include "app/shell/vizerad_app.h"
 #include "app/shell/warnings_dialog.h"
+#include "app/tolerances.h"
 
 wxMenuBar* CreateMainMenuBar() {
   auto* bar = new wxMenuBar;
@@ -245,6 +247,7 @@ bool MainFrame::TryBefore(wxEvent& event) {
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;
+      case kIdTolerances: OnTolerances(); return true;
       case wxID_PRINT:
       case wxID_PREVIEW:
         // The document manager prints and previews; the page is laid out first.
@@ -306,6 +309,23 @@ void MainFrame::OnToggleScale(void (*toggle)(ViewSettings&)) {
   // The next repaint sweeps again when the frequency axis changed; a magnitude scale only
   // redraws.
   if (NetworkView* view = canvas_->View()) toggle(view->Settings());
+  InvalidateView();
+}
+
+// compat: W75, W76 the band of the tolerances: the dialog's choice redraws, the file stays
+void MainFrame::OnTolerances() {
+  NetworkView* view = canvas_->View();
+  if (view == nullptr) return;
+  const AnalysisModel& model = view->Document().Model();
+  ToleranceDialog dialog(this, view->Settings().tolerances, [&](const ToleranceSettings& settings) {
+    return MakeTolerancePlan(settings, model.matrices().elements).error;
+  });
+  if (context_.seams.showModal(dialog) == wxID_CANCEL) return;
+  switch (dialog.Result()) {
+    case ToleranceDialog::Outcome::Unchanged: return;
+    case ToleranceDialog::Outcome::Chosen: view->Settings().tolerances = dialog.Chosen(); break;
+    case ToleranceDialog::Outcome::Cleared: view->Settings().tolerances.reset(); break;
+  }
   InvalidateView();
 }
 

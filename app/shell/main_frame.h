@@ -65,6 +65,7 @@ class MainFrame : public wxDocParentFrame {
   void OnToggleScale(void (*toggle)(ViewSettings&));
   // The whole view is drawn anew by the next repaint.
   void InvalidateView();
+  void OnTolerances();
   void OnIdle(wxIdleEvent& event);
   void UpdateLockIndicators();
   // The message pane takes what the others leave; `warnings` is the warnings pane's text.

@@ -33,6 +33,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandInputOwnScale: return kIdInputOwnScale;
     case kCommandImpedances: return kIdImpedances;
     case kCommandMeasurements: return kIdMeasurements;
+    case kCommandTolerances: return kIdTolerances;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -104,7 +105,10 @@ const std::vector<PopupResource>& MainMenuResource() {
         {kCommandMeasurements, "Messwerte",
          "Zeigt Resonanz, -3-dB-Grenzen, Bandbreite, G\xFCte, Durchg\xE4nge und Steigungen im "
          "Informationsfeld und markiert sie im Betragsdiagramm",
-         true}}},
+         true},
+        // compat: W75 the band of the tolerances' runs behind the Bode curves
+        {kCommandTolerances, "Toleranzen...",
+         "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"}}},
       {"&?",
        {{57664,
          "Inf&o \xFC"

@@ -27,6 +27,8 @@ inline constexpr int kCommandContinueAfterErrors = 32780;
 inline constexpr int kCommandInputOwnScale = 32781;
 inline constexpr int kCommandImpedances = 32782;
 inline constexpr int kCommandMeasurements = 32783;
+// The band of tolerances (Ansicht menu, "Toleranzen...").
+inline constexpr int kCommandTolerances = 32786;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -49,6 +51,7 @@ inline constexpr int kIdContinueAfterErrors = wxID_HIGHEST + 13;
 inline constexpr int kIdInputOwnScale = wxID_HIGHEST + 14;
 inline constexpr int kIdImpedances = wxID_HIGHEST + 15;
 inline constexpr int kIdMeasurements = wxID_HIGHEST + 16;
+inline constexpr int kIdTolerances = wxID_HIGHEST + 19;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not
@@ -74,6 +77,17 @@ inline constexpr const char* kScrollLockText = "RF";  // 59139
 inline constexpr const char* kReloadingText = "Datei wird neu gelesen...";
 inline constexpr const char* kWarningsCaption = "Warnungen";
 inline constexpr const char* kNoWarningsText = "Keine Warnungen.";
+// The tolerances' dialog.
+inline constexpr const char* kToleranceCaption = "Toleranzen";
+inline constexpr const char* kToleranceListLabel = "Toleranzen (R=5%,C=10%,R3=1%):";
+inline constexpr const char* kToleranceRunsLabel = "L\xE4ufe:";
+inline constexpr const char* kToleranceDistributionLabel = "Verteilung:";
+inline constexpr const char* kToleranceSeedLabel = "Startwert:";
+inline constexpr const char* kToleranceUniformText = "gleichverteilt";
+inline constexpr const char* kToleranceGaussText = "Gau\xDF (sigma = t/3)";
+inline constexpr const char* kToleranceClearText =
+    "Zur\xFC"
+    "cksetzen";
 
 // The status-bar pane's text for the reader's warnings about the analysed file: "1 Warnung",
 // "N Warnungen", and empty when there are none.

@@ -176,12 +176,13 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 7, kIdInputOwnScale, "Eingang eigene Skala", 0, 0},
       {1, 8, kIdImpedances, "Impedanzen", 0, 0},
       {1, 9, kIdMeasurements, "Messwerte", 0, 0},
+      {1, 10, kIdTolerances, "Toleranzen...", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 10u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 11u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
@@ -190,6 +191,7 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(7)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(8)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(9)->IsCheckable());
+  EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(10)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());

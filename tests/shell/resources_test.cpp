@@ -58,13 +58,15 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {1, 9, 32783, "Messwerte",
        "Zeigt Resonanz, -3-dB-Grenzen, Bandbreite, G\xFCte, Durchg\xE4nge und Steigungen im "
        "Informationsfeld und markiert sie im Betragsdiagramm"},
+      {1, 10, 32786, "Toleranzen...",
+       "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"},
       {2, 0, 57664,
        "Inf&o \xFC"
        "ber QELMO",
        nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
-  ASSERT_EQ(menu[1].items.size(), 10u);
+  ASSERT_EQ(menu[1].items.size(), 11u);
   EXPECT_FALSE(menu[1].items[0].check);
   EXPECT_FALSE(menu[1].items[2].check);
   EXPECT_TRUE(menu[1].items[4].check);
@@ -73,6 +75,7 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
   EXPECT_TRUE(menu[1].items[7].check);
   EXPECT_TRUE(menu[1].items[8].check);
   EXPECT_TRUE(menu[1].items[9].check);
+  EXPECT_FALSE(menu[1].items[10].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
@@ -164,6 +167,8 @@ TEST(ShellResources, CommandNumbersMapToToolkitIds) {
       {32781, wxID_HIGHEST + 14},
       // "Messwerte".
       {32783, wxID_HIGHEST + 16},
+      // "Toleranzen...".
+      {32786, wxID_HIGHEST + 19},
       {12345, 0},
   };
   for (const Case& c : cases) {

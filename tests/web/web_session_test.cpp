@@ -883,3 +883,35 @@ TEST(WebSession, DownloadsCarryTheWarningAboutResultsThatAreNotFinite) {
       << json;
   EXPECT_TRUE(json == CliAnalyse(tiny, OutputFormat::Json, {}));
 }
+
+namespace {
+// The page's tolerances form: taken when the file has what the list names, refused with the
+// reason (the view keeps what it had) otherwise; the band stays through an edit and Clear
+// gives the one curve back.
+TEST(WebSession, TolerancesAreCheckedAgainstTheFileAndKeptThroughAnEdit) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const std::string path = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&path, 756, 468, -1));
+  const std::vector<std::uint32_t> plain = Pixels(session);
+
+  EXPECT_EQ(session.SetTolerances({"T1=5%", 10, ToleranceDistribution::Uniform, 1}),
+            "--tolerance: 'T1' names no element of the file");
+  EXPECT_FALSE(session.settings().tolerances.has_value());
+  const ToleranceSettings taken{"R=5%,C=10%", 10, ToleranceDistribution::Gauss, 4};
+  EXPECT_EQ(session.SetTolerances(taken), "");
+  EXPECT_EQ(session.settings().tolerances, taken);
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  const std::vector<std::uint32_t> banded = Pixels(session);
+  EXPECT_FALSE(banded == plain) << "the band is drawn";
+
+  const std::string edited = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, -1));
+  EXPECT_EQ(session.settings().tolerances, taken) << "an edit keeps the tolerances";
+  session.ClearTolerances();
+  const std::string back = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&back, 756, 468, -1));
+  EXPECT_TRUE(Pixels(session) == plain) << "the one curve again";
+}
+}  // namespace

@@ -25,6 +25,9 @@
 //    screenshot too, and stays when another example is opened.
 //  - the measurements box (and measurements=on) gives the screen of `render --measurements`,
 //    and stays when another example is opened.
+//  - the tolerances form (and tolerance= in the address) gives the screen of `render
+//    --monte-carlo`, in a screenshot too; a list the file cannot take is refused beside it, and
+//    Clear gives the one curve back;
 //  - a size the page cannot hold is refused with a notice (in a screenshot), and the screen
 //    takes the pane's size; a script error while the module draws shows in the error line;
 //  - a 10 MB file is shown read-only by the lines in sight, with a notice (in a screenshot), its
@@ -874,6 +877,47 @@ async function main() {
     await sameScreen(measuredAddressed, desktopScreen(opts, work, bandPassFile, 0, ["--measurements"], "bandpass-measured"),
                      LOG_ALLOWED, "active-bandpass with measurements=on");
     await measuredAddressed.close();
+    console.log("tolerances");
+    // The form's band is that of render --monte-carlo with the same options, pixel for pixel;
+    // a list the file cannot take is refused beside the form; Clear gives the one curve back.
+    const bandpassFile = path.join(opts.examples, "active-bandpass.txt");
+    const tolerated = await openPage(browser, base, "example=active-bandpass&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const untolerated = await screenPixels(tolerated);
+    const fillForm = (list, runs, distribution, seed) => tolerated.evaluate((l, r, d, s) => {
+      document.getElementById("tolerances").value = l;
+      document.getElementById("toleranceRuns").value = r;
+      document.getElementById("toleranceDistribution").value = d;
+      document.getElementById("toleranceSeed").value = s;
+    }, list, runs, distribution, seed);
+    const toleranceWhy = () => tolerated.$eval("#toleranceError", (e) => e.textContent);
+    await fillForm("R9=5%", "20", "0", "1");
+    await tolerated.click("#toleranceApply");
+    check(await toleranceWhy() === "'R9' names no element of the file", "an unknown name is refused beside the form: " + JSON.stringify(await toleranceWhy()));
+    check((await screenPixels(tolerated)).digest === untolerated.digest, "a refused list leaves the screen as it was");
+    await fillForm("R=5%,C=10%", "20", "1", "3");
+    await tolerated.click("#toleranceApply");
+    check(await toleranceWhy() === "", "the list is taken");
+    const bandOptions = ["--monte-carlo", "20", "--tolerance", "R=5%,C=10%", "--distribution", "gauss", "--seed", "3"];
+    // The band-pass has a logarithmic axis: a point may land one pixel over (LOG_ALLOWED).
+    await checkAgainstCli(tolerated, opts, work, bandpassFile, bandOptions, LOG_ALLOWED, "active-bandpass with the tolerances' band");
+    // What the user sees: the magnitude chart with the band in a screenshot is vizerad-cli's.
+    const toleratedAt = await canvasOrigin(tolerated);
+    const bandDesktop = desktopScreen(opts, work, bandpassFile, 0, bandOptions, "bandpass-band");
+    const magnitudeRegion = { sx: Math.round(toleratedAt.x) + 20, sy: Math.round(toleratedAt.y) + 20, px: 20, py: 20, w: 726, h: 438 };
+    const seenBand = await compareShotWithPng(tolerated, await screenshot(tolerated), bandDesktop.png, magnitudeRegion, bandDesktop.boxes);
+    check(seenBand.compared > 0.5 * magnitudeRegion.w * magnitudeRegion.h && seenBand.differing <= LOG_ALLOWED,
+          "the screenshot's magnitude chart with the band is that of render --monte-carlo: " + JSON.stringify(seenBand));
+    await tolerated.click("#toleranceClear");
+    check((await screenPixels(tolerated)).digest === untolerated.digest, "Clear gives the one curve back");
+    await tolerated.close();
+    // tolerance=... in the address draws the band for its example.
+    const bandAddressed = await openPage(browser, base, "example=active-bandpass&size=" + WIDTH + "x" + HEIGHT +
+                                         "&tolerance=R%3D5%25%2CC%3D10%25&runs=20&distribution=gauss&seed=3", viewport);
+    if (bandDesktop.ok) {
+      const result = await compareWithPng(bandAddressed, bandDesktop.png, bandDesktop.boxes);
+      check(result.differing <= LOG_ALLOWED, "active-bandpass with tolerance= in the address: " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
+    }
+    await bandAddressed.close();
 
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.

@@ -4,7 +4,8 @@
 //
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
-//                        [--range F1:F2] [--input-own-scale] [--measurements]
+//                        [--range F1:F2] [--input-own-scale] [--impedances] [--measurements]
+//                        [--monte-carlo N --tolerance LIST [--distribution D] [--seed S]]
 //
 // The options stand in for the file's keywords and the moved source frequency as
 // `vizerad-cli render` takes them.
@@ -72,7 +73,9 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
         "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n"
-        "       [--input-own-scale] [--impedances] [--measurements]\n",
+        "       [--input-own-scale] [--impedances] [--measurements]\n"
+        "       [--monte-carlo N --tolerance LIST [--distribution D]\n"
+        "       [--seed S]]\n",
         stderr);
     return 2;
   };
@@ -91,6 +94,8 @@ int main(int argc, char** argv) {
     if (parsed.ec != std::errc() || parsed.ptr != end || !(f > 0)) return std::nullopt;
     return f;
   };
+  ToleranceSettings tolerances;
+  bool withTolerances = false;
   for (int i = 5; i < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--input-own-scale" || option == "--measurements") {
@@ -117,6 +122,16 @@ int main(int argc, char** argv) {
       const std::optional<double> hi = frequency(text.substr(text.find(':') + 1));
       if (!lo || !hi || !(*hi > *lo)) return usage();
       range = ViewSettings::FrequencyRange{*lo, *hi};
+    } else if (option == "--monte-carlo") {
+      tolerances.runs = std::atoi(value.c_str());
+      withTolerances = true;
+    } else if (option == "--tolerance") {
+      tolerances.list = value;
+    } else if (option == "--distribution" && (value == "uniform" || value == "gauss")) {
+      tolerances.distribution =
+          value == "gauss" ? ToleranceDistribution::Gauss : ToleranceDistribution::Uniform;
+    } else if (option == "--seed") {
+      tolerances.seed = std::strtoull(value.c_str(), nullptr, 10);
     } else {
       return usage();
     }
@@ -143,6 +158,7 @@ int main(int argc, char** argv) {
     settings.inputOwnScale = inputOwnScale;
     settings.impedances = impedances;
     settings.measurements = measurements;
+    if (withTolerances) settings.tolerances = tolerances;
     ExploredModelCache explored;
     DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
