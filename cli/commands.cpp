@@ -17,6 +17,7 @@
 #include "app/result_checks.h"
 #include "cli/analyse_files.h"
 #include "cli/memory_reserve.h"
+#include "cli/poles_zeros_command.h"
 #include "cli/spice_export.h"
 #include "cli/two_port_command.h"
 #include "draw/cairo/cairo_canvas.h"
@@ -66,6 +67,12 @@ const char* UsageText() {
          "      the S parameters of the sweep's points as a Touchstone 1.1 file (.s2p).\n"
          "      --z0 R is the reference impedance of S in ohms (default 50), written as in\n"
          "      the file (75, 1k). nan (null in json) where a set does not exist.\n"
+         "  vizerad-cli poles-zeros FILE [--format text|json]\n"
+         "      The poles and zeros of H(s) = U2/U1 from the node matrices (s in rad/s) and\n"
+         "      the gain K of H(s) = K * prod(s - zero) / prod(s - pole): text a table and\n"
+         "      H(s) in factored form (the default); json {\"file\", \"gain\", \"poles\",\n"
+         "      \"zeros\", \"zeros_at_infinity\"}, each root {\"real\", \"imag\",\n"
+         "      \"frequency_hz\", \"q\", \"multiplicity\"}, ordered by |s|.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from database/ beside FILE, else from\n"
@@ -432,6 +439,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
   // compat: L61 the two-port between node 1 and node 2 at analyse's points
   if (command == "two-port") return RunTwoPortCli(arguments, out, err);
+  // compat: L72 the poles and zeros of H from the node matrices
+  if (command == "poles-zeros") return RunPolesZerosCli(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }
 }  // namespace
