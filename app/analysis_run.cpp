@@ -21,8 +21,11 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   model.Analyse(path);
   // compat: C62 the input's own scale is the view's switch, which the file does not reset
   const bool inputOwnScale = settings.inputOwnScale;
+  // compat: C86 so is the pole-zero chart
+  const bool polesZeros = settings.polesZeros;
   settings = ViewSettingsFromFile(model.network());
   settings.inputOwnScale = inputOwnScale;
+  settings.polesZeros = polesZeros;
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

@@ -9,8 +9,10 @@
 #include "charts/bode_chart.h"
 #include "charts/info_panel.h"
 #include "charts/oscilloscope.h"
+#include "charts/pole_zero_chart.h"
 #include "draw/panels.h"
 #include "draw/primitives.h"
+#include "errors/errors.h"
 
 namespace {
 // compat: C4 chart titles and axis captions
@@ -41,7 +43,20 @@ const char* PanelAxesText(const ViewSettings& settings) {
 }
 
 using InfoPanelDrawing = void (*)(Canvas&, const ScreenLayout&, const NetworkDescription&,
-                                  const SweepResults&, int, int, int, int, const char*);
+                                  const SweepResults&, int, int, int, int, const char*,
+                                  const std::vector<PoleZeroRoot>*);
+
+// The roots the pole-zero chart shows of the model: none where its node matrix is singular at
+// every s.
+PoleZeroChartData PoleZeroDataOf(const AnalysisModel& model) {
+  PoleZeroChartData data;
+  try {
+    data.roots = FindPolesAndZeros(model.network(), model.matrices(), model.results());
+  } catch (const FatalErrorException&) {
+    data.roots.reset();
+  }
+  return data;
+}
 
 // The screen of a display mode as ArrangeScreen places it: the charts in its order, then the
 // mode's own information panel.
@@ -50,11 +65,19 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
                         InfoPanelDrawing drawInfoPanel) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
-  const ScreenArrangement screen = ArrangeScreen(displayMode);
+  const ScreenArrangement screen = ArrangeScreen(displayMode, settings.polesZeros);
   // Only a screen with Bode charts reads the sweep's points.
   const bool bode =
+      std::any_of(screen.charts.begin(), screen.charts.end(), [](const ScreenChart& c) {
+        return c.kind == ChartKind::Magnitude || c.kind == ChartKind::Phase;
+      });
+  // compat: C86 the pole-zero chart and the dominant poles of the panel
+  const bool polesZeros =
       std::any_of(screen.charts.begin(), screen.charts.end(),
-                  [](const ScreenChart& chart) { return chart.kind != ChartKind::Oscilloscope; });
+                  [](const ScreenChart& chart) { return chart.kind == ChartKind::PoleZero; });
+  const PoleZeroChartData poleZero = polesZeros ? PoleZeroDataOf(model) : PoleZeroChartData{};
+  std::vector<PoleZeroRoot> dominant;
+  if (poleZero.roots) dominant = DominantPoles(*poleZero.roots, 2);
   const BodeCurves curves = bode ? ChartCurves(results, settings) : BodeCurves{};
   ClearBackground(canvas, layout);
   for (const ScreenChart& chart : screen.charts) {
@@ -70,12 +93,16 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
         DrawOscilloscope(canvas, layout, network, results, chart.rect, chart.periods,
                          settings.inputOwnScale ? InputScale::Own : InputScale::Shared);
         break;
+      case ChartKind::PoleZero:
+        DrawPoleZeroChart(canvas, layout, network, poleZero, chart.rect);
+        break;
     }
   }
   const RefRect& panel = screen.infoPanel;
   drawInfoPanel(canvas, layout, network, results, static_cast<int>(panel.left),
                 static_cast<int>(panel.top), static_cast<int>(panel.right),
-                static_cast<int>(panel.bottom), PanelAxesText(settings));
+                static_cast<int>(panel.bottom), PanelAxesText(settings),
+                polesZeros ? &dominant : nullptr);
 }
 }  // namespace
 
@@ -141,17 +168,25 @@ BodeCurves ChartCurves(const SweepResults& results, const ViewSettings& settings
 
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 0, DrawInfoPanelMode0);
+  DrawArrangedScreen(canvas, layout, model, settings, 0,
+                     static_cast<InfoPanelDrawing>(DrawInfoPanelMode0));
 }
 
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 1, DrawInfoPanelMode1);
+  // Mode 1 has no oscilloscope, and its panel no dominant poles.
+  DrawArrangedScreen(
+      canvas, layout, model, settings, 1,
+      [](Canvas& c, const ScreenLayout& l, const NetworkDescription& n, const SweepResults& r,
+         int x1, int y1, int x2, int y2, const char* axes, const std::vector<PoleZeroRoot>*) {
+        DrawInfoPanelMode1(c, l, n, r, x1, y1, x2, y2, axes);
+      });
 }
 
 void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 2, DrawInfoPanelMode2);
+  DrawArrangedScreen(canvas, layout, model, settings, 2,
+                     static_cast<InfoPanelDrawing>(DrawInfoPanelMode2));
 }
 
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {

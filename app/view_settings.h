@@ -28,6 +28,10 @@ struct ViewSettings {
   // "Eingang eigene Skala": the oscilloscope draws u_in on a scale of its own at the right
   // edge. A switch of the view alone, which no file sets: a completed run keeps it.
   bool inputOwnScale = false;
+
+  // "Pol-Nullstellen": the pole-zero chart in the oscilloscope's place (modes 0 and 2), the
+  // information panel listing the dominant poles. A switch of the view alone, as above.
+  bool polesZeros = false;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

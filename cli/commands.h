@@ -64,6 +64,7 @@ struct RenderOptions {
   ExploreOptions explore;
   ScaleOverrides scales;
   bool inputOwnScale = false;  // --input-own-scale: the window's "Eingang eigene Skala"
+  bool polesZeros = false;     // --poles-zeros: the window's "Pol-Nullstellen"
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

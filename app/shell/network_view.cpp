@@ -77,9 +77,14 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   context.continueAfterError = [this](const ReloadError& error) { ContinueAfterError(error); };
   // compat: W61 the switch as the profile keeps it; every run keeps it then
   settings_.inputOwnScale = ReadInputOwnScaleSetting(ProgramProfile());
+  // compat: W68 the pole-zero chart as the profile keeps it
+  settings_.polesZeros = ReadPolesZerosSetting(ProgramProfile());
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
     if (menus->FindItem(kIdInputOwnScale) != nullptr) {
       menus->Check(kIdInputOwnScale, settings_.inputOwnScale);
+    }
+    if (menus->FindItem(kIdPolesZeros) != nullptr) {
+      menus->Check(kIdPolesZeros, settings_.polesZeros);
     }
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
     if (menus->FindItem(kIdContinueAfterErrors) != nullptr) {
