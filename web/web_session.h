@@ -115,6 +115,9 @@ class WebSession {
   // The page's "Input on its own scale": kept through every run, as the window keeps it; the
   // next repaint draws it.
   void SetInputOwnScale(bool own) { settings_.inputOwnScale = own; }
+  // The page's "Poles and zeros": the pole-zero chart in the oscilloscope's place, kept as the
+  // input's own scale is.
+  void SetPolesZeros(bool on) { settings_.polesZeros = on; }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 
