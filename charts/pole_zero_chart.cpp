@@ -30,6 +30,34 @@ Prefix PrefixFor(double largest) {
   return chosen;
 }
 
+// The real axis from lo to hi as the frame's linear ticks divide it: ten divisions of a step of
+// 1, 2 or 5 x 10^n from a multiple of it, so that every label is a round value and 0 lies on a
+// grid line. The range handed to the frame lies a millionth of a step inside, where its ticks
+// come out as that step; a step whose ticks do not is passed over for the next.
+DataRange RoundRealAxis(double lo, double hi) {
+  const double span = hi - lo;
+  if (!(span > 0.0) || !std::isfinite(span)) return {lo, hi};
+  double decade = std::pow(10.0, std::floor(std::log10(span / 10.0)));
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    for (const double mantissa : {1.0, 2.0, 5.0}) {
+      const double step = mantissa * decade;
+      if (10.0 * step < span) continue;
+      for (const double first : {std::floor(lo / step), std::floor(lo / step) - 1.0}) {
+        const double start = first * step;
+        if (start + 10.0 * step < hi) continue;
+        const DataRange inside{start + 1e-6 * step, start + 10.0 * step - 1e-6 * step};
+        const AxisTicks ticks = ComputeAxisTicks(inside.lo, inside.hi);
+        if (std::fabs(ticks.step - step) <= 1e-9 * step &&
+            std::fabs(ticks.start - start) <= 1e-9 * step) {
+          return inside;
+        }
+      }
+    }
+    decade *= 10.0;
+  }
+  return {lo, hi};
+}
+
 bool Shown(const PoleZeroRoot& root, double reach) {
   return std::hypot(root.s.re, root.s.im) / kTwoPi <= reach;
 }
@@ -66,7 +94,7 @@ void DrawPoleZeroChart(Canvas& canvas, const ScreenLayout& layout,
   const PolesAndZeros none;
   const PolesAndZeros& roots = data.roots ? *data.roots : none;
   const PoleZeroChartRange range = PoleZeroRange(roots, network);
-  // compat: C83 the axes in hertz with an SI prefix, the y axis labelled at round values
+  // compat: C83 the axes in hertz with an SI prefix, labelled at round values
   const double largest = std::max({std::fabs(range.re.lo), std::fabs(range.re.hi),
                                    std::fabs(range.im.lo), std::fabs(range.im.hi)});
   const Prefix prefix = PrefixFor(largest);
@@ -75,7 +103,7 @@ void DrawPoleZeroChart(Canvas& canvas, const ScreenLayout& layout,
   scales.engineersChart = true;
   const double k = 1.0 / prefix.factor;
   const ChartMapping mapping =
-      DrawChartFrame(canvas, layout, rect, {range.re.lo * k, range.re.hi * k},
+      DrawChartFrame(canvas, layout, rect, RoundRealAxis(range.re.lo * k, range.re.hi * k),
                      {range.im.lo * k, range.im.hi * k}, texts, scales);
   const double sx = layout.scaleX, sy = layout.scaleY;
   const double px0 = sx * (rect.left + 40), py0 = sy * (rect.bottom - 40);
