@@ -33,7 +33,15 @@ int RunPolesZerosCli(const std::vector<std::string>& arguments, std::FILE* out, 
   if (!file || file->empty()) return UsageError(err, "no FILE given");
   // The file read and swept as analyse does it: its errors and warnings are analyse's.
   return RunShownFileCommand(*file, {}, {}, out, err, [&](const ShownModel& shown) {
-    return FormatPolesZeros(format, ShownPolesAndZeros(shown), *file,
-                            shown.description.circuitName);
+    try {
+      return FormatPolesZeros(format, ShownPolesAndZeros(shown), *file,
+                              shown.description.circuitName);
+    } catch (const FatalErrorException& error) {
+      // The engine does not know the file; its detail names it as the reader's do.
+      if (!error.hasDetail() || !error.detail().file.empty()) throw;
+      Diagnostic detail = error.detail();
+      detail.file = *file;
+      throw FatalErrorException(error.code(), detail);
+    }
   });
 }

@@ -252,6 +252,33 @@ TEST(PolesZeros, InductorToGroundAtTheOutputGivesAZeroAtExactlyZero) {
   EXPECT_NEAR(roots.gain, 0.5, 1e-12);
 }
 
+TEST(PolesZeros, LoopOfInductorsLeavesNoPoleAtZero) {
+  // L to ground at nodes 3 and 4 and L between them: a loop through ground whose circulating
+  // current is a mode at s = 0 of the branch equations alone, in the numerator as in the
+  // denominator. By the node equations (y = 1/(sL), g = 1/R, tau = L/R):
+  //   H = (s / tau) / (s^2 + 6 s / tau + 6 / tau^2),
+  // poles -(3 -+ sqrt 3) / tau, one zero at 0, none at s = 0 among the poles.
+  const double r = 1000.0, l = 0.1, tau = l / r;
+  Circuit c;
+  c.network = Sweep(4, 10.0, 100000.0, 200, 1000.0);
+  StampResistor(c.matrices, 1, 3, r);
+  StampInductor(c.matrices, 3, 0, l);
+  StampInductor(c.matrices, 3, 4, l);
+  StampInductor(c.matrices, 4, 0, l);
+  StampResistor(c.matrices, 4, 2, r);
+  StampResistor(c.matrices, 2, 0, r);
+  const PolesAndZeros roots = Solve(c);
+  ASSERT_EQ(roots.poles.size(), 2u);
+  EXPECT_NEAR(roots.poles[0].s.re, -(3.0 - std::sqrt(3.0)) / tau, 1e-9 / tau);
+  EXPECT_NEAR(roots.poles[1].s.re, -(3.0 + std::sqrt(3.0)) / tau, 1e-9 / tau);
+  ASSERT_EQ(roots.zeros.size(), 1u);
+  EXPECT_EQ(roots.zeros[0].s.re, 0.0);
+  EXPECT_EQ(roots.zeros[0].multiplicity, 1);
+  EXPECT_EQ(roots.zerosAtInfinity, 1);
+  EXPECT_NEAR(roots.gain, 1.0 / tau, 1e-9 / tau);
+  EXPECT_LT(LargestDeviation(roots, c.results), 1e-6);
+}
+
 TEST(PolesZeros, OutputWithoutAPathFromTheInputGivesGainZeroAndNoRoots) {
   Circuit c;
   c.network = Sweep(3, 10.0, 1000.0, 20, 100.0);

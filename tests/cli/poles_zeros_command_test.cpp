@@ -145,6 +145,28 @@ TEST(PolesZerosCli, ErrorsAndWarningsAreAnalyses) {
   EXPECT_TRUE(json["zeros"].empty());
 }
 
+// Nothing at node 2 and no load: analyse prints H as not finite at every point, and H has no
+// poles and zeros, which stops poles-zeros with error 20 and a detail naming the file.
+TEST(PolesZerosCli, NodeMatrixSingularAtEverySIsError20) {
+  Scratch scratch;
+  const std::string open =
+      scratch.Write("open.txt",
+                    "/Amplitude\n1\n/Frequenz\n100\n/Anfangsfrequenz\n10\n/Endfrequenz\n1k\n"
+                    "/Anzahl_Stuetzwerte\n3\n/unabhaengige_Knoten\n2\n/Widerstaende\n1 0 1k\n"
+                    "NULL\n");
+  const CliRun run = RunWith({"poles-zeros", open});
+  EXPECT_EQ(run.status, kExitFatalError);
+  EXPECT_EQ(run.out,
+            "\n\nErrorcode: 20 String: Matrix-Multiplication: Unable to create inverse. Possible "
+            "cause: too many independend nodes\n");
+  EXPECT_NE(
+      run.err.find(open + ": error: the node matrix is singular at every frequency: H = U2/U1 has "
+                          "no poles and zeros"),
+      std::string::npos)
+      << run.err;
+  EXPECT_EQ(RunWith({"analyse", open}).status, kExitOk);
+}
+
 TEST(PolesZerosCli, BadArgumentsAreUsageErrors) {
   struct Case {
     std::vector<std::string> arguments;
