@@ -13,9 +13,10 @@
 // det M(s) of the equations of nodes 2 .. n and of the inductor branches, the numerator the
 // same determinant with node 2's column replaced by the right-hand side (node 1's column,
 // negated). Both are pencils A + sB. Their finite generalised eigenvalues are the poles and the
-// zeros; their degrees come from the pencils' structure: the eigenvalues at infinity and at 0
-// are taken out by rank decisions on the stamps and on orthogonal transforms of them before the
-// QZ decomposition, which then sees a pencil whose eigenvalues are all finite and nonzero.
+// zeros. How many are finite and how many exactly 0 comes from the pencils' structure, by
+// rank decisions on the balanced pencil and on orthogonal transforms of it: the eigenvalues at
+// infinity are taken out before the QZ decomposition, which then sees a pencil whose
+// eigenvalues are all finite, and as many of its smallest as the structure puts at 0 are 0.
 
 namespace {
 
@@ -39,8 +40,8 @@ struct Pencil {
   Matrix b;  // the part it multiplies
 };
 
-// What the reduction of a pencil leaves: a pencil whose eigenvalues are finite and nonzero,
-// and how many eigenvalues were exactly 0. `singular`: det(A + sB) is 0 for every s.
+// What the reduction of a pencil leaves: a pencil whose eigenvalues are all finite, and how
+// many of them are exactly 0. `singular`: det(A + sB) is 0 for every s.
 struct Reduced {
   Pencil pencil;
   int zeroRoots = 0;
