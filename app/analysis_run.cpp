@@ -27,11 +27,14 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   const bool measurements = settings.measurements;
   // compat: W76 the tolerances are the view's choice too
   std::optional<ToleranceSettings> tolerances = std::move(settings.tolerances);
+  // compat: C86 so is the pole-zero chart
+  const bool polesZeros = settings.polesZeros;
   settings = ViewSettingsFromFile(model.network());
   settings.inputOwnScale = inputOwnScale;
   settings.impedances = impedances;
   settings.measurements = measurements;
   settings.tolerances = std::move(tolerances);
+  settings.polesZeros = polesZeros;
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

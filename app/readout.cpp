@@ -83,7 +83,9 @@ std::optional<ChartHit> HitChart(const ScreenLayout& layout, const AnalysisModel
                                  const ViewSettings& settings, int px, int py) {
   if (!ShowsCharts(layout, shown)) return std::nullopt;
   const ShownCurves curves = CurvesShown(shown, settings);
-  for (const ScreenChart& chart : ScreenCharts(settings.displayMode)) {
+  // compat: C86 no readout over the pole-zero chart
+  for (const ScreenChart& chart : ScreenCharts(settings.displayMode, settings.polesZeros)) {
+    if (chart.kind == ChartKind::PoleZero) continue;
     const ChartPointerMapping pointer = ChartPointer(layout, shown, settings, curves, chart);
     if (pointer.InPlot(px, py)) return ChartHit{chart, pointer, curves.impedances};
   }

@@ -2,8 +2,9 @@
 
 #include "draw/layout.h"
 
+namespace {
 // compat: W6 integer halving
-ScreenArrangement ArrangeScreen(int displayMode) {
+ScreenArrangement ArrangeModeScreen(int displayMode) {
   if (displayMode == 1) {
     // The Bode charts one above the other, wide; the panel down the right edge.
     return {
@@ -35,6 +36,19 @@ ScreenArrangement ArrangeScreen(int displayMode) {
                     kReferenceHeight - 10}};
 }
 
-std::vector<ScreenChart> ScreenCharts(int displayMode) {
-  return ArrangeScreen(displayMode).charts;
+}  // namespace
+
+// compat: C86 the pole-zero chart in the oscilloscope's place
+ScreenArrangement ArrangeScreen(int displayMode, bool polesZeros) {
+  ScreenArrangement screen = ArrangeModeScreen(displayMode);
+  if (polesZeros) {
+    for (ScreenChart& chart : screen.charts) {
+      if (chart.kind == ChartKind::Oscilloscope) chart.kind = ChartKind::PoleZero;
+    }
+  }
+  return screen;
+}
+
+std::vector<ScreenChart> ScreenCharts(int displayMode, bool polesZeros) {
+  return ArrangeScreen(displayMode, polesZeros).charts;
 }

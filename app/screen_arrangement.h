@@ -5,7 +5,7 @@
 #include "charts/axes.h"
 
 // The charts a display-mode screen shows.
-enum class ChartKind { Magnitude, Phase, Oscilloscope };
+enum class ChartKind { Magnitude, Phase, Oscilloscope, PoleZero };
 struct ScreenChart {
   ChartKind kind;
   RefRect rect;
@@ -21,7 +21,8 @@ struct ScreenArrangement {
   std::vector<ScreenChart> charts;
   RefRect infoPanel;
 };
-ScreenArrangement ArrangeScreen(int displayMode);
+// With `polesZeros` the pole-zero chart takes the oscilloscope's place; the Bode charts stay.
+ScreenArrangement ArrangeScreen(int displayMode, bool polesZeros = false);
 
-// The charts of ArrangeScreen(displayMode) alone.
-std::vector<ScreenChart> ScreenCharts(int displayMode);
+// The charts of ArrangeScreen(displayMode, polesZeros) alone.
+std::vector<ScreenChart> ScreenCharts(int displayMode, bool polesZeros = false);

@@ -14,8 +14,10 @@
 #include "charts/info_panel.h"
 #include "charts/measurement_marks.h"
 #include "charts/oscilloscope.h"
+#include "charts/pole_zero_chart.h"
 #include "draw/panels.h"
 #include "draw/primitives.h"
+#include "errors/errors.h"
 
 namespace {
 // compat: C4 chart titles and axis captions
@@ -74,7 +76,27 @@ const char* PanelAxesText(const ViewSettings& settings) {
 }
 
 using InfoPanelDrawing = void (*)(Canvas&, const ScreenLayout&, const NetworkDescription&,
-                                  const SweepResults&, int, int, int, int, const char*);
+                                  const SweepResults&, int, int, int, int, const char*,
+                                  const std::vector<PoleZeroRoot>*);
+
+// Mode 1 has no oscilloscope, and its panel no dominant poles.
+void InfoPanelMode1(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
+                    const SweepResults& results, int x1, int y1, int x2, int y2,
+                    const char* axesText, const std::vector<PoleZeroRoot>*) {
+  DrawInfoPanelMode1(canvas, layout, network, results, x1, y1, x2, y2, axesText);
+}
+
+// The roots the pole-zero chart shows of the model: none where its node matrix is singular at
+// every s.
+PoleZeroChartData PoleZeroDataOf(const AnalysisModel& model) {
+  PoleZeroChartData data;
+  try {
+    data.roots = FindPolesAndZeros(model.network(), model.matrices(), model.results());
+  } catch (const FatalErrorException&) {
+    data.roots.reset();
+  }
+  return data;
+}
 
 // The screen of a display mode as ArrangeScreen places it: the charts in its order, then the
 // mode's own information panel.
@@ -83,11 +105,19 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
                         InfoPanelDrawing drawInfoPanel, const ToleranceBand* tolerances = nullptr) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
-  const ScreenArrangement screen = ArrangeScreen(displayMode);
+  const ScreenArrangement screen = ArrangeScreen(displayMode, settings.polesZeros);
   // Only a screen with Bode charts reads the sweep's points.
   const bool bode =
+      std::any_of(screen.charts.begin(), screen.charts.end(), [](const ScreenChart& c) {
+        return c.kind == ChartKind::Magnitude || c.kind == ChartKind::Phase;
+      });
+  // compat: C86 the pole-zero chart and the dominant poles of the panel
+  const bool polesZeros =
       std::any_of(screen.charts.begin(), screen.charts.end(),
-                  [](const ScreenChart& chart) { return chart.kind != ChartKind::Oscilloscope; });
+                  [](const ScreenChart& chart) { return chart.kind == ChartKind::PoleZero; });
+  const PoleZeroChartData poleZero = polesZeros ? PoleZeroDataOf(model) : PoleZeroChartData{};
+  std::vector<PoleZeroRoot> dominant;
+  if (poleZero.roots) dominant = DominantPoles(*poleZero.roots, 2);
   const bool impedanceView = bode && settings.impedances;
   const BodeCurves curves = bode && !impedanceView ? ChartCurves(results, settings) : BodeCurves{};
   const ImpedanceCurves impedances =
@@ -110,7 +140,7 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
           : std::nullopt;
   ClearBackground(canvas, layout);
   for (const ScreenChart& chart : screen.charts) {
-    if (impedanceView && chart.kind != ChartKind::Oscilloscope) {
+    if (impedanceView && (chart.kind == ChartKind::Magnitude || chart.kind == ChartKind::Phase)) {
       DrawImpedanceCharts(canvas, layout, network, impedances, settings, chart);
       continue;
     }
@@ -127,12 +157,16 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
         DrawOscilloscope(canvas, layout, network, results, chart.rect, chart.periods,
                          settings.inputOwnScale ? InputScale::Own : InputScale::Shared);
         break;
+      case ChartKind::PoleZero:
+        DrawPoleZeroChart(canvas, layout, network, poleZero, chart.rect);
+        break;
     }
   }
   const RefRect& panel = screen.infoPanel;
   drawInfoPanel(canvas, layout, network, results, static_cast<int>(panel.left),
                 static_cast<int>(panel.top), static_cast<int>(panel.right),
-                static_cast<int>(panel.bottom), PanelAxesText(settings));
+                static_cast<int>(panel.bottom), PanelAxesText(settings),
+                polesZeros ? &dominant : nullptr);
   if (impedanceView) {
     DrawImpedanceRows(canvas, layout, displayMode, static_cast<int>(panel.left),
                       static_cast<int>(panel.top), static_cast<int>(panel.right),
@@ -166,11 +200,13 @@ void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel&
   } else if (!session.loaded) {
     ShowNotice(canvas, session.layout, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawArrangedScreen(canvas, session.layout, model, settings, 1, DrawInfoPanelMode1, tolerances);
+    DrawArrangedScreen(canvas, session.layout, model, settings, 1, InfoPanelMode1, tolerances);
   } else if (settings.displayMode == 2) {
-    DrawArrangedScreen(canvas, session.layout, model, settings, 2, DrawInfoPanelMode2, tolerances);
+    DrawArrangedScreen(canvas, session.layout, model, settings, 2,
+                       static_cast<InfoPanelDrawing>(DrawInfoPanelMode2), tolerances);
   } else {
-    DrawArrangedScreen(canvas, session.layout, model, settings, 0, DrawInfoPanelMode0, tolerances);
+    DrawArrangedScreen(canvas, session.layout, model, settings, 0,
+                       static_cast<InfoPanelDrawing>(DrawInfoPanelMode0), tolerances);
   }
 }
 
@@ -220,17 +256,19 @@ BodeCurves ChartCurves(const SweepResults& results, const ViewSettings& settings
 
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 0, DrawInfoPanelMode0);
+  DrawArrangedScreen(canvas, layout, model, settings, 0,
+                     static_cast<InfoPanelDrawing>(DrawInfoPanelMode0));
 }
 
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 1, DrawInfoPanelMode1);
+  DrawArrangedScreen(canvas, layout, model, settings, 1, InfoPanelMode1);
 }
 
 void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                      const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 2, DrawInfoPanelMode2);
+  DrawArrangedScreen(canvas, layout, model, settings, 2,
+                     static_cast<InfoPanelDrawing>(DrawInfoPanelMode2));
 }
 
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {

@@ -40,6 +40,9 @@ struct ViewSettings {
   // Tolerances: the Bode charts draw the band of their runs behind the file's curve. A choice
   // of the view alone, which no file sets: a completed run keeps it.
   std::optional<ToleranceSettings> tolerances;
+  // "Pol-Nullstellen": the pole-zero chart in the oscilloscope's place (modes 0 and 2), the
+  // information panel listing the dominant poles. A switch of the view alone, as above.
+  bool polesZeros = false;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

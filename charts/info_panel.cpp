@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "analysis/impedance_values.h"
 #include "draw/panels.h"
@@ -158,6 +159,33 @@ struct Panel {
     Text(textX >= 0 ? textX : x1 + 100, RowY(row), text);
   }
 
+  // Two rows "Pole 1 : 1.00 kHz, Q 2.25" (a real pole: "real"), the label at labelX, the colon
+  // at colonX, the value at valueX; "Poles : none" without any.
+  void PoleRows(int labelX, int colonX, int valueX, int firstY, int secondY,
+                const std::vector<PoleZeroRoot>& poles) const {
+    if (poles.empty()) {
+      Text(labelX, firstY, "Poles");
+      Text(colonX, firstY, ":");
+      Text(valueX, firstY, "none");
+      return;
+    }
+    const int rows[2] = {firstY, secondY};
+    for (std::size_t i = 0; i < poles.size() && i < 2; ++i) {
+      const int y = rows[i];
+      Text(labelX, y, i == 0 ? "Pole 1" : "Pole 2");
+      Text(colonX, y, ":");
+      const DisplayFrequency f = ScaleFrequencyForDisplay(RootFrequency(poles[i]));
+      const std::optional<double> q = RootQuality(poles[i]);
+      if (q) {
+        DrawText(canvas, X(valueX), Y(y), Body(), "%.2lf %sHz, Q %.3g", f.value, f.prefix, *q);
+      } else if (poles[i].s.im != 0.0) {
+        DrawText(canvas, X(valueX), Y(y), Body(), "%.2lf %sHz, undamped", f.value, f.prefix);
+      } else {
+        DrawText(canvas, X(valueX), Y(y), Body(), "%.2lf %sHz, real", f.value, f.prefix);
+      }
+    }
+  }
+
   // magnitude[N + 2]; a result set that does not reach it is shown as undefined.
   // compat: C22 nan/inf printed
   static double SourceMagnitude(const NetworkDescription& network, const SweepResults& results) {
@@ -170,10 +198,17 @@ struct Panel {
 };
 }  // namespace
 
-// compat: C16, C17 panel texts; panel layout quirks
 void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2, const char* axesText) {
+  DrawInfoPanelMode0(canvas, layout, network, results, x1, y1, x2, y2, axesText, nullptr);
+}
+
+// compat: C16, C17 panel texts; panel layout quirks
+void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
+                        const NetworkDescription& network, const SweepResults& results, int x1,
+                        int y1, int x2, int y2, const char* axesText,
+                        const std::vector<PoleZeroRoot>* dominantPoles) {
   const Panel panel{canvas, layout, x1, y1, x2, y2};
   panel.Frame(y1 + 20);
   const int colon = x1 + 88;
@@ -183,10 +218,15 @@ void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
   panel.Label(4, "Absolute value ", nullptr, colon);
   panel.Label(5, "Interpolation ", nullptr, colon);
   panel.Label(6, "Retain Points", nullptr, colon);
-  panel.Label(8, "u_in [ t ]", nullptr, colon);
-  panel.BlackSample(x1 + 100, y1 + 166, x2 - 210, y2 - 53);
-  panel.Label(9, "u_out [ t ]", nullptr, colon);
-  panel.RedSample(x1 + 100, y1 + 181, x2 - 210, y2 - 38);
+  if (dominantPoles != nullptr) {
+    // compat: C85 the dominant poles in the oscilloscope legend's place
+    panel.PoleRows(x1 + 20, colon, x1 + 100, panel.RowY(8), panel.RowY(9), *dominantPoles);
+  } else {
+    panel.Label(8, "u_in [ t ]", nullptr, colon);
+    panel.BlackSample(x1 + 100, y1 + 166, x2 - 210, y2 - 53);
+    panel.Label(9, "u_out [ t ]", nullptr, colon);
+    panel.RedSample(x1 + 100, y1 + 181, x2 - 210, y2 - 38);
+  }
   panel.Label(10, "Frequency", " f", colon);
   panel.DottedSample(x1 + 100, y1 + 196, x2 - 210, y2 - 23);
 
@@ -223,10 +263,17 @@ void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
   if (axesText != nullptr) panel.Axes(x1 + 20, colon, 8, axesText);
 }
 
-// compat: C16, C17 panel texts; panel layout quirks
 void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2, const char* axesText) {
+  DrawInfoPanelMode2(canvas, layout, network, results, x1, y1, x2, y2, axesText, nullptr);
+}
+
+// compat: C16, C17 panel texts; panel layout quirks
+void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
+                        const NetworkDescription& network, const SweepResults& results, int x1,
+                        int y1, int x2, int y2, const char* axesText,
+                        const std::vector<PoleZeroRoot>* dominantPoles) {
   const Panel panel{canvas, layout, x1, y1, x2, y2};
   panel.Frame(y1 + 19);
   const int colon = x1 + 86;
@@ -240,12 +287,17 @@ void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
   panel.Values(2, 3, -1, 4, 5, network, results);
 
   // The trace legend sits in a second column, after the values.
-  panel.Text(x1 + 220, y1 + 70, "u1 [ t ]");
-  panel.Text(x1 + 260, y1 + 70, ":");
-  panel.BlackSample(x1 + 276, y1 + 77, x2 - 400, y2 - 64);
-  panel.Text(x1 + 220, y1 + 85, "u2 [ t ]");
-  panel.Text(x1 + 260, y1 + 85, ":");
-  panel.RedSample(x1 + 276, y1 + 92, x2 - 400, y2 - 49);
+  if (dominantPoles != nullptr) {
+    // compat: C85 the dominant poles in the oscilloscope legend's place
+    panel.PoleRows(x1 + 220, x1 + 260, x1 + 276, y1 + 70, y1 + 85, *dominantPoles);
+  } else {
+    panel.Text(x1 + 220, y1 + 70, "u1 [ t ]");
+    panel.Text(x1 + 260, y1 + 70, ":");
+    panel.BlackSample(x1 + 276, y1 + 77, x2 - 400, y2 - 64);
+    panel.Text(x1 + 220, y1 + 85, "u2 [ t ]");
+    panel.Text(x1 + 260, y1 + 85, ":");
+    panel.RedSample(x1 + 276, y1 + 92, x2 - 400, y2 - 49);
+  }
   // Below the legend in the second column: the first column is full.
   if (axesText != nullptr) panel.Axes(x1 + 220, x1 + 260, 4, axesText, x1 + 276);
 }

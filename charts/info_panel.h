@@ -1,7 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "analysis/poles_zeros.h"
 #include "analysis/sweep.h"
 #include "draw/canvas.h"
 #include "draw/layout.h"
@@ -19,10 +21,16 @@ DisplayFrequency ScaleFrequencyForDisplay(double frequency);
 const char* AxesText(FrequencyAxis frequencyAxis, MagnitudeScale magnitudeScale);
 
 // The "Network Informations" panel of each display mode; rectangle in reference units. With
-// an axes text the panel adds the line "Axes : <text>" in free space.
+// an axes text the panel adds the line "Axes : <text>" in free space. With dominant poles
+// (the pole-zero chart in the oscilloscope's place) the panels of modes 0 and 2 list the
+// first two with f and Q where the oscilloscope's legend stands.
 void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2, const char* axesText = nullptr);
+void DrawInfoPanelMode0(Canvas& canvas, const ScreenLayout& layout,
+                        const NetworkDescription& network, const SweepResults& results, int x1,
+                        int y1, int x2, int y2, const char* axesText,
+                        const std::vector<PoleZeroRoot>* dominantPoles);
 void DrawInfoPanelMode1(Canvas& canvas, const ScreenLayout& layout,
                         const NetworkDescription& network, const SweepResults& results, int x1,
                         int y1, int x2, int y2, const char* axesText = nullptr);
@@ -46,3 +54,7 @@ ImpedanceText PanelImpedanceText(Complex z);
 // and so no impedance view: nothing is drawn there.
 void DrawImpedanceRows(Canvas& canvas, const ScreenLayout& layout, int displayMode, int x1, int y1,
                        int x2, int y2, Complex zin, Complex zout);
+void DrawInfoPanelMode2(Canvas& canvas, const ScreenLayout& layout,
+                        const NetworkDescription& network, const SweepResults& results, int x1,
+                        int y1, int x2, int y2, const char* axesText,
+                        const std::vector<PoleZeroRoot>* dominantPoles);

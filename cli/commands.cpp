@@ -19,6 +19,7 @@
 #include "cli/analyse_files.h"
 #include "cli/measure_command.h"
 #include "cli/memory_reserve.h"
+#include "cli/poles_zeros_command.h"
 #include "cli/spice_export.h"
 #include "cli/tolerance_command.h"
 #include "cli/two_port_command.h"
@@ -62,6 +63,7 @@ const char* UsageText() {
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
          "                     [--impedances]\n"
          "                     [--measurements]\n"
+         "                     [--poles-zeros]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
@@ -77,6 +79,8 @@ const char* UsageText() {
          "      window's \"Messwerte\" does.\n"
          "      --monte-carlo RUNS --tolerance ... as for analyse draws the band of the\n"
          "      runs behind the Bode curves.\n"
+         "      --poles-zeros draws the pole-zero chart in the oscilloscope's place, as\n"
+         "      the window's \"Pol-Nullstellen\" does.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -96,6 +100,12 @@ const char* UsageText() {
          "      single points of H: peak (frequency, |H|, dB, at an edge), -3 dB corners,\n"
          "      bandwidth, Q, 0 dB and -180 degree crossings, slopes at the ends in dB per\n"
          "      decade; text one figure a line (a dash where absent), json one object.\n"
+         "  vizerad-cli poles-zeros FILE [--format text|json]\n"
+         "      The poles and zeros of H(s) = U2/U1 from the node matrices (s in rad/s) and\n"
+         "      the gain K of H(s) = K * prod(s - zero) / prod(s - pole): text a table and\n"
+         "      H(s) in factored form (the default); json {\"file\", \"gain\", \"poles\",\n"
+         "      \"zeros\", \"zeros_at_infinity\"}, each root {\"real\", \"imag\",\n"
+         "      \"frequency_hz\", \"q\", \"multiplicity\"}, ordered by |s|.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from database/ beside FILE, else from\n"
@@ -201,6 +211,8 @@ int RenderFile(const RenderOptions& options, std::FILE* out, std::FILE* err) {
                     MakeTolerancePlan(*options.tolerances, model.matrices().elements);
                 if (!plan.error.empty()) throw RefusedOptions{plan.error};
               }
+              // compat: L73 the window's "Pol-Nullstellen"
+              settings.polesZeros = options.polesZeros;
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });
@@ -490,6 +502,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         options.impedances = true;
       } else if (argument == "--measurements") {
         options.measurements = true;
+      } else if (argument == "--poles-zeros") {
+        options.polesZeros = true;
       } else if (argument == "--mode") {
         const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");
@@ -517,6 +531,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (command == "two-port") return RunTwoPortCli(arguments, out, err);
   // compat: L68 the figures of the Bode plot
   if (command == "measure") return RunMeasureCli(arguments, out, err);
+  // compat: L72 the poles and zeros of H from the node matrices
+  if (command == "poles-zeros") return RunPolesZerosCli(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }
 }  // namespace

@@ -68,6 +68,7 @@ struct RenderOptions {
   bool impedances = false;     // --impedances: the window's "Impedanzen"
   bool measurements = false;   // --measurements: the window's "Messwerte"
   std::optional<ToleranceSettings> tolerances;  // --monte-carlo: the band of the runs
+  bool polesZeros = false;                      // --poles-zeros: the window's "Pol-Nullstellen"
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

@@ -321,6 +321,15 @@ EMSCRIPTEN_KEEPALIVE const char* vz_tolerances(WebApp* app) {
   return tolerances ? tolerances->list.c_str() : "";
 }
 
+// compat: B38 the pole-zero chart in the oscilloscope's place: 1 on, 0 off; the page renders next
+EMSCRIPTEN_KEEPALIVE void vz_set_poles_zeros(WebApp* app, int on) {
+  app->session.SetPolesZeros(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_poles_zeros(WebApp* app) {
+  return app->session.settings().polesZeros ? 1 : 0;
+}
+
 // The reference cursor's frequency in hertz; NaN while none is set.
 EMSCRIPTEN_KEEPALIVE double vz_reference_frequency(WebApp* app) {
   return app->session.referenceFrequency().value_or(std::nan(""));

@@ -125,6 +125,9 @@ class WebSession {
   // file lacks), and the view keeps what it had. The next repaint draws it.
   std::string SetTolerances(const ToleranceSettings& tolerances);
   void ClearTolerances() { settings_.tolerances.reset(); }
+  // The page's "Poles and zeros": the pole-zero chart in the oscilloscope's place, kept as the
+  // input's own scale is.
+  void SetPolesZeros(bool on) { settings_.polesZeros = on; }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 

@@ -244,6 +244,16 @@ bool MainFrame::TryBefore(wxEvent& event) {
           InvalidateView();
         }
         return true;
+      case kIdPolesZeros:
+        // compat: W68 "Pol-Nullstellen" redraws only, and is remembered in the profile
+        if (NetworkView* view = canvas_->View()) {
+          const bool enabled = !view->Settings().polesZeros;
+          view->Settings().polesZeros = enabled;
+          WritePolesZerosSetting(ProgramProfile(), enabled);
+          GetMenuBar()->Check(kIdPolesZeros, enabled);
+          InvalidateView();
+        }
+        return true;
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;

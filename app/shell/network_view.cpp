@@ -81,6 +81,8 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   settings_.impedances = ReadImpedancesSetting(ProgramProfile());
   // compat: W66 "Messwerte" as the profile keeps it; every run keeps it then
   settings_.measurements = ReadMeasurementsSetting(ProgramProfile());
+  // compat: W68 the pole-zero chart as the profile keeps it
+  settings_.polesZeros = ReadPolesZerosSetting(ProgramProfile());
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
     if (menus->FindItem(kIdImpedances) != nullptr)
       menus->Check(kIdImpedances, settings_.impedances);
@@ -89,6 +91,9 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
     }
     if (menus->FindItem(kIdMeasurements) != nullptr) {
       menus->Check(kIdMeasurements, settings_.measurements);
+    }
+    if (menus->FindItem(kIdPolesZeros) != nullptr) {
+      menus->Check(kIdPolesZeros, settings_.polesZeros);
     }
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
     if (menus->FindItem(kIdContinueAfterErrors) != nullptr) {

@@ -190,6 +190,16 @@ void WriteMeasurementsSetting(wxConfigBase* profile, bool enabled) {
   profile->Flush();
 }
 
+bool ReadPolesZerosSetting(const wxConfigBase* profile) {
+  return profile != nullptr && profile->ReadBool(kPolesZerosSetting, false);
+}
+
+void WritePolesZerosSetting(wxConfigBase* profile, bool enabled) {
+  if (profile == nullptr) return;
+  profile->Write(kPolesZerosSetting, enabled);
+  profile->Flush();
+}
+
 void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {
   if (!context.errors.reported) return;
   TraceLine(context, "error screen again code=%d", static_cast<int>(*context.errors.reported));

@@ -73,6 +73,10 @@ void WriteContinueAfterErrorsSetting(wxConfigBase* profile, bool enabled);
 inline constexpr const char* kInputOwnScaleSetting = "/Ansicht/EingangEigeneSkala";
 bool ReadInputOwnScaleSetting(const wxConfigBase* profile);
 void WriteInputOwnScaleSetting(wxConfigBase* profile, bool enabled);
+// Where "Pol-Nullstellen" is kept in the profile, and its value there: off when absent.
+inline constexpr const char* kPolesZerosSetting = "/Ansicht/PolNullstellen";
+bool ReadPolesZerosSetting(const wxConfigBase* profile);
+void WritePolesZerosSetting(wxConfigBase* profile, bool enabled);
 
 // Where "Impedanzen" is kept in the profile, as the switch above.
 inline constexpr const char* kImpedancesSetting = "/Ansicht/Impedanzen";

@@ -34,6 +34,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandImpedances: return kIdImpedances;
     case kCommandMeasurements: return kIdMeasurements;
     case kCommandTolerances: return kIdTolerances;
+    case kCommandPolesZeros: return kIdPolesZeros;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -108,7 +109,10 @@ const std::vector<PopupResource>& MainMenuResource() {
          true},
         // compat: W75 the band of the tolerances' runs behind the Bode curves
         {kCommandTolerances, "Toleranzen...",
-         "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"}}},
+         "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"},
+        // compat: W68 a switch: the pole-zero chart in the oscilloscope's place
+        {kCommandPolesZeros, "Pol-Nullstellen",
+         "Zeigt die Pole und Nullstellen von H(s) an der Stelle des Oszilloskops", true}}},
       {"&?",
        {{57664,
          "Inf&o \xFC"

@@ -375,6 +375,40 @@ TEST(RenderCommand, ScaleOptionsChangeThePicture) {
   EXPECT_NE(ReadAll(plain), ReadAll(bode));
 }
 
+// With --poles-zeros the PDF shows the pole-zero chart and the panel's dominant poles where the
+// oscilloscope and its legend stood; the Bode charts are those of before.
+TEST(RenderCommand, PolesZerosDrawsThePoleZeroChartInTheOscilloscopesPlace) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  }
+  const fs::path scratch = ScratchDir();
+  const auto text = [&](const std::string& options) {
+    const fs::path out = scratch / "poles.pdf";
+    const ProcessResult run = RunCliProcess(
+        kExamples, "render butterworth-ladder-7.txt -o '" + out.string() + "' " + options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const fs::path listing = scratch / "poles.txt";
+    EXPECT_EQ(
+        std::system(("pdftotext -raw '" + out.string() + "' '" + listing.string() + "'").c_str()),
+        0);
+    return ReadAll(listing);
+  };
+  const std::string on = text("--poles-zeros");
+  const std::string off = text("");
+  for (const char* part : {"Poles and Zeros", "Im s/2pi in [ kHz]", "Pole 1", "Hz, Q 2.25"}) {
+    EXPECT_NE(on.find(part), std::string::npos) << part;
+    EXPECT_EQ(off.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(on.find("Oscilloscope"), std::string::npos);
+  EXPECT_NE(off.find("Oscilloscope"), std::string::npos);
+  EXPECT_NE(on.find("Magnitude"), std::string::npos);
+  for (const char* mode : {"--mode 2 --poles-zeros", "--mode 1 --poles-zeros"}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(text(mode).find("Oscilloscope"), std::string::npos);
+  }
+  EXPECT_NE(text("--mode 2 --poles-zeros").find("Poles and Zeros"), std::string::npos);
+}
+
 // The amplifier's 0.1 V input under its 37 V output: with --input-own-scale the PDF's
 // oscilloscope has two voltage axes, u_out's on the left and u_in's own at the right labelled
 // -0.080 ... 0.080 V; without it the one axis "U" of before, and the rest of the screen alike.

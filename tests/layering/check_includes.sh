@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every include points down: each module includes only itself and the modules it links, the
-# core includes no window toolkit, and only the cairo backend (and its tests) include cairo.
+# core includes no window toolkit, only the cairo backend (and its tests) include cairo, and
+# only analysis/ includes Eigen.
 # Usage: check_includes.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
@@ -41,6 +42,10 @@ for entry in "${allowed[@]}"; do
     done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file" | grep / || true)
     if [ "$module" != app/shell ] && grep -qE '^#include <wx/' "$file"; then
       echo "$file includes the window toolkit"
+      failures=$((failures + 1))
+    fi
+    if [ "$module" != analysis ] && grep -qE '^#include <Eigen/' "$file"; then
+      echo "$file includes Eigen, which only analysis/ links"
       failures=$((failures + 1))
     fi
     if [ "$module" != draw/cairo ] && grep -qE '^#include <(cairo|fontconfig|ft2build)' "$file"; then

@@ -177,12 +177,13 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 8, kIdImpedances, "Impedanzen", 0, 0},
       {1, 9, kIdMeasurements, "Messwerte", 0, 0},
       {1, 10, kIdTolerances, "Toleranzen...", 0, 0},
+      {1, 11, kIdPolesZeros, "Pol-Nullstellen", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 11u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 12u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
@@ -192,6 +193,7 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(8)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(9)->IsCheckable());
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(10)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(11)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -937,6 +939,50 @@ TEST_F(ShellCommands, ImpedancesIsOffUntilSwitchedOnAndRemembered) {
   paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "Magnitude"));
   EXPECT_FALSE(fake.paints->HasText(paint, "Zout"));
+}
+
+// "Pol-Nullstellen" is off unless switched on, and remembered in the profile: on, the
+// pole-zero chart stands in the oscilloscope's place and the panel lists the dominant poles,
+// through every run of a file and the next start; off, the oscilloscope of before.
+TEST_F(ShellCommands, PolesZerosIsOffUntilSwitchedOnAndRemembered) {
+  ASSERT_TRUE(StartApp());
+  wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdPolesZeros);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadPolesZerosSetting(App().Profile()));
+  OpenAndPaint(ExampleFile("rc-lowpass.txt"));
+  std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, "Oscilloscope"));
+  EXPECT_FALSE(fake.paints->HasText(paint, "Poles and Zeros"));
+
+  ASSERT_TRUE(SendCommand(32784));
+  EXPECT_TRUE(item->IsChecked());
+  EXPECT_TRUE(Settings().polesZeros);
+  EXPECT_TRUE(ReadPolesZerosSetting(App().Profile()));
+  paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, "Poles and Zeros"));
+  EXPECT_FALSE(fake.paints->HasText(paint, "Oscilloscope"));
+  // The Bode charts stay; the low-pass's one pole at 1/(2 pi RC) in the panel.
+  EXPECT_TRUE(fake.paints->HasText(paint, "Magnitude"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "159.15  Hz, real"));
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(kCommandRefresh));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  EXPECT_TRUE(Settings().polesZeros);
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Poles and Zeros"));
+
+  StopApp();
+  ASSERT_TRUE(StartApp());
+  item = Frame().GetMenuBar()->FindItem(kIdPolesZeros);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsChecked());
+  OpenAndPaint(ExampleFile("rc-lowpass.txt"));
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Poles and Zeros"));
+  ASSERT_TRUE(SendCommand(32784));
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadPolesZerosSetting(App().Profile()));
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Oscilloscope"));
 }
 
 // "Nach Fehlern weiterarbeiten" is off unless switched on, and remembered in the profile; on,

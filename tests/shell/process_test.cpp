@@ -486,6 +486,21 @@ TEST_F(ShellProcess, ImpedancesTickedInTheMenuShowsTheCliPicture) {
   child.Kill();
 }
 
+// With "Pol-Nullstellen" on in the profile, the window shows the pole-zero chart in the
+// oscilloscope's place, the pixels `vizerad-cli render --poles-zeros` draws.
+TEST_F(ShellProcess, PolesZerosFromTheProfileShowsTheCliPicture) {
+  std::filesystem::create_directories(dir.path() + "/config/vizerad");
+  std::ofstream(dir.path() + "/config/vizerad/vizerad.conf") << "[Ansicht]\nPolNullstellen=1\n";
+  std::map<std::string, std::string> environment = Environment();
+  environment["XDG_CONFIG_HOME"] = dir.path() + "/config";
+  const std::string examples = std::string(VIZERAD_SOURCE_DIR) + "/examples";
+  ChildProcess child({VIZERAD_GUI_PATH, "butterworth-ladder-7.txt"}, examples, environment);
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  ExpectWindowShowsTheCliPicture(child, examples + "/butterworth-ladder-7.txt", 0, dir.path(),
+                                 "--poles-zeros");
+  child.Kill();
+}
+
 // A missing command-line file ended the program with status 255 before any window, and without
 // a word.
 TEST_F(ShellProcess, MissingCommandLineFileShowsTheBoxAndEndsWithStatusOne) {

@@ -60,13 +60,15 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
        "Informationsfeld und markiert sie im Betragsdiagramm"},
       {1, 10, 32786, "Toleranzen...",
        "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"},
+      {1, 11, 32784, "Pol-Nullstellen",
+       "Zeigt die Pole und Nullstellen von H(s) an der Stelle des Oszilloskops"},
       {2, 0, 57664,
        "Inf&o \xFC"
        "ber QELMO",
        nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
-  ASSERT_EQ(menu[1].items.size(), 11u);
+  ASSERT_EQ(menu[1].items.size(), 12u);
   EXPECT_FALSE(menu[1].items[0].check);
   EXPECT_FALSE(menu[1].items[2].check);
   EXPECT_TRUE(menu[1].items[4].check);
@@ -76,6 +78,7 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
   EXPECT_TRUE(menu[1].items[8].check);
   EXPECT_TRUE(menu[1].items[9].check);
   EXPECT_FALSE(menu[1].items[10].check);
+  EXPECT_TRUE(menu[1].items[11].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
@@ -169,6 +172,8 @@ TEST(ShellResources, CommandNumbersMapToToolkitIds) {
       {32783, wxID_HIGHEST + 16},
       // "Toleranzen...".
       {32786, wxID_HIGHEST + 19},
+      // "Pol-Nullstellen".
+      {32784, wxID_HIGHEST + 17},
       {12345, 0},
   };
   for (const Case& c : cases) {

@@ -470,6 +470,39 @@ TEST(WebSession, MeasurementsAreKeptThroughEveryRun) {
   EXPECT_FALSE(listed());
 }
 
+// The page's "Poles and zeros" is the view's choice as the input's own scale is: the pole-zero
+// chart in the oscilloscope's place for the file, an edit of it and a file opened anew, until
+// it is cleared.
+TEST(WebSession, PolesZerosIsKeptThroughEveryRun) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const auto chart = [&] {
+    const bool poles = std::find(painter.texts.begin(), painter.texts.end(), "Poles and Zeros") !=
+                       painter.texts.end();
+    const bool scope = std::find(painter.texts.begin(), painter.texts.end(), "Oscilloscope") !=
+                       painter.texts.end();
+    painter.texts.clear();
+    return std::make_pair(poles, scope);
+  };
+  session.SetPolesZeros(true);
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_TRUE(session.settings().polesZeros);
+  EXPECT_EQ(chart(), std::make_pair(true, false));
+  WebViewChoice edit;
+  edit.reread = true;
+  const std::string edited = file.Write("1 2 1k", "1 2 1.2k");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, edit));
+  EXPECT_EQ(chart(), std::make_pair(true, false));
+  const std::string other = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&other, 756, 468, -1));
+  EXPECT_EQ(chart(), std::make_pair(true, false));
+  session.SetPolesZeros(false);
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_EQ(chart(), std::make_pair(false, true));
+}
+
 // An edit in the editor reads the shown file again: the moved source and the zoom stay, and
 // the screen is the edited circuit at that source; an edit of "Frequenz" (or of the range)
 // returns to the file's; another file opened starts from its own values.

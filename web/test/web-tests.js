@@ -22,12 +22,14 @@
 //    cursor: its dotted green line on both Bode charts in a screenshot and the differences from
 //    it in the status line, until Escape;
 //  - the input box (and input=own) gives the screen of `render --input-own-scale`, in a
-//    screenshot too, and stays when another example is opened.
+//    screenshot too, and stays when another example is opened;
 //  - the measurements box (and measurements=on) gives the screen of `render --measurements`,
-//    and stays when another example is opened.
+//    and stays when another example is opened;
 //  - the tolerances form (and tolerance= in the address) gives the screen of `render
 //    --monte-carlo`, in a screenshot too; a list the file cannot take is refused beside it, and
 //    Clear gives the one curve back;
+//  - the poles and zeros box (and poles=on) gives the screen of `render --poles-zeros`, and
+//    stays when another example is opened;
 //  - a size the page cannot hold is refused with a notice (in a screenshot), and the screen
 //    takes the pane's size; a script error while the module draws shows in the error line;
 //  - a 10 MB file is shown read-only by the lines in sight, with a notice (in a screenshot), its
@@ -918,6 +920,44 @@ async function main() {
       check(result.differing <= LOG_ALLOWED, "active-bandpass with tolerance= in the address: " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
     }
     await bandAddressed.close();
+    console.log("poles and zeros");
+    // The box (and poles=on in the address) puts the pole-zero chart in the oscilloscope's
+    // place, the screen of `render --poles-zeros`; another example keeps it.
+    const ladderFile = path.join(opts.examples, "butterworth-ladder-7.txt");
+    const poles = await openPage(browser, base, "example=butterworth-ladder-7&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const polesBox = () => poles.evaluate(() => document.getElementById("polesZeros").checked);
+    check(await polesBox() === false, "the poles and zeros box starts off");
+    const scopeScreen = await screenPixels(poles);
+    await poles.click("#polesZeros");
+    check(await polesBox() === true, "a click ticks the poles and zeros box");
+    check((await screenPixels(poles)).digest !== scopeScreen.digest, "the pole-zero chart changes the screen");
+    await checkAgainstCli(poles, opts, work, ladderFile, ["--poles-zeros"], 0, "butterworth-ladder-7 with the poles and zeros box");
+    const polesTexts = await poles.evaluate(() => window.vizerad.textLog.map((t) => t.text));
+    check(polesTexts.includes("Poles and Zeros") && !polesTexts.includes("Oscilloscope"),
+          "the pole-zero chart stands in the oscilloscope's place");
+    check(polesTexts.includes("Pole 1"), "the panel lists the dominant poles");
+    const polesRenders = await poles.evaluate(() => window.vizerad.renders);
+    await poles.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await poles.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, polesRenders);
+    check(await polesBox() === true, "another example keeps the poles and zeros box");
+    const lowpassTexts = await poles.evaluate(() => window.vizerad.textLog.map((t) => t.text));
+    check(lowpassTexts.includes("Poles and Zeros") && lowpassTexts.includes("159.15  Hz, real"),
+          "the next example shows its pole-zero chart and its one pole at 1/(2 pi RC)");
+    await poles.click("#polesZeros");
+    check(await polesBox() === false, "a second click clears the poles and zeros box");
+    await checkAgainstCli(poles, opts, work, lowpass, [], 0, "rc-lowpass with the poles and zeros box cleared");
+    await poles.close();
+    const polesAddressed = await openPage(browser, base, "example=butterworth-ladder-13&size=" + WIDTH + "x" + HEIGHT + "&poles=on", viewport);
+    check(await polesAddressed.evaluate(() => document.getElementById("polesZeros").checked), "poles=on ticks the poles and zeros box");
+    // The address's first screen comes of a run, which writes the run count as the desktop's does.
+    const addressedDesktop = desktopScreen(opts, work, path.join(opts.examples, "butterworth-ladder-13.txt"), 0, ["--poles-zeros"], "ladder13-poles");
+    check(addressedDesktop.ok, "butterworth-ladder-13 with poles=on: vizerad-cli render and the text listing exit 0");
+    if (addressedDesktop.ok) {
+      const result = await compareWithPng(polesAddressed, addressedDesktop.png, addressedDesktop.boxes);
+      check(result.differing === 0, "butterworth-ladder-13 with poles=on: " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
+      check(JSON.stringify(result.texts) === JSON.stringify(addressedDesktop.boxes.map((t) => t.text)), "butterworth-ladder-13 with poles=on: same texts");
+    }
+    await polesAddressed.close();
 
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.

@@ -5,6 +5,7 @@
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
 //                        [--range F1:F2] [--input-own-scale] [--impedances] [--measurements]
+//                        [--poles-zeros]
 //                        [--monte-carlo N --tolerance LIST [--distribution D] [--seed S]]
 //
 // The options stand in for the file's keywords and the moved source frequency as
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
         "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n"
-        "       [--input-own-scale] [--impedances] [--measurements]\n"
+        "       [--input-own-scale] [--impedances] [--measurements] [--poles-zeros]\n"
         "       [--monte-carlo N --tolerance LIST [--distribution D]\n"
         "       [--seed S]]\n",
         stderr);
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   bool inputOwnScale = false;
   bool impedances = false;
   bool measurements = false;
+  bool polesZeros = false;
   auto frequency = [](std::string_view text) -> std::optional<double> {
     double f = 0.0;
     const char* end = text.data() + text.size();
@@ -105,6 +107,11 @@ int main(int argc, char** argv) {
     }
     if (option == "--impedances") {
       impedances = true;
+      --i;
+      continue;
+    }
+    if (option == "--poles-zeros") {
+      polesZeros = true;
       --i;
       continue;
     }
@@ -159,6 +166,7 @@ int main(int argc, char** argv) {
     settings.impedances = impedances;
     settings.measurements = measurements;
     if (withTolerances) settings.tolerances = tolerances;
+    settings.polesZeros = polesZeros;
     ExploredModelCache explored;
     DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
