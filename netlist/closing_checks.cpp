@@ -240,4 +240,5 @@ void FinishNetworkDescription(ReadContext& context, NetworkDescription& descript
   WarnAboutLoad(context, d);
   StampPortImpedance(matrices, d.loadImpedance, 2);
   StampPortImpedance(matrices, d.sourceImpedance, 1);
+  matrices.portStamps = {{d.loadImpedance, 2}, {d.sourceImpedance, 1}};
 }

@@ -15,7 +15,8 @@ void ElementList::push_back(const StampedElement& element) {
     packed.value = element.values[0];
   } else {
     packed.entry = entries_.size();
-    entries_.push_back({element.values, element.modelName, element.fromModelFile});
+    entries_.push_back(
+        {element.values, element.modelName, element.fromModelFile, element.nameLine});
   }
   packed.line = element.line;
   packed.kind = static_cast<std::uint8_t>(element.kind);
@@ -42,6 +43,7 @@ StampedElement ElementList::operator[](std::size_t i) const {
     element.values = entry.values;
     element.modelName = entry.modelName;
     element.fromModelFile = entry.fromModelFile;
+    element.nameLine = entry.nameLine;
   }
   element.line = packed.line;
   return element;

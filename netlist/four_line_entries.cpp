@@ -380,7 +380,7 @@ SectionEnd ReadEntryList(ReadContext& context, ElementMatrices& matrices, const 
                                         static_cast<int>(nodes[2])};
     kind.stamp(matrices, stamped, parameters);
     matrices.elements.push_back(
-        {kind.element, stamped, parameters, *name, fromModel, entry.nodeLine.line});
+        {kind.element, stamped, parameters, *name, fromModel, entry.nodeLine.line, entry.nameLine});
   }
 }
 

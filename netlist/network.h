@@ -52,6 +52,8 @@ struct StampedElement {
   // The line that named the nodes (a transistor's or op-amp's node line); 0 for an element
   // that was not read from a file.
   int line = 0;
+  // A transistor's or op-amp's name line (modelName is its text); 0 for the other kinds.
+  int nameLine = 0;
 };
 
 // The elements of a file's lists in the order read. A file may list millions of them, so they
@@ -115,6 +117,7 @@ class ElementList {
     std::array<double, 4> values{};
     std::string modelName;
     bool fromModelFile = false;
+    int nameLine = 0;
   };
   std::deque<Packed> packed_;
   std::deque<Entry> entries_;
@@ -129,6 +132,14 @@ struct ElementMatrices {
   // Every element of the file's lists in the order read; the source and load impedances are
   // not among them (they stay in the NetworkDescription).
   ElementList elements;
+  // The source and load impedances as the reader stamped them after the elements, in that
+  // order (the load at node 2, then the source at node 1), so that the elements can be stamped
+  // again with the ports behind them; empty for matrices that were not read from a file.
+  struct PortStamp {
+    Complex impedance;
+    int node = 0;
+  };
+  std::vector<PortStamp> portStamps;
 
   static constexpr int Index(int i, int j) { return i * kNodeMatrixSize + j; }
   double& g(int i, int j) { return G[Index(i, j)]; }

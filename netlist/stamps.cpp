@@ -7,6 +7,7 @@ void ClearElementMatrices(ElementMatrices& matrices) {
   matrices.C.fill(0.0);
   matrices.inverseInductance.fill(0.0);
   matrices.elements.clear();
+  matrices.portStamps.clear();
 }
 
 void StampResistor(ElementMatrices& matrices, int a, int b, double resistance) {
