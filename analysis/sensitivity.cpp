@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "analysis/sweep_internal.h"
+#include "netlist/element_names.h"
 
 namespace {
 
@@ -165,11 +166,7 @@ class PortFactorisation {
 }  // namespace
 
 int SensitivityParameterCount(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::Transistor: return 4;
-    case ElementKind::OpAmp: return 3;
-    default: return 1;
-  }
+  return static_cast<int>(ParameterNames(kind).size());
 }
 
 // compat: E61 the derivative of each stamp as netlist/stamps.cpp writes it

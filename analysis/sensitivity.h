@@ -22,8 +22,8 @@
 #include "netlist/complex.h"
 #include "netlist/network.h"
 
-// The parameters an element of `kind` has, in the order StampedElement::values holds them:
-// 1 (R, C or L), 4 (h11 h12 h21 h22) or 3 (rIn gmDivisor gmDividend).
+// The parameters an element of `kind` has, in the order StampedElement::values holds them
+// (ParameterNames): 1 (R, C or L), 4 (h11 h12 h21 h22) or 3 (rIn gmDivisor gmDividend).
 int SensitivityParameterCount(ElementKind kind);
 
 // ∂Y/∂p of one element's stamp at angular frequency ω, Y = G + j(ωC + Linv/ω) as the sweep forms

@@ -17,6 +17,7 @@
 #include "app/result_checks.h"
 #include "cli/analyse_files.h"
 #include "cli/memory_reserve.h"
+#include "cli/sensitivity_command.h"
 #include "cli/spice_export.h"
 #include "cli/two_port_command.h"
 #include "draw/cairo/cairo_canvas.h"
@@ -66,6 +67,13 @@ const char* UsageText() {
          "      the S parameters of the sweep's points as a Touchstone 1.1 file (.s2p).\n"
          "      --z0 R is the reference impedance of S in ohms (default 50), written as in\n"
          "      the file (75, 1k). nan (null in json) where a set does not exist.\n"
+         "  vizerad-cli sensitivity FILE [--at F] [--format text|json]\n"
+         "      The sensitivity of H to every element parameter p at the source frequency\n"
+         "      (or at F Hz, written as in the file: 2k), from the adjoint network, largest\n"
+         "      first: S = (p/|H|) d|H|/dp (dB per 1 % is S * 0.0868589) and p dphi/dp in\n"
+         "      degrees; json {\"file\", \"frequency_hz\", \"elements\": [{\"name\",\n"
+         "      \"parameter\", \"value\", \"magnitude_sensitivity\",\n"
+         "      \"phase_sensitivity_deg\"}]}, the parameter \"value\" for R, C and L.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from database/ beside FILE, else from\n"
@@ -432,6 +440,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
   // compat: L61 the two-port between node 1 and node 2 at analyse's points
   if (command == "two-port") return RunTwoPortCli(arguments, out, err);
+  // compat: L89 the sensitivity of H to every element parameter
+  if (command == "sensitivity") return RunSensitivityCli(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }
 }  // namespace

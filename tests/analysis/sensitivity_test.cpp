@@ -501,9 +501,10 @@ struct Generated {
 
 // A tree of resistors ties every node to ground or a lower node (node 2 to node 1), so that
 // none floats; then elements of every kind between random nodes (ground and nodes above the
-// count among them), a load, and the source's internal impedance. Every two-terminal element has an impedance of 10 ohm to 1 Mohm at the
-// frequency, as circuits are built: a millihenry at 1 Hz beside 100 kohm would leave the
-// network's H to the last bits of its matrices, which no difference can resolve.
+// count among them), a load, and the source's internal impedance. Every two-terminal element has an
+// impedance of 10 ohm to 1 Mohm at the frequency, as circuits are built: a millihenry at 1 Hz
+// beside 100 kohm would leave the network's H to the last bits of its matrices, which no difference
+// can resolve.
 Generated Generate(std::uint64_t seed) {
   Random random(seed);
   Generated g;
