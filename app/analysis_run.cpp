@@ -21,8 +21,11 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   model.Analyse(path);
   // compat: C62 the input's own scale is the view's switch, which the file does not reset
   const bool inputOwnScale = settings.inputOwnScale;
+  const bool sensitivities = settings.sensitivities;
   settings = ViewSettingsFromFile(model.network());
   settings.inputOwnScale = inputOwnScale;
+  // compat: W78 the sensitivities' switch is the view's too
+  settings.sensitivities = sensitivities;
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

@@ -5,6 +5,7 @@
 
 #include "analysis/bode_values.h"
 #include "app/screen_arrangement.h"
+#include "app/sensitivity_view.h"
 #include "app/start_screen.h"
 #include "charts/bode_chart.h"
 #include "charts/info_panel.h"
@@ -76,6 +77,11 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
   drawInfoPanel(canvas, layout, network, results, static_cast<int>(panel.left),
                 static_cast<int>(panel.top), static_cast<int>(panel.right),
                 static_cast<int>(panel.bottom), PanelAxesText(settings));
+  // compat: W78 the sensitivities at the source frequency shown, when the view asks for them
+  if (settings.sensitivities) {
+    const double f = network.sourceFrequency;
+    DrawSensitivityTable(canvas, layout, displayMode, f, ShownSensitivities(model, f));
+  }
 }
 }  // namespace
 

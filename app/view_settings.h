@@ -28,6 +28,10 @@ struct ViewSettings {
   // "Eingang eigene Skala": the oscilloscope draws u_in on a scale of its own at the right
   // edge. A switch of the view alone, which no file sets: a completed run keeps it.
   bool inputOwnScale = false;
+  // "Empfindlichkeiten": the five largest sensitivities of H in the information panel, at the
+  // readout's frequency while the pointer reads a Bode chart, else at the source frequency.
+  // A switch of the view alone, as inputOwnScale.
+  bool sensitivities = false;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

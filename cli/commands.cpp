@@ -46,6 +46,7 @@ const char* UsageText() {
          "      The exit status is 1 when any file failed.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
+         "                     [--sensitivity]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
@@ -53,7 +54,8 @@ const char* UsageText() {
          "      axis) and --magnitude-scale linear|dB, each in place of the file's and\n"
          "      spelt as there, in any case. --input-own-scale draws the oscilloscope's\n"
          "      u_in on a scale of its own at the right edge, as the window's \"Eingang\n"
-         "      eigene Skala\" does.\n"
+         "      eigene Skala\" does. --sensitivity adds the table of the five largest\n"
+         "      sensitivities at the source frequency, as the window's \"Empfindlichkeiten\".\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -162,6 +164,8 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
               settings = WithOptions(settings, options.scales, options.explore);
               // compat: L50 the window's "Eingang eigene Skala"
               settings.inputOwnScale = options.inputOwnScale;
+              // compat: W78 the window's "Empfindlichkeiten"
+              settings.sensitivities = options.sensitivities;
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });
@@ -418,6 +422,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         ++i;
       } else if (argument == "--input-own-scale") {
         options.inputOwnScale = true;
+      } else if (argument == "--sensitivity") {
+        options.sensitivities = true;
       } else if (argument == "--mode") {
         const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");

@@ -64,6 +64,7 @@ struct RenderOptions {
   ExploreOptions explore;
   ScaleOverrides scales;
   bool inputOwnScale = false;  // --input-own-scale: the window's "Eingang eigene Skala"
+  bool sensitivities = false;  // --sensitivity: the window's "Empfindlichkeiten"
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

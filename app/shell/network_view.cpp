@@ -77,7 +77,12 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   context.continueAfterError = [this](const ReloadError& error) { ContinueAfterError(error); };
   // compat: W61 the switch as the profile keeps it; every run keeps it then
   settings_.inputOwnScale = ReadInputOwnScaleSetting(ProgramProfile());
+  // compat: W78 "Empfindlichkeiten" as the profile keeps it
+  settings_.sensitivities = ReadSensitivitiesSetting(ProgramProfile());
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
+    if (menus->FindItem(kIdSensitivities) != nullptr) {
+      menus->Check(kIdSensitivities, settings_.sensitivities);
+    }
     if (menus->FindItem(kIdInputOwnScale) != nullptr) {
       menus->Check(kIdInputOwnScale, settings_.inputOwnScale);
     }

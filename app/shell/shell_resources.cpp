@@ -31,6 +31,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
     case kCommandContinueAfterErrors: return kIdContinueAfterErrors;
     case kCommandInputOwnScale: return kIdInputOwnScale;
+    case kCommandSensitivities: return kIdSensitivities;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -91,7 +92,11 @@ const std::vector<PopupResource>& MainMenuResource() {
          true},
         // compat: W61 a switch: the oscilloscope's input on a scale of its own
         {kCommandInputOwnScale, "Eingang eigene Skala",
-         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand",
+         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand", true},
+        // compat: W78 a switch: the five largest sensitivities of H in the information panel
+        {kCommandSensitivities, "Empfindlichkeiten",
+         "Zeigt die f\xFCnf gr\xF6\xDFten Empfindlichkeiten von H bei der Frequenz unter der "
+         "Maus, sonst bei der Quellfrequenz",
          true}}},
       {"&?",
        {{57664,

@@ -25,6 +25,8 @@ inline constexpr int kCommandLogFrequencyAxis = 32778;
 inline constexpr int kCommandMagnitudeInDb = 32779;
 inline constexpr int kCommandContinueAfterErrors = 32780;
 inline constexpr int kCommandInputOwnScale = 32781;
+// "Empfindlichkeiten": the table of the largest sensitivities of H (Ansicht menu).
+inline constexpr int kCommandSensitivities = 32787;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -45,6 +47,7 @@ inline constexpr int kIdLogFrequencyAxis = wxID_HIGHEST + 11;
 inline constexpr int kIdMagnitudeInDb = wxID_HIGHEST + 12;
 inline constexpr int kIdContinueAfterErrors = wxID_HIGHEST + 13;
 inline constexpr int kIdInputOwnScale = wxID_HIGHEST + 14;
+inline constexpr int kIdSensitivities = wxID_HIGHEST + 20;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not

@@ -174,18 +174,20 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 5, WxIdForCommand(32779), "Betrag in dB", wxACCEL_CTRL, 'D'},
       {1, 6, kIdContinueAfterErrors, "Nach Fehlern weiterarbeiten", 0, 0},
       {1, 7, kIdInputOwnScale, "Eingang eigene Skala", 0, 0},
+      {1, 8, kIdSensitivities, "Empfindlichkeiten", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 8u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 9u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(3)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(6)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(7)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(8)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -884,6 +886,46 @@ TEST_F(ShellCommands, InputOwnScaleIsOffUntilSwitchedOnAndRemembered) {
   paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "U in [ V]"));
   EXPECT_FALSE(fake.paints->HasText(paint, "u_in in [ V]"));
+}
+
+// "Empfindlichkeiten" is off unless switched on, and remembered in the profile: on, the
+// information panel shows the table of the five largest at the source frequency, through a
+// new run of the file and the next start; off, no table.
+TEST_F(ShellCommands, SensitivitiesAreOffUntilSwitchedOnAndRemembered) {
+  const std::string heading = "Sensitivities at 1000.00  Hz";
+  ASSERT_TRUE(StartApp());
+  wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdSensitivities);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadSensitivitiesSetting(App().Profile()));
+  OpenAndPaint(ExampleFile("amplifier.txt"));
+  EXPECT_FALSE(fake.paints->HasText(RepaintNow(), heading));
+
+  ASSERT_TRUE(SendCommand(32787));
+  EXPECT_TRUE(item->IsChecked());
+  EXPECT_TRUE(Settings().sensitivities);
+  EXPECT_TRUE(ReadSensitivitiesSetting(App().Profile()));
+  std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, heading));
+  EXPECT_TRUE(fake.paints->HasText(paint, "T1.h21"));
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(kCommandRefresh));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  EXPECT_TRUE(Settings().sensitivities);
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), heading));
+
+  StopApp();
+  ASSERT_TRUE(StartApp());
+  item = Frame().GetMenuBar()->FindItem(kIdSensitivities);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsChecked());
+  OpenAndPaint(ExampleFile("amplifier.txt"));
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), heading));
+  ASSERT_TRUE(SendCommand(32787));
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadSensitivitiesSetting(App().Profile()));
+  EXPECT_FALSE(fake.paints->HasText(RepaintNow(), heading));
 }
 
 // "Nach Fehlern weiterarbeiten" is off unless switched on, and remembered in the profile; on,
