@@ -115,6 +115,9 @@ class WebSession {
   // The page's "Input on its own scale": kept through every run, as the window keeps it; the
   // next repaint draws it.
   void SetInputOwnScale(bool own) { settings_.inputOwnScale = own; }
+  // The page's "Sensitivities" (the window's "Empfindlichkeiten"): kept through every run; the
+  // next repaint draws it, the readout's overlay at the frequency under the pointer.
+  void SetSensitivities(bool shown) { settings_.sensitivities = shown; }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 

@@ -4,7 +4,7 @@
 //
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
-//                        [--range F1:F2] [--input-own-scale]
+//                        [--range F1:F2] [--input-own-scale] [--sensitivity]
 //
 // The options stand in for the file's keywords and the moved source frequency as
 // `vizerad-cli render` takes them.
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
         "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n"
-        "       [--input-own-scale]\n",
+        "       [--input-own-scale] [--sensitivity]\n",
         stderr);
     return 2;
   };
@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   std::optional<double> source;
   std::optional<ViewSettings::FrequencyRange> range;
   bool inputOwnScale = false;
+  bool sensitivities = false;
   auto frequency = [](std::string_view text) -> std::optional<double> {
     double f = 0.0;
     const char* end = text.data() + text.size();
@@ -94,6 +95,11 @@ int main(int argc, char** argv) {
     if (option == "--input-own-scale") {
       inputOwnScale = true;
       --i;  // a switch without a value
+      continue;
+    }
+    if (option == "--sensitivity") {
+      sensitivities = true;
+      --i;
       continue;
     }
     if (i + 1 >= argc) return usage();
@@ -134,6 +140,7 @@ int main(int argc, char** argv) {
     settings.sourceFrequency = source;
     settings.frequencyRange = range;
     settings.inputOwnScale = inputOwnScale;
+    settings.sensitivities = sensitivities;
     ExploredModelCache explored;
     DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
