@@ -232,10 +232,13 @@ StampDerivative StampDerivativeOf(const StampedElement& element, int parameter, 
   return derivative;
 }
 
+namespace {
+
+// The point and H into `result`, then every parameter in file order to `take`.
 // compat: E61 one solve and one adjoint solve per frequency, no perturbation
-SensitivityPoint ComputeSensitivities(const NetworkDescription& network,
-                                      const ElementMatrices& matrices, double frequency) {
-  SensitivityPoint result;
+template <typename Take>
+void VisitSensitivities(const NetworkDescription& network, const ElementMatrices& matrices,
+                        double frequency, SensitivityPoint& result, Take&& take) {
   result.point = AnalyseAtFrequency(network, matrices, frequency);
   const int n = network.nodeCount;
 
@@ -288,7 +291,6 @@ SensitivityPoint ComputeSensitivities(const NetworkDescription& network,
   auto node = [](const std::array<Complex, kNodeMatrixSize>& values, int k) {
     return values[static_cast<std::size_t>(k)];
   };
-  result.parameters.reserve(matrices.elements.size());
   std::size_t index = 0;
   for (const StampedElement& element : matrices.elements) {
     const int count = SensitivityParameterCount(element.kind);
@@ -301,7 +303,7 @@ SensitivityPoint ComputeSensitivities(const NetworkDescription& network,
         entry.derivative = {notDefined, notDefined};
         entry.magnitude = notDefined;
         entry.phaseDeg = notDefined;
-        result.parameters.push_back(entry);
+        take(entry);
         continue;
       }
       const StampDerivative stamp = StampDerivativeOf(element, parameter, omega);
@@ -317,21 +319,54 @@ SensitivityPoint ComputeSensitivities(const NetworkDescription& network,
       const Complex relative = Scale(Div(entry.derivative, h), entry.value);
       entry.magnitude = relative.re;
       entry.phaseDeg = relative.im * kDegreesPerRadian;
-      result.parameters.push_back(entry);
+      take(entry);
     }
     ++index;
   }
+}
+
+// |S| for the order, a NaN below every number.
+double OrderSize(const ParameterSensitivity& p) {
+  return std::isnan(p.magnitude) ? -1.0 : std::fabs(p.magnitude);
+}
+
+}  // namespace
+
+SensitivityPoint ComputeSensitivities(const NetworkDescription& network,
+                                      const ElementMatrices& matrices, double frequency) {
+  SensitivityPoint result;
+  result.parameters.reserve(matrices.elements.size());
+  VisitSensitivities(network, matrices, frequency, result,
+                     [&](const ParameterSensitivity& p) { result.parameters.push_back(p); });
+  return result;
+}
+
+// compat: E61 the largest alone, as the whole list's first ones
+SensitivityPoint ComputeLargestSensitivities(const NetworkDescription& network,
+                                             const ElementMatrices& matrices, double frequency,
+                                             std::size_t count) {
+  SensitivityPoint result;
+  std::vector<ParameterSensitivity>& best = result.parameters;
+  best.reserve(count + 1);
+  VisitSensitivities(network, matrices, frequency, result, [&](const ParameterSensitivity& p) {
+    if (count == 0) return;
+    const double size = OrderSize(p);
+    if (best.size() == count && !(size > OrderSize(best.back()))) return;
+    // After every one at least as large: equal ones stay in file order.
+    const auto at =
+        std::upper_bound(best.begin(), best.end(), size,
+                         [](double s, const ParameterSensitivity& q) { return s > OrderSize(q); });
+    best.insert(at, p);
+    if (best.size() > count) best.pop_back();
+  });
   return result;
 }
 
 std::vector<ParameterSensitivity> ByMagnitudeSensitivity(
     std::vector<ParameterSensitivity> parameters) {
-  auto size = [](const ParameterSensitivity& p) {
-    return std::isnan(p.magnitude) ? -1.0 : std::fabs(p.magnitude);
-  };
   std::stable_sort(parameters.begin(), parameters.end(),
-                   [&](const ParameterSensitivity& x, const ParameterSensitivity& y) {
-                     return size(x) > size(y);
+                   [](const ParameterSensitivity& x, const ParameterSensitivity& y) {
+                     return OrderSize(x) > OrderSize(y);
                    });
   return parameters;
 }

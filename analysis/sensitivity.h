@@ -73,6 +73,12 @@ struct SensitivityPoint {
 SensitivityPoint ComputeSensitivities(const NetworkDescription& network,
                                       const ElementMatrices& matrices, double frequency);
 
+// The first `count` of ByMagnitudeSensitivity(ComputeSensitivities(...).parameters), without
+// keeping the others: for a view that shows a few parameters of a file of millions.
+SensitivityPoint ComputeLargestSensitivities(const NetworkDescription& network,
+                                             const ElementMatrices& matrices, double frequency,
+                                             std::size_t count);
+
 // The parameters ordered by |S|, largest first; equal |S| keep their order (the file's), and a
 // NaN comes after every number.
 std::vector<ParameterSensitivity> ByMagnitudeSensitivity(

@@ -29,5 +29,10 @@ struct SensitivityTable {
 // in file order, NaN last). Throws FatalErrorException as the sweep does at that frequency.
 SensitivityTable SensitivityTableAt(const AnalysisModel& model, double frequency);
 
+// The same table's first `count` rows, computed without keeping or naming the others (a file
+// may hold millions of elements).
+SensitivityTable LargestSensitivityTableAt(const AnalysisModel& model, double frequency,
+                                           std::size_t count);
+
 // The first `count` rows of `table` (all of them when it has fewer).
 SensitivityTable Largest(SensitivityTable table, std::size_t count);

@@ -26,7 +26,7 @@ RefRect SensitivityArea(int displayMode) {
 
 std::optional<SensitivityTable> ShownSensitivities(const AnalysisModel& model, double frequency) {
   try {
-    return Largest(SensitivityTableAt(model, frequency), kShownSensitivities);
+    return LargestSensitivityTableAt(model, frequency, kShownSensitivities);
   } catch (const FatalErrorException&) {
     return std::nullopt;
   }

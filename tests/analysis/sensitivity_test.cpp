@@ -616,4 +616,55 @@ TEST(Sensitivity, AgreesWithQuadruplePrecisionCentralDifferencesOnGeneratedNetwo
   EXPECT_GT(checked, 3000);
 }
 
+// The largest alone are the whole ordered list's first ones, equal |S| in file order and a NaN
+// last among them: on generated networks, a ladder of equal resistors (every |S| tied in
+// pairs) and a network whose H is not defined.
+TEST(Sensitivity, LargestAreTheFirstOfTheOrderedList) {
+  struct Case {
+    std::string name;
+    NetworkDescription network;
+    ElementMatrices matrices;
+    double frequency;
+  };
+  std::vector<Case> cases;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    Generated g = Generate(seed);
+    cases.push_back({"seed " + std::to_string(seed), g.network, g.matrices, g.frequency});
+  }
+  {
+    Case ladder{"equal resistors", Sweep(4, 1.0, 1e3, 10, 100.0), {}, 100.0};
+    for (int node = 2; node <= 4; ++node) {
+      Add(ladder.matrices, R(node - 1, node, 1000.0));
+      Add(ladder.matrices, R(node, 0, 1000.0));
+    }
+    cases.push_back(ladder);
+  }
+  {
+    Case undefined{"nothing at node 2", Sweep(2, 1.0, 1e3, 10, 100.0), {}, 100.0};
+    Add(undefined.matrices, R(1, 0, 1000.0));
+    Add(undefined.matrices, C(1, 0, 1e-6));
+    cases.push_back(undefined);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<ParameterSensitivity> all =
+        ByMagnitudeSensitivity(ComputeSensitivities(c.network, c.matrices, c.frequency).parameters);
+    for (const std::size_t count :
+         {std::size_t{0}, std::size_t{1}, std::size_t{5}, all.size(), all.size() + 3}) {
+      SCOPED_TRACE("count " + std::to_string(count));
+      const SensitivityPoint largest =
+          ComputeLargestSensitivities(c.network, c.matrices, c.frequency, count);
+      ASSERT_EQ(largest.parameters.size(), std::min(count, all.size()));
+      for (std::size_t i = 0; i < largest.parameters.size(); ++i) {
+        EXPECT_EQ(largest.parameters[i].element, all[i].element) << i;
+        EXPECT_EQ(largest.parameters[i].parameter, all[i].parameter) << i;
+        EXPECT_EQ(std::isnan(largest.parameters[i].magnitude), std::isnan(all[i].magnitude));
+        if (!std::isnan(all[i].magnitude)) {
+          EXPECT_EQ(largest.parameters[i].magnitude, all[i].magnitude);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

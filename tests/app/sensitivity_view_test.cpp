@@ -159,4 +159,31 @@ TEST_F(SensitivityViewTest, ANewRunKeepsTheSwitch) {
   EXPECT_FALSE(settings.sensitivities);
 }
 
+// The view's few rows, computed and named without the others, are the whole table's first ones,
+// on every example: names of resistors, capacitors and inductors found by their place alone,
+// and of transistors and op-amps (the amplifiers) among all names.
+TEST(LargestSensitivityTable, IsTheWholeTablesFirstRowsOnEveryExample) {
+  for (const char* example : {"amplifier", "two-stage-amplifier", "active-bandpass",
+                              "common-emitter", "rc-lowpass", "rl-highpass"}) {
+    SCOPED_TRACE(example);
+    AnalysisModel model;
+    model.Analyse(std::string(VIZERAD_SOURCE_DIR) + "/examples/" + example + ".txt");
+    const double f = model.network().sourceFrequency;
+    const SensitivityTable all = SensitivityTableAt(model, f);
+    for (std::size_t count = 0; count <= all.rows.size() + 1; ++count) {
+      const SensitivityTable few = LargestSensitivityTableAt(model, f, count);
+      const SensitivityTable first = Largest(all, count);
+      ASSERT_EQ(few.rows.size(), first.rows.size()) << count;
+      EXPECT_EQ(few.frequency, f);
+      EXPECT_EQ(few.point.magnitude, first.point.magnitude);
+      for (std::size_t i = 0; i < few.rows.size(); ++i) {
+        EXPECT_EQ(few.rows[i].element, first.rows[i].element) << count << " " << i;
+        EXPECT_EQ(few.rows[i].parameter, first.rows[i].parameter) << count << " " << i;
+        EXPECT_EQ(few.rows[i].magnitude, first.rows[i].magnitude) << count << " " << i;
+        EXPECT_EQ(few.rows[i].phaseDeg, first.rows[i].phaseDeg) << count << " " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
