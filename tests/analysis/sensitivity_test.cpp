@@ -356,7 +356,11 @@ TEST(Sensitivity, OrderedByMagnitudeLargestFirstTiesInFileOrderNaNLast) {
 // networks' op-amps (gm of up to 1000 S beside megohms) give node matrices conditioned up to
 // 1e14, and a central difference in 64 bits then missed 1e-7 on about one network in a hundred,
 // where it disagreed with this one and the program did not.
+#if defined(__SIZEOF_FLOAT128__)
 using Real = __float128;
+#else
+using Real = long double;  // quadruple where long double is (aarch64 and the like)
+#endif
 using Wide = std::complex<Real>;
 Real Size(Wide w) {
   const Real re = w.real(), im = w.imag();
