@@ -29,12 +29,15 @@ void RunAnalysis(Canvas& canvas, ViewSession& session, AnalysisModel& model,
   std::optional<ToleranceSettings> tolerances = std::move(settings.tolerances);
   // compat: C86 so is the pole-zero chart
   const bool polesZeros = settings.polesZeros;
+  const bool sensitivities = settings.sensitivities;
   settings = ViewSettingsFromFile(model.network());
   settings.inputOwnScale = inputOwnScale;
   settings.impedances = impedances;
   settings.measurements = measurements;
   settings.tolerances = std::move(tolerances);
   settings.polesZeros = polesZeros;
+  // compat: W78 the sensitivities' switch is the view's too
+  settings.sensitivities = sensitivities;
   // compat: W17 path any length
   session.lastLoadedPath = path;
   session.pendingPath.reset();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/explored_model.h"
+#include "app/sensitivity_view.h"
 #include "errors/errors.h"
 
 namespace {
@@ -79,6 +80,18 @@ void ChartGestures::DrawOverlay(Canvas& canvas, const GestureView& view) {
       DrawReferenceLines(canvas, FrequencyColumns(layout, Shown(view), view.settings, *reference_));
     } catch (const FatalErrorException&) {
       // The explored model cannot be made, so the screen below was not drawn from it either.
+    }
+  }
+  // compat: W79 the sensitivities follow the readout's frequency on a Bode chart
+  if (!zoomStart_ && readout_ && readout_->kind != ChartKind::Oscilloscope &&
+      view.settings.sensitivities && view.session.loaded) {
+    try {
+      const AnalysisModel& shown = Shown(view);
+      DrawSensitivityTable(canvas, layout, view.settings.displayMode, readout_->x,
+                           ShownSensitivities(shown, readout_->x),
+                           PanelRowsTakenBeside(view.settings, view.settings.displayMode));
+    } catch (const FatalErrorException&) {
+      // The explored model cannot be made: the screen below shows no model either.
     }
   }
   if (zoomStart_) {

@@ -7,6 +7,7 @@
 #include "analysis/bode_values.h"
 #include "app/impedance_view.h"
 #include "app/screen_arrangement.h"
+#include "app/sensitivity_view.h"
 #include "app/start_screen.h"
 #include "app/tolerance_chart.h"
 #include "charts/bode_chart.h"
@@ -173,7 +174,8 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
                       static_cast<int>(panel.bottom), impedances.zinAtSource,
                       impedances.zoutAtSource);
   }
-  if (measured) {
+  // compat: W80 the sensitivities' table takes the figures' place in the panel
+  if (measured && !settings.sensitivities) {
     // Mode 0's panel has a free column right of its values, mode 1's free rows below them.
     const int left = static_cast<int>(panel.left);
     const int top = static_cast<int>(panel.top);
@@ -183,6 +185,12 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
     } else {
       DrawMeasurementLines(canvas, layout, *measured, left + 190, left + 245, top, right, 2);
     }
+  }
+  // compat: W78 the sensitivities at the source frequency shown, when the view asks for them
+  if (settings.sensitivities) {
+    const double f = network.sourceFrequency;
+    DrawSensitivityTable(canvas, layout, displayMode, f, ShownSensitivities(model, f),
+                         PanelRowsTakenBeside(settings, displayMode));
   }
 }
 }  // namespace

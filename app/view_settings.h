@@ -43,6 +43,10 @@ struct ViewSettings {
   // "Pol-Nullstellen": the pole-zero chart in the oscilloscope's place (modes 0 and 2), the
   // information panel listing the dominant poles. A switch of the view alone, as above.
   bool polesZeros = false;
+  // "Empfindlichkeiten": the five largest sensitivities of H in the information panel, at the
+  // readout's frequency while the pointer reads a Bode chart, else at the source frequency.
+  // A switch of the view alone, as inputOwnScale.
+  bool sensitivities = false;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

@@ -20,6 +20,7 @@
 #include "cli/measure_command.h"
 #include "cli/memory_reserve.h"
 #include "cli/poles_zeros_command.h"
+#include "cli/sensitivity_command.h"
 #include "cli/spice_export.h"
 #include "cli/tolerance_command.h"
 #include "cli/two_port_command.h"
@@ -64,6 +65,7 @@ const char* UsageText() {
          "                     [--impedances]\n"
          "                     [--measurements]\n"
          "                     [--poles-zeros]\n"
+         "                     [--sensitivity]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
@@ -81,6 +83,8 @@ const char* UsageText() {
          "      runs behind the Bode curves.\n"
          "      --poles-zeros draws the pole-zero chart in the oscilloscope's place, as\n"
          "      the window's \"Pol-Nullstellen\" does.\n"
+         "      --sensitivity adds the table of the five largest sensitivities at the\n"
+         "      source frequency, as the window's \"Empfindlichkeiten\" does.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -106,6 +110,13 @@ const char* UsageText() {
          "      H(s) in factored form (the default); json {\"file\", \"gain\", \"poles\",\n"
          "      \"zeros\", \"zeros_at_infinity\"}, each root {\"real\", \"imag\",\n"
          "      \"frequency_hz\", \"q\", \"multiplicity\"}, ordered by |s|.\n"
+         "  vizerad-cli sensitivity FILE [--at F] [--format text|json]\n"
+         "      The sensitivity of H to every element parameter p at the source frequency\n"
+         "      (or at F Hz, written as in the file: 2k), from the adjoint network, largest\n"
+         "      first: S = (p/|H|) d|H|/dp (dB per 1 % is S * 0.0868589) and p dphi/dp in\n"
+         "      degrees; json {\"file\", \"frequency_hz\", \"elements\": [{\"name\",\n"
+         "      \"parameter\", \"value\", \"magnitude_sensitivity\",\n"
+         "      \"phase_sensitivity_deg\"}]}, the parameter \"value\" for R, C and L.\n"
          "  vizerad-cli --help\n"
          "\n"
          "Model files named in FILE are read from database/ beside FILE, else from\n"
@@ -213,6 +224,8 @@ int RenderFile(const RenderOptions& options, std::FILE* out, std::FILE* err) {
               }
               // compat: L73 the window's "Pol-Nullstellen"
               settings.polesZeros = options.polesZeros;
+              // compat: W78 the window's "Empfindlichkeiten"
+              settings.sensitivities = options.sensitivities;
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });
@@ -504,6 +517,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         options.measurements = true;
       } else if (argument == "--poles-zeros") {
         options.polesZeros = true;
+      } else if (argument == "--sensitivity") {
+        options.sensitivities = true;
       } else if (argument == "--mode") {
         const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");
@@ -533,6 +548,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
   if (command == "measure") return RunMeasureCli(arguments, out, err);
   // compat: L72 the poles and zeros of H from the node matrices
   if (command == "poles-zeros") return RunPolesZerosCli(arguments, out, err);
+  // compat: L89 the sensitivity of H to every element parameter
+  if (command == "sensitivity") return RunSensitivityCli(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");
 }
 }  // namespace

@@ -69,6 +69,7 @@ struct RenderOptions {
   bool measurements = false;   // --measurements: the window's "Messwerte"
   std::optional<ToleranceSettings> tolerances;  // --monte-carlo: the band of the runs
   bool polesZeros = false;                      // --poles-zeros: the window's "Pol-Nullstellen"
+  bool sensitivities = false;                   // --sensitivity: the window's "Empfindlichkeiten"
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

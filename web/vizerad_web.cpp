@@ -330,6 +330,15 @@ EMSCRIPTEN_KEEPALIVE int vz_poles_zeros(WebApp* app) {
   return app->session.settings().polesZeros ? 1 : 0;
 }
 
+// compat: B48 the table of the five largest sensitivities: 1 on, 0 off; the page renders next
+EMSCRIPTEN_KEEPALIVE void vz_set_sensitivities(WebApp* app, int shown) {
+  app->session.SetSensitivities(shown != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int vz_sensitivities(WebApp* app) {
+  return app->session.settings().sensitivities ? 1 : 0;
+}
+
 // The reference cursor's frequency in hertz; NaN while none is set.
 EMSCRIPTEN_KEEPALIVE double vz_reference_frequency(WebApp* app) {
   return app->session.referenceFrequency().value_or(std::nan(""));

@@ -128,6 +128,9 @@ class WebSession {
   // The page's "Poles and zeros": the pole-zero chart in the oscilloscope's place, kept as the
   // input's own scale is.
   void SetPolesZeros(bool on) { settings_.polesZeros = on; }
+  // The page's "Sensitivities" (the window's "Empfindlichkeiten"): kept through every run; the
+  // next repaint draws it, the readout's overlay at the frequency under the pointer.
+  void SetSensitivities(bool shown) { settings_.sensitivities = shown; }
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 

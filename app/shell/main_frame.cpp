@@ -254,6 +254,16 @@ bool MainFrame::TryBefore(wxEvent& event) {
           InvalidateView();
         }
         return true;
+      case kIdSensitivities:
+        // compat: W78 "Empfindlichkeiten" redraws only, and is remembered in the profile
+        if (NetworkView* view = canvas_->View()) {
+          const bool enabled = !view->Settings().sensitivities;
+          view->Settings().sensitivities = enabled;
+          WriteSensitivitiesSetting(ProgramProfile(), enabled);
+          GetMenuBar()->Check(kIdSensitivities, enabled);
+          InvalidateView();
+        }
+        return true;
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;

@@ -83,9 +83,14 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   settings_.measurements = ReadMeasurementsSetting(ProgramProfile());
   // compat: W68 the pole-zero chart as the profile keeps it
   settings_.polesZeros = ReadPolesZerosSetting(ProgramProfile());
+  // compat: W78 "Empfindlichkeiten" as the profile keeps it
+  settings_.sensitivities = ReadSensitivitiesSetting(ProgramProfile());
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
     if (menus->FindItem(kIdImpedances) != nullptr)
       menus->Check(kIdImpedances, settings_.impedances);
+    if (menus->FindItem(kIdSensitivities) != nullptr) {
+      menus->Check(kIdSensitivities, settings_.sensitivities);
+    }
     if (menus->FindItem(kIdInputOwnScale) != nullptr) {
       menus->Check(kIdInputOwnScale, settings_.inputOwnScale);
     }

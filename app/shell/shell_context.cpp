@@ -200,6 +200,16 @@ void WritePolesZerosSetting(wxConfigBase* profile, bool enabled) {
   profile->Flush();
 }
 
+bool ReadSensitivitiesSetting(const wxConfigBase* profile) {
+  return profile != nullptr && profile->ReadBool(kSensitivitiesSetting, false);
+}
+
+void WriteSensitivitiesSetting(wxConfigBase* profile, bool enabled) {
+  if (profile == nullptr) return;
+  profile->Write(kSensitivitiesSetting, enabled);
+  profile->Flush();
+}
+
 void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {
   if (!context.errors.reported) return;
   TraceLine(context, "error screen again code=%d", static_cast<int>(*context.errors.reported));

@@ -88,6 +88,12 @@ inline constexpr const char* kMeasurementsSetting = "/Ansicht/Messwerte";
 bool ReadMeasurementsSetting(const wxConfigBase* profile);
 void WriteMeasurementsSetting(wxConfigBase* profile, bool enabled);
 
+// Where "Empfindlichkeiten" is kept in the profile, and its value there: off when absent, and
+// when there is no profile, to which nothing is written then.
+inline constexpr const char* kSensitivitiesSetting = "/Ansicht/Empfindlichkeiten";
+bool ReadSensitivitiesSetting(const wxConfigBase* profile);
+void WriteSensitivitiesSetting(wxConfigBase* profile, bool enabled);
+
 // One trace line "vizerad-trace <monotonic ms> <text>" on standard error, when tracing.
 void TraceLine(const ShellContext& context, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

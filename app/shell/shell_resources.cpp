@@ -35,6 +35,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandMeasurements: return kIdMeasurements;
     case kCommandTolerances: return kIdTolerances;
     case kCommandPolesZeros: return kIdPolesZeros;
+    case kCommandSensitivities: return kIdSensitivities;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -112,7 +113,12 @@ const std::vector<PopupResource>& MainMenuResource() {
          "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"},
         // compat: W68 a switch: the pole-zero chart in the oscilloscope's place
         {kCommandPolesZeros, "Pol-Nullstellen",
-         "Zeigt die Pole und Nullstellen von H(s) an der Stelle des Oszilloskops", true}}},
+         "Zeigt die Pole und Nullstellen von H(s) an der Stelle des Oszilloskops", true},
+        // compat: W78 a switch: the five largest sensitivities of H in the information panel
+        {kCommandSensitivities, "Empfindlichkeiten",
+         "Zeigt die f\xFCnf gr\xF6\xDFten Empfindlichkeiten von H bei der Frequenz unter der "
+         "Maus, sonst bei der Quellfrequenz",
+         true}}},
       {"&?",
        {{57664,
          "Inf&o \xFC"

@@ -30,6 +30,8 @@ inline constexpr int kCommandMeasurements = 32783;
 // The band of tolerances (Ansicht menu, "Toleranzen...").
 inline constexpr int kCommandTolerances = 32786;
 inline constexpr int kCommandPolesZeros = 32784;
+// "Empfindlichkeiten": the table of the largest sensitivities of H (Ansicht menu).
+inline constexpr int kCommandSensitivities = 32787;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -54,6 +56,7 @@ inline constexpr int kIdImpedances = wxID_HIGHEST + 15;
 inline constexpr int kIdMeasurements = wxID_HIGHEST + 16;
 inline constexpr int kIdTolerances = wxID_HIGHEST + 19;
 inline constexpr int kIdPolesZeros = wxID_HIGHEST + 17;
+inline constexpr int kIdSensitivities = wxID_HIGHEST + 20;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not

@@ -178,12 +178,13 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 9, kIdMeasurements, "Messwerte", 0, 0},
       {1, 10, kIdTolerances, "Toleranzen...", 0, 0},
       {1, 11, kIdPolesZeros, "Pol-Nullstellen", 0, 0},
+      {1, 12, kIdSensitivities, "Empfindlichkeiten", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 12u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 13u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
@@ -194,6 +195,7 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(9)->IsCheckable());
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(10)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(11)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(12)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -983,6 +985,46 @@ TEST_F(ShellCommands, PolesZerosIsOffUntilSwitchedOnAndRemembered) {
   EXPECT_FALSE(item->IsChecked());
   EXPECT_FALSE(ReadPolesZerosSetting(App().Profile()));
   EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Oscilloscope"));
+}
+
+// "Empfindlichkeiten" is off unless switched on, and remembered in the profile: on, the
+// information panel shows the table of the five largest at the source frequency, through a
+// new run of the file and the next start; off, no table.
+TEST_F(ShellCommands, SensitivitiesAreOffUntilSwitchedOnAndRemembered) {
+  const std::string heading = "Sensitivities at 1000.00  Hz";
+  ASSERT_TRUE(StartApp());
+  wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdSensitivities);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadSensitivitiesSetting(App().Profile()));
+  OpenAndPaint(ExampleFile("amplifier.txt"));
+  EXPECT_FALSE(fake.paints->HasText(RepaintNow(), heading));
+
+  ASSERT_TRUE(SendCommand(32787));
+  EXPECT_TRUE(item->IsChecked());
+  EXPECT_TRUE(Settings().sensitivities);
+  EXPECT_TRUE(ReadSensitivitiesSetting(App().Profile()));
+  std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, heading));
+  EXPECT_TRUE(fake.paints->HasText(paint, "T1.h21"));
+  const int before = PaintCount();
+  ASSERT_TRUE(SendCommand(kCommandRefresh));
+  ASSERT_TRUE(WaitForPaint(before));
+  ASSERT_TRUE(PumpUntil([&] { return !Session().pendingPath; }));
+  EXPECT_TRUE(Settings().sensitivities);
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), heading));
+
+  StopApp();
+  ASSERT_TRUE(StartApp());
+  item = Frame().GetMenuBar()->FindItem(kIdSensitivities);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->IsChecked());
+  OpenAndPaint(ExampleFile("amplifier.txt"));
+  EXPECT_TRUE(fake.paints->HasText(RepaintNow(), heading));
+  ASSERT_TRUE(SendCommand(32787));
+  EXPECT_FALSE(item->IsChecked());
+  EXPECT_FALSE(ReadSensitivitiesSetting(App().Profile()));
+  EXPECT_FALSE(fake.paints->HasText(RepaintNow(), heading));
 }
 
 // "Nach Fehlern weiterarbeiten" is off unless switched on, and remembered in the profile; on,

@@ -501,6 +501,21 @@ TEST_F(ShellProcess, PolesZerosFromTheProfileShowsTheCliPicture) {
   child.Kill();
 }
 
+// With "Empfindlichkeiten" on in the profile, the window shows the amplifier's table of
+// sensitivities in its information panel, the pixels `vizerad-cli render --sensitivity` draws.
+TEST_F(ShellProcess, SensitivitiesFromTheProfileShowTheCliPicture) {
+  std::filesystem::create_directories(dir.path() + "/config/vizerad");
+  std::ofstream(dir.path() + "/config/vizerad/vizerad.conf") << "[Ansicht]\nEmpfindlichkeiten=1\n";
+  std::map<std::string, std::string> environment = Environment();
+  environment["XDG_CONFIG_HOME"] = dir.path() + "/config";
+  const std::string examples = std::string(VIZERAD_SOURCE_DIR) + "/examples";
+  ChildProcess child({VIZERAD_GUI_PATH, "amplifier.txt"}, examples, environment);
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  ExpectWindowShowsTheCliPicture(child, examples + "/amplifier.txt", 0, dir.path(),
+                                 "--sensitivity");
+  child.Kill();
+}
+
 // A missing command-line file ended the program with status 255 before any window, and without
 // a word.
 TEST_F(ShellProcess, MissingCommandLineFileShowsTheBoxAndEndsWithStatusOne) {

@@ -62,13 +62,16 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
        "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"},
       {1, 11, 32784, "Pol-Nullstellen",
        "Zeigt die Pole und Nullstellen von H(s) an der Stelle des Oszilloskops"},
+      {1, 12, 32787, "Empfindlichkeiten",
+       "Zeigt die f\xFCnf gr\xF6\xDFten Empfindlichkeiten von H bei der Frequenz unter der Maus, "
+       "sonst bei der Quellfrequenz"},
       {2, 0, 57664,
        "Inf&o \xFC"
        "ber QELMO",
        nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
-  ASSERT_EQ(menu[1].items.size(), 12u);
+  ASSERT_EQ(menu[1].items.size(), 13u);
   EXPECT_FALSE(menu[1].items[0].check);
   EXPECT_FALSE(menu[1].items[2].check);
   EXPECT_TRUE(menu[1].items[4].check);
@@ -79,6 +82,7 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
   EXPECT_TRUE(menu[1].items[9].check);
   EXPECT_FALSE(menu[1].items[10].check);
   EXPECT_TRUE(menu[1].items[11].check);
+  EXPECT_TRUE(menu[1].items[12].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
@@ -174,6 +178,8 @@ TEST(ShellResources, CommandNumbersMapToToolkitIds) {
       {32786, wxID_HIGHEST + 19},
       // "Pol-Nullstellen".
       {32784, wxID_HIGHEST + 17},
+      // "Empfindlichkeiten", clear of the identifiers other items took meanwhile.
+      {32787, wxID_HIGHEST + 20},
       {12345, 0},
   };
   for (const Case& c : cases) {

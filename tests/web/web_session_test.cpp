@@ -503,6 +503,48 @@ TEST(WebSession, PolesZerosIsKeptThroughEveryRun) {
   EXPECT_EQ(chart(), std::make_pair(false, true));
 }
 
+// The page's "Sensitivities": the table at the source frequency through a file opened anew,
+// and, while the pointer reads the magnitude chart, at the readout's frequency over it.
+TEST(WebSession, SensitivitiesFollowTheSwitchAndTheReadout) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const auto has = [&](const std::string& text) {
+    return std::find(painter.texts.begin(), painter.texts.end(), text) != painter.texts.end();
+  };
+  const auto headings = [&] {
+    std::vector<std::string> found;
+    for (const std::string& t : painter.texts) {
+      if (t.rfind("Sensitivities at ", 0) == 0) found.push_back(t);
+    }
+    painter.texts.clear();
+    return found;
+  };
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_FALSE(session.settings().sensitivities);
+  EXPECT_TRUE(headings().empty());
+  session.SetSensitivities(true);
+  const std::string other = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&other, 756, 468, -1));
+  EXPECT_TRUE(session.settings().sensitivities);
+  // The low-pass's R1 and C1, the only two rows.
+  EXPECT_TRUE(has("R1"));
+  EXPECT_TRUE(has("C1"));
+  const std::vector<std::string> atSource = headings();
+  ASSERT_EQ(atSource.size(), 1u);
+  // The middle of the mode-0 magnitude chart: the overlay's table at another frequency.
+  Draw(session, session.PointerMoved(190, 120));
+  ASSERT_FALSE(session.statusText().empty());
+  EXPECT_TRUE(has("R1"));
+  const std::vector<std::string> atReadout = headings();
+  ASSERT_FALSE(atReadout.empty());
+  EXPECT_NE(atReadout.back(), atSource.front());
+  session.SetSensitivities(false);
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_TRUE(headings().empty());
+}
+
 // An edit in the editor reads the shown file again: the moved source and the zoom stay, and
 // the screen is the edited circuit at that source; an edit of "Frequenz" (or of the range)
 // returns to the file's; another file opened starts from its own values.

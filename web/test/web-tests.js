@@ -30,6 +30,9 @@
 //    Clear gives the one curve back;
 //  - the poles and zeros box (and poles=on) gives the screen of `render --poles-zeros`, and
 //    stays when another example is opened;
+//  - the sensitivities box (and sensitivities=on) gives the screen of `render --sensitivity`, in
+//    a screenshot too, the table follows the readout over a Bode chart, and stays when another
+//    example is opened;
 //  - a size the page cannot hold is refused with a notice (in a screenshot), and the screen
 //    takes the pane's size; a script error while the module draws shows in the error line;
 //  - a 10 MB file is shown read-only by the lines in sight, with a notice (in a screenshot), its
@@ -958,6 +961,56 @@ async function main() {
       check(JSON.stringify(result.texts) === JSON.stringify(addressedDesktop.boxes.map((t) => t.text)), "butterworth-ladder-13 with poles=on: same texts");
     }
     await polesAddressed.close();
+    console.log("sensitivities");
+    // The amplifier's five largest sensitivities in the information panel, as render
+    // --sensitivity draws them; over the magnitude chart the table of the readout's frequency.
+    const sensed = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const sensedAt = await canvasOrigin(sensed);
+    const sensBox = () => sensed.evaluate(() => document.getElementById("sensitivities").checked);
+    const headings = async () => (await sensed.evaluate(() => window.vizerad.textLog.map((t) => t.text)))
+      .filter((t) => t.startsWith("Sensitivities at "));
+    check(await sensBox() === false, "the sensitivities box starts off");
+    check((await headings()).length === 0, "no table without the box");
+    await sensed.click("#sensitivities");
+    check(await sensBox() === true, "a click ticks the sensitivities box");
+    await checkAgainstCli(sensed, opts, work, amplifierFile, ["--sensitivity"], 0, "amplifier with the sensitivities box");
+    const sensTexts = await sensed.evaluate(() => window.vizerad.textLog.map((t) => t.text));
+    check(sensTexts.includes("Sensitivities at 1000.00  Hz") && sensTexts.includes("T1.h21"),
+          "the table at the source frequency leads with T1.h21");
+    // What the user sees: the panel in a screenshot is vizerad-cli's, outside the texts.
+    const sensDesktop = desktopScreen(opts, work, amplifierFile, 0, ["--sensitivity"], "amplifier-sensitivities");
+    const panelRegion = { sx: Math.round(sensedAt.x) + 766, sy: Math.round(sensedAt.y) + 478, px: 766, py: 478, w: 726, h: 438 };
+    const seenPanel = await compareShotWithPng(sensed, await screenshot(sensed), sensDesktop.png, panelRegion, sensDesktop.boxes);
+    check(seenPanel.compared > 0.5 * panelRegion.w * panelRegion.h && seenPanel.differing === 0,
+          "the screenshot's information panel is that of render --sensitivity: " + JSON.stringify(seenPanel));
+    await sensed.mouse.move(sensedAt.x + 400, sensedAt.y + 240);
+    await sensed.waitForFunction(() => window.vizerad.textLog.some((t) => t.text.startsWith("Sensitivities at ") && t.text !== "Sensitivities at 1000.00  Hz"), { timeout: 5000 })
+      .catch(() => {});
+    const hoveredHeadings = await headings();
+    check(hoveredHeadings.some((t) => t !== "Sensitivities at 1000.00  Hz"),
+          "over the magnitude chart the table is the readout's frequency's: " + JSON.stringify(hoveredHeadings));
+    await sensed.mouse.move(sensedAt.x - 40, sensedAt.y + 240);
+    // A choice of the view: another example keeps it.
+    const sensRenders = await sensed.evaluate(() => window.vizerad.renders);
+    await sensed.evaluate(() => Array.from(document.querySelectorAll("#examples button")).find((b) => b.textContent === "rc-lowpass").click());
+    await sensed.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, sensRenders);
+    check(await sensBox() === true, "another example keeps the sensitivities box");
+    check((await headings()).includes("Sensitivities at 159.16  Hz"), "the next example shows its table");
+    await sensed.click("#sensitivities");
+    check(await sensBox() === false, "a second click clears the sensitivities box");
+    await checkAgainstCli(sensed, opts, work, lowpass, [], 0, "rc-lowpass with the sensitivities box cleared");
+    await sensed.click("#sensitivities");
+    await checkAgainstCli(sensed, opts, work, lowpass, ["--sensitivity"], 0, "rc-lowpass with the sensitivities box");
+    await sensed.close();
+    // sensitivities=on in the address ticks the box for its example.
+    const sensAddressed = await openPage(browser, base, "example=amplifier&size=" + WIDTH + "x" + HEIGHT + "&sensitivities=on", viewport);
+    check(await sensAddressed.evaluate(() => document.getElementById("sensitivities").checked), "sensitivities=on ticks the sensitivities box");
+    if (sensDesktop.ok) {
+      const result = await compareWithPng(sensAddressed, sensDesktop.png, sensDesktop.boxes);
+      check(result.differing === 0, "amplifier with sensitivities=on: " + result.differing + " pixels differ outside the text boxes, first " + JSON.stringify(result.first));
+      check(JSON.stringify(result.texts) === JSON.stringify(sensDesktop.boxes.map((t) => t.text)), "amplifier with sensitivities=on: same texts");
+    }
+    await sensAddressed.close();
 
     console.log("pane size");
     // Without a size the canvas takes its pane's size times the device pixel ratio.

@@ -5,7 +5,7 @@
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
 //                        [--range F1:F2] [--input-own-scale] [--impedances] [--measurements]
-//                        [--poles-zeros]
+//                        [--poles-zeros] [--sensitivity]
 //                        [--monte-carlo N --tolerance LIST [--distribution D] [--seed S]]
 //
 // The options stand in for the file's keywords and the moved source frequency as
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
         "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n"
         "       [--input-own-scale] [--impedances] [--measurements] [--poles-zeros]\n"
+        "       [--sensitivity]\n"
         "       [--monte-carlo N --tolerance LIST [--distribution D]\n"
         "       [--seed S]]\n",
         stderr);
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   bool impedances = false;
   bool measurements = false;
   bool polesZeros = false;
+  bool sensitivities = false;
   auto frequency = [](std::string_view text) -> std::optional<double> {
     double f = 0.0;
     const char* end = text.data() + text.size();
@@ -112,6 +114,11 @@ int main(int argc, char** argv) {
     }
     if (option == "--poles-zeros") {
       polesZeros = true;
+      --i;
+      continue;
+    }
+    if (option == "--sensitivity") {
+      sensitivities = true;
       --i;
       continue;
     }
@@ -167,6 +174,7 @@ int main(int argc, char** argv) {
     settings.measurements = measurements;
     if (withTolerances) settings.tolerances = tolerances;
     settings.polesZeros = polesZeros;
+    settings.sensitivities = sensitivities;
     ExploredModelCache explored;
     DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
