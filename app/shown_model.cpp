@@ -44,6 +44,7 @@ void ExploredModelCache::Keep(std::optional<AnalysisModel> explored, const Analy
 void ExploredModelCache::Forget() {
   explored_.reset();
   run_ = -1;
+  stepped.Forget();
 }
 
 // compat: O1, O2 the outputs name the scales the view shows
@@ -60,7 +61,9 @@ ShownModel ShowModel(AnalysisModel& fileModel, const ViewSettings& settings,
                      ExploredModelCache& cache, int run) {
   fileModel.SweepOn(settings.frequencyAxis);
   const AnalysisModel& shown = cache.Shown(fileModel, settings, run);
-  return ShownModel{shown, ShownDescription(shown, settings), shown.warnings()};
+  // compat: L78 the stepped curves beside what is shown
+  const SteppedCurves* stepped = cache.stepped.Shown(fileModel, settings, run);
+  return ShownModel{shown, ShownDescription(shown, settings), shown.warnings(), stepped};
 }
 
 void DrawShown(Canvas& canvas, const ViewSession& session, const ShownModel& shown,

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/analysis_model.h"
+#include "app/stepped_curves.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "draw/canvas.h"
@@ -21,6 +22,8 @@ struct ShownModel {
   // The reader's warnings about the file, which an explored model shares, then those about
   // the results shown.
   const ReadWarnings& warnings;
+  // The curves of the settings' element step (kept in the cache); nothing without one.
+  const SteppedCurves* stepped = nullptr;
 };
 
 // The explored model (a moved source frequency or a zoom) kept between calls, so that a
@@ -37,6 +40,8 @@ class ExploredModelCache {
             const ViewSettings& settings, int run);
   // The file's model was replaced without a new run (a live reload).
   void Forget();
+  // The stepped curves of the settings' element step, kept beside the explored model.
+  SteppedCurveCache stepped;
 
  private:
   bool Holds(const AnalysisModel& fileModel, const ViewSettings& settings, int run) const;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/element_step.h"
 #include "netlist/network.h"
 
 // How the view shows the model. The view owns them; the model and the file never hold them.
@@ -28,6 +29,11 @@ struct ViewSettings {
   // "Eingang eigene Skala": the oscilloscope draws u_in on a scale of its own at the right
   // edge. A switch of the view alone, which no file sets: a completed run keeps it.
   bool inputOwnScale = false;
+
+  // "Element variieren...": one element parameter stepped through a few values, drawn as
+  // curves over the file's own; absent: the one curve. A choice of the view alone, which no
+  // file sets: a completed run keeps it.
+  std::optional<ElementStep> elementStep;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

@@ -15,7 +15,9 @@
 #include "app/output/screen_export.h"
 #include "app/redraw.h"
 #include "app/result_checks.h"
+#include "app/stepped_curves.h"
 #include "cli/analyse_files.h"
+#include "cli/element_commands.h"
 #include "cli/memory_reserve.h"
 #include "cli/spice_export.h"
 #include "cli/two_port_command.h"
@@ -43,6 +45,18 @@ const char* UsageText() {
          "      \"error\": {\"code\", \"message\", \"detail\"}); csv one table with a leading\n"
          "      file column (a failed file has no rows; its error goes to standard error).\n"
          "      The exit status is 1 when any file failed.\n"
+         "  vizerad-cli analyse FILE --step NAME=VALUES [--format csv|jsonl] [SCALES]\n"
+         "                      [--source-frequency F] [--range F1:F2]\n"
+         "      The same once for each value of one element parameter: NAME is an element\n"
+         "      (R3, C1, L2) or a parameter of a transistor or op-amp (T1.h21, OP1.rIn), as\n"
+         "      'vizerad-cli elements FILE' lists them; VALUES is V1,V2,... or\n"
+         "      lin:FROM:TO:COUNT or log:FROM:TO:COUNT (COUNT from 2), at most 50 values,\n"
+         "      written as in the file (2.2k). csv: a leading column step_value; jsonl: one\n"
+         "      object per value with \"step\": {\"element\", \"value\"}.\n"
+         "  vizerad-cli elements FILE [--format text|json]\n"
+         "      Lists every element of FILE by its name (R1, C1, L1 in file order, a\n"
+         "      transistor or op-amp by its name line, #2 for a repeat) with its nodes, its\n"
+         "      value or parameters and its file line.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
@@ -143,27 +157,41 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   session.layout = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
   // compat: L9 OUT appears whole or not at all, and is replaced only after FILE was read.
-  const OutputWrite written =
-      WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
-        try {
-          OutOfMemoryAsFileError(options.inputPath, [&] {
-            if (!options.inputPath.empty()) {
-              session.pendingPath = options.inputPath;
-              RunAnalysis(canvas, session, model, settings);
-              if (options.mode >= 0) settings.displayMode = options.mode;
-              settings = WithOptions(settings, options.scales, options.explore);
-              // compat: L50 the window's "Eingang eigene Skala"
-              settings.inputOwnScale = options.inputOwnScale;
+  struct StepRefused {
+    std::string reason;
+  };
+  OutputWrite written;
+  try {
+    written = WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
+      try {
+        OutOfMemoryAsFileError(options.inputPath, [&] {
+          if (!options.inputPath.empty()) {
+            session.pendingPath = options.inputPath;
+            RunAnalysis(canvas, session, model, settings);
+            if (options.mode >= 0) settings.displayMode = options.mode;
+            settings = WithOptions(settings, options.scales, options.explore);
+            // compat: L50 the window's "Eingang eigene Skala"
+            settings.inputOwnScale = options.inputOwnScale;
+            // compat: L77 render --step: the step checked before OUT is begun
+            if (options.step) {
+              ParameterRef ref;
+              std::string refused = ResolveElementStep(*options.step, model.matrices(), ref);
+              if (!refused.empty()) throw StepRefused{std::move(refused)};
+              settings.elementStep = options.step;
             }
-            RedrawView(draw, canvas, session, model, settings, explored);
-          });
-        } catch (const FatalErrorException& error) {
-          WriteConsoleLine(error.code(), out);
-          WriteErrorDetail(error, err);
-          ShowErrorScreen(canvas, session.layout, errors, ErrorMessage(error.code()));
-          status = kExitFatalError;
-        }
-      });
+          }
+          RedrawView(draw, canvas, session, model, settings, explored);
+        });
+      } catch (const FatalErrorException& error) {
+        WriteConsoleLine(error.code(), out);
+        WriteErrorDetail(error, err);
+        ShowErrorScreen(canvas, session.layout, errors, ErrorMessage(error.code()));
+        status = kExitFatalError;
+      }
+    });
+  } catch (const StepRefused& refused) {
+    return UsageError(err, "--step " + refused.reason);
+  }
   if (!written.ok) {
     std::fprintf(err, "vizerad-cli: %s\n", written.error.c_str());
     return kExitOutputFailed;
@@ -316,6 +344,28 @@ bool ParseExploreOption(const std::vector<std::string>& arguments, std::size_t& 
   return false;
 }
 
+// --step NAME=VALUES at arguments[i]; true when it was (i then stands on its value), with
+// `error` set for a value that is not NAME=VALUES or a second --step.
+// compat: L76 --step NAME=VALUES
+bool ParseStepOption(const std::vector<std::string>& arguments, std::size_t& i,
+                     std::optional<ElementStep>& step, std::string& error) {
+  if (arguments[i] != "--step") return false;
+  if (step) {
+    error = "--step is given twice: one element is stepped at a time";
+  } else if (i + 1 >= arguments.size()) {
+    error = "--step needs NAME=VALUES, such as R3=1k,2.2k,4.7k or R3=log:1k:10k:5";
+  } else {
+    ElementStepRead read = ReadElementStep(arguments[i + 1]);
+    if (read.step) {
+      step = std::move(read.step);
+    } else {
+      error = read.error;
+    }
+  }
+  ++i;
+  return true;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
   const std::size_t cross = text.find('x');
   if (cross == std::string::npos) return false;
@@ -352,10 +402,13 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     OutputFormat format = OutputFormat::Csv;
     ExploreOptions explore;
     ScaleOverrides scales;
+    std::optional<ElementStep> step;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       std::string error;
       if (ParseExploreOption(arguments, i, explore, error)) {
+        if (!error.empty()) return UsageError(err, error);
+      } else if (ParseStepOption(arguments, i, step, error)) {
         if (!error.empty()) return UsageError(err, error);
       } else if (ParseScaleOption(arguments, i, scales, error)) {
         if (!error.empty()) return UsageError(err, error);
@@ -378,6 +431,13 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
       }
     }
     if (files.empty()) return UsageError(err, "no FILE given");
+    if (step) {
+      if (files.size() > 1) return UsageError(err, "--step takes one FILE");
+      if (format == OutputFormat::Json) {
+        return UsageError(err, "--step writes csv or jsonl (one object per value)");
+      }
+      return RunSteppedAnalyseCommand(files[0], format, *step, out, err, scales, explore);
+    }
     if (files.size() > 1 && format == OutputFormat::Json) {
       return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
     }
@@ -410,6 +470,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         ++i;
       } else if (argument == "--input-own-scale") {
         options.inputOwnScale = true;
+      } else if (ParseStepOption(arguments, i, options.step, error)) {
+        if (!error.empty()) return UsageError(err, error);
       } else if (argument == "--mode") {
         const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");
@@ -430,6 +492,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     return RunRenderCommand(options, out, err);
   }
   if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
+  // compat: L79 the elements by the names --step takes
+  if (command == "elements") return RunElementsCommand(arguments, out, err);
   // compat: L61 the two-port between node 1 and node 2 at analyse's points
   if (command == "two-port") return RunTwoPortCli(arguments, out, err);
   return UsageError(err, "unknown command '" + command + "'");

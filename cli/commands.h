@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/element_step.h"
 #include "app/output/output_options.h"
 #include "app/shown_model.h"
 #include "errors/errors.h"
@@ -63,7 +64,8 @@ struct RenderOptions {
   int mode = -1;  // -1: the file's own display mode; else the view's, the file's stays
   ExploreOptions explore;
   ScaleOverrides scales;
-  bool inputOwnScale = false;  // --input-own-scale: the window's "Eingang eigene Skala"
+  bool inputOwnScale = false;       // --input-own-scale: the window's "Eingang eigene Skala"
+  std::optional<ElementStep> step;  // --step NAME=VALUES: the window's "Element variieren..."
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

@@ -232,7 +232,7 @@ TEST(AnalyseWarnings, ResultsThatAreNotFiniteAreNamedOnStandardErrorAndInTheJson
   dir.Write("tiny.txt", LowPass("1e-160"));
   const std::string tiny = (dir.path() / "tiny.txt").string();
   const std::string warning =
-      "H is not finite at 7 of 7 points: resistor 1 (nodes 1 and 2) is 1e-160 ohm, outside the "
+      "H is not finite at 7 of 7 points: resistor 1 (R1, nodes 1 and 2) is 1e-160 ohm, outside the "
       "1e-150 ... 1e+150 that the analysis computes with";
 
   const CliRun csv = RunAnalyseInProcess(tiny, OutputFormat::Csv);

@@ -812,10 +812,11 @@ TEST(WebSession, DownloadsCarryTheWarningAboutResultsThatAreNotFinite) {
   const std::string tiny = file.Write("1 2 1k", "1 2 1e-160");
   ASSERT_TRUE(session.Render(&tiny, 756, 468, -1));
   const std::string json = session.Results(OutputFormat::Json);
-  EXPECT_NE(json.find("\"text\": \"H is not finite at 403 of 403 points: resistor 1 (nodes 1 and "
-                      "2) is 1e-160 ohm, outside the 1e-150 ... 1e+150 that the analysis "
-                      "computes with\""),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("\"text\": \"H is not finite at 403 of 403 points: resistor 1 (R1, nodes 1 and "
+                "2) is 1e-160 ohm, outside the 1e-150 ... 1e+150 that the analysis "
+                "computes with\""),
+      std::string::npos)
       << json;
   EXPECT_TRUE(json == CliAnalyse(tiny, OutputFormat::Json, {}));
 }
