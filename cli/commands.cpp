@@ -139,6 +139,24 @@ int RunAnalyseCommand(const std::string& path, OutputFormat format, std::FILE* o
                              [&](const ShownModel& shown) { return FormatResults(format, shown); });
 }
 
+namespace {
+// Why the step cannot be shown for the file at `path`: empty when it can, and when the file
+// cannot be read (the render then shows the file's error).
+std::string StepRefusal(const std::string& path, const ElementStep& step) {
+  NetworkDescription description;
+  ElementMatrices matrices;
+  try {
+    ReadNetworkFile(path, description, matrices);
+  } catch (const FatalErrorException&) {
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  ParameterRef ref;
+  return ResolveElementStep(step, matrices, ref);
+}
+}  // namespace
+
 // compat: L4 render = window picture
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   const std::string& path = options.outputPath;
@@ -156,42 +174,34 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   // The error screen may be needed before the first repaint has taken the size.
   session.layout = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
+  // compat: L77 render --step: the step is checked before OUT is begun
+  if (options.step && !options.inputPath.empty()) {
+    const std::string refused = StepRefusal(options.inputPath, *options.step);
+    if (!refused.empty()) return UsageError(err, "--step " + refused);
+  }
   // compat: L9 OUT appears whole or not at all, and is replaced only after FILE was read.
-  struct StepRefused {
-    std::string reason;
-  };
-  OutputWrite written;
-  try {
-    written = WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
-      try {
-        OutOfMemoryAsFileError(options.inputPath, [&] {
-          if (!options.inputPath.empty()) {
-            session.pendingPath = options.inputPath;
-            RunAnalysis(canvas, session, model, settings);
-            if (options.mode >= 0) settings.displayMode = options.mode;
-            settings = WithOptions(settings, options.scales, options.explore);
-            // compat: L50 the window's "Eingang eigene Skala"
-            settings.inputOwnScale = options.inputOwnScale;
-            // compat: L77 render --step: the step checked before OUT is begun
-            if (options.step) {
-              ParameterRef ref;
-              std::string refused = ResolveElementStep(*options.step, model.matrices(), ref);
-              if (!refused.empty()) throw StepRefused{std::move(refused)};
+  const OutputWrite written =
+      WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
+        try {
+          OutOfMemoryAsFileError(options.inputPath, [&] {
+            if (!options.inputPath.empty()) {
+              session.pendingPath = options.inputPath;
+              RunAnalysis(canvas, session, model, settings);
+              if (options.mode >= 0) settings.displayMode = options.mode;
+              settings = WithOptions(settings, options.scales, options.explore);
+              // compat: L50 the window's "Eingang eigene Skala"
+              settings.inputOwnScale = options.inputOwnScale;
               settings.elementStep = options.step;
             }
-          }
-          RedrawView(draw, canvas, session, model, settings, explored);
-        });
-      } catch (const FatalErrorException& error) {
-        WriteConsoleLine(error.code(), out);
-        WriteErrorDetail(error, err);
-        ShowErrorScreen(canvas, session.layout, errors, ErrorMessage(error.code()));
-        status = kExitFatalError;
-      }
-    });
-  } catch (const StepRefused& refused) {
-    return UsageError(err, "--step " + refused.reason);
-  }
+            RedrawView(draw, canvas, session, model, settings, explored);
+          });
+        } catch (const FatalErrorException& error) {
+          WriteConsoleLine(error.code(), out);
+          WriteErrorDetail(error, err);
+          ShowErrorScreen(canvas, session.layout, errors, ErrorMessage(error.code()));
+          status = kExitFatalError;
+        }
+      });
   if (!written.ok) {
     std::fprintf(err, "vizerad-cli: %s\n", written.error.c_str());
     return kExitOutputFailed;
