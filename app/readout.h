@@ -35,6 +35,8 @@ struct Readout {
   double outputVoltage = 0.0;
   // On a Bode chart while a reference cursor is set within the sweep's range.
   std::optional<ReadoutDelta> delta;
+  // The curve read where several are drawn (stepped curves): "R3 = 2.2k", the first line.
+  std::string curve;
 };
 
 // The readout at pixel (px, py) of the screen the settings choose, drawn from `shown` (the

@@ -6,6 +6,7 @@
 #include "analysis/bode_values.h"
 #include "app/screen_arrangement.h"
 #include "app/start_screen.h"
+#include "app/stepped_drawing.h"
 #include "charts/bode_chart.h"
 #include "charts/info_panel.h"
 #include "charts/oscilloscope.h"
@@ -47,7 +48,7 @@ using InfoPanelDrawing = void (*)(Canvas&, const ScreenLayout&, const NetworkDes
 // mode's own information panel.
 void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                         const ViewSettings& settings, int displayMode,
-                        InfoPanelDrawing drawInfoPanel) {
+                        InfoPanelDrawing drawInfoPanel, const SteppedCurves* stepped = nullptr) {
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const ScreenArrangement screen = ArrangeScreen(displayMode);
@@ -57,7 +58,28 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
                   [](const ScreenChart& chart) { return chart.kind != ChartKind::Oscilloscope; });
   const BodeCurves curves = bode ? ChartCurves(results, settings) : BodeCurves{};
   ClearBackground(canvas, layout);
+  bool legendDrawn = false;
   for (const ScreenChart& chart : screen.charts) {
+    // compat: C90 the stepped curves over the file's on each Bode chart, the legend on the first
+    if (stepped && chart.kind != ChartKind::Oscilloscope) {
+      const bool magnitude = chart.kind == ChartKind::Magnitude;
+      const ChartScales scales = BodeChartScales(settings, magnitude);
+      const std::vector<OverlayCurve> overlays = SteppedChartCurves(*stepped, settings, chart.kind);
+      DrawOverlaidBodeChart(
+          canvas, layout, network, chart.rect,
+          magnitude && scales.decibelY ? InDecibels(curves.magnitudeCurve)
+          : magnitude                  ? curves.magnitudeCurve
+                                       : curves.phaseCurve,
+          overlays,
+          magnitude ? (scales.decibelY ? kMagnitudeDbTexts : kMagnitudeTexts) : kPhaseTexts,
+          scales);
+      if (!legendDrawn) {
+        DrawChartLegend(canvas, layout, chart.rect, SteppedLegendTitle(*stepped),
+                        SteppedLegend(*stepped));
+        legendDrawn = true;
+      }
+      continue;
+    }
     switch (chart.kind) {
       case ChartKind::Magnitude:
         DrawMagnitudeChart(canvas, layout, network, curves.magnitudeCurve, settings, chart.rect);
@@ -82,16 +104,21 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
 // compat: W5 modes other than 1, 2 draw 0
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings) {
+  DrawScreen(canvas, session, model, settings, nullptr);
+}
+
+void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
+                const ViewSettings& settings, const SteppedCurves* stepped) {
   if (session.layout.width < kMinimumWidth || session.layout.height < kMinimumHeight) {
     DrawTooSmallScreen(canvas, session.layout);
   } else if (!session.loaded) {
     ShowNotice(canvas, session.layout, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawScreenMode1(canvas, session.layout, model, settings);
+    DrawScreenMode1(canvas, session.layout, model, settings, stepped);
   } else if (settings.displayMode == 2) {
-    DrawScreenMode2(canvas, session.layout, model, settings);
+    DrawScreenMode2(canvas, session.layout, model, settings, stepped);
   } else {
-    DrawScreenMode0(canvas, session.layout, model, settings);
+    DrawScreenMode0(canvas, session.layout, model, settings, stepped);
   }
 }
 
@@ -140,18 +167,18 @@ BodeCurves ChartCurves(const SweepResults& results, const ViewSettings& settings
 }
 
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 0, DrawInfoPanelMode0);
+                     const ViewSettings& settings, const SteppedCurves* stepped) {
+  DrawArrangedScreen(canvas, layout, model, settings, 0, DrawInfoPanelMode0, stepped);
 }
 
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 1, DrawInfoPanelMode1);
+                     const ViewSettings& settings, const SteppedCurves* stepped) {
+  DrawArrangedScreen(canvas, layout, model, settings, 1, DrawInfoPanelMode1, stepped);
 }
 
 void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings) {
-  DrawArrangedScreen(canvas, layout, model, settings, 2, DrawInfoPanelMode2);
+                     const ViewSettings& settings, const SteppedCurves* stepped) {
+  DrawArrangedScreen(canvas, layout, model, settings, 2, DrawInfoPanelMode2, stepped);
 }
 
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model) {

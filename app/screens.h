@@ -7,6 +7,7 @@
 
 #include "analysis/sweep.h"
 #include "app/analysis_model.h"
+#include "app/stepped_curves.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "charts/curves.h"
@@ -21,6 +22,9 @@ inline constexpr int kMinimumHeight = 300;
 // settings only; reads no file and changes neither.
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings);
+// The same with the stepped curves of an element step over the file's (none: nullptr).
+void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
+                const ViewSettings& settings, const SteppedCurves* stepped);
 
 struct BodeCurves {
   std::vector<CurvePoint> magnitudeCurve;
@@ -41,11 +45,11 @@ ChartScales BodeChartScales(const ViewSettings& settings, bool magnitude);
 // The Bode charts follow the settings' axis scales, the panel names them when they are not the
 // linear defaults.
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings);
+                     const ViewSettings& settings, const SteppedCurves* stepped = nullptr);
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings);
+                     const ViewSettings& settings, const SteppedCurves* stepped = nullptr);
 void DrawScreenMode2(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
-                     const ViewSettings& settings);
+                     const ViewSettings& settings, const SteppedCurves* stepped = nullptr);
 // The same with the linear scales of the default settings.
 void DrawScreenMode0(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);
 void DrawScreenMode1(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model);

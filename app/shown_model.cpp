@@ -68,5 +68,5 @@ ShownModel ShowModel(AnalysisModel& fileModel, const ViewSettings& settings,
 
 void DrawShown(Canvas& canvas, const ViewSession& session, const ShownModel& shown,
                const ViewSettings& settings) {
-  DrawScreen(canvas, session, shown.model, settings);
+  DrawScreen(canvas, session, shown.model, settings, shown.stepped);
 }

@@ -34,6 +34,9 @@ SteppedCurves MakeSteppedCurves(const AnalysisModel& fileModel, const ViewSettin
   SteppedCurves stepped;
   stepped.step = step;
   stepped.name = step.element;
+  stepped.ref = ref;
+  stepped.nominalValue =
+      fileModel.matrices().elements[ref.element].values[static_cast<std::size_t>(ref.parameter)];
   for (double value : step.values) {
     SteppedCurve curve;
     curve.value = value;
@@ -53,7 +56,10 @@ SteppedCurves MakeSteppedCurves(const AnalysisModel& fileModel, const ViewSettin
 
 const SteppedCurves* SteppedCurveCache::Shown(const AnalysisModel& fileModel,
                                               const ViewSettings& settings, int run) {
-  if (!settings.elementStep) return nullptr;
+  if (!settings.elementStep) {
+    Forget();
+    return nullptr;
+  }
   const bool same = made_ && run_ == run && axis_ == fileModel.sweptAxis() &&
                     made_for_.elementStep == settings.elementStep &&
                     SameExploration(made_for_, settings);

@@ -25,7 +25,9 @@ struct SteppedCurve {
 
 struct SteppedCurves {
   ElementStep step;
-  std::string name;                  // the parameter as FindParameter found it: "R3", "T1.h21"
+  std::string name;  // the parameter as FindParameter found it: "R3", "T1.h21"
+  ParameterRef ref;
+  double nominalValue = 0.0;         // the file's own value of it
   std::vector<SteppedCurve> curves;  // one per value, in the step's order
 };
 

@@ -59,6 +59,7 @@ const char* UsageText() {
          "      value or parameters and its file line.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
+         "                     [--step NAME=VALUES]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
@@ -66,7 +67,8 @@ const char* UsageText() {
          "      axis) and --magnitude-scale linear|dB, each in place of the file's and\n"
          "      spelt as there, in any case. --input-own-scale draws the oscilloscope's\n"
          "      u_in on a scale of its own at the right edge, as the window's \"Eingang\n"
-         "      eigene Skala\" does.\n"
+         "      eigene Skala\" does. --step draws a curve for each value over the file's,\n"
+         "      with a legend, as the window's \"Element variieren...\" does.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -174,7 +176,7 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
   // The error screen may be needed before the first repaint has taken the size.
   session.layout = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
-  // compat: L77 render --step: the step is checked before OUT is begun
+  // compat: L77, L82 render --step: the step is checked before OUT is begun
   if (options.step && !options.inputPath.empty()) {
     const std::string refused = StepRefusal(options.inputPath, *options.step);
     if (!refused.empty()) return UsageError(err, "--step " + refused);

@@ -31,6 +31,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandMagnitudeInDb: return kIdMagnitudeInDb;
     case kCommandContinueAfterErrors: return kIdContinueAfterErrors;
     case kCommandInputOwnScale: return kIdInputOwnScale;
+    case kCommandElementStep: return kIdElementStep;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -91,8 +92,11 @@ const std::vector<PopupResource>& MainMenuResource() {
          true},
         // compat: W61 a switch: the oscilloscope's input on a scale of its own
         {kCommandInputOwnScale, "Eingang eigene Skala",
-         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand",
-         true}}},
+         "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand", true},
+        // compat: W71 curves for several values of one element
+        {kCommandElementStep, "Element variieren...",
+         "Zeigt die Kurven f\xFCr mehrere Werte eines Elements \xFC"
+         "bereinander"}}},
       {"&?",
        {{57664,
          "Inf&o \xFC"

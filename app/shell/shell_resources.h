@@ -25,6 +25,7 @@ inline constexpr int kCommandLogFrequencyAxis = 32778;
 inline constexpr int kCommandMagnitudeInDb = 32779;
 inline constexpr int kCommandContinueAfterErrors = 32780;
 inline constexpr int kCommandInputOwnScale = 32781;
+inline constexpr int kCommandElementStep = 32785;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -45,6 +46,7 @@ inline constexpr int kIdLogFrequencyAxis = wxID_HIGHEST + 11;
 inline constexpr int kIdMagnitudeInDb = wxID_HIGHEST + 12;
 inline constexpr int kIdContinueAfterErrors = wxID_HIGHEST + 13;
 inline constexpr int kIdInputOwnScale = wxID_HIGHEST + 14;
+inline constexpr int kIdElementStep = wxID_HIGHEST + 18;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not
@@ -70,6 +72,11 @@ inline constexpr const char* kScrollLockText = "RF";  // 59139
 inline constexpr const char* kReloadingText = "Datei wird neu gelesen...";
 inline constexpr const char* kWarningsCaption = "Warnungen";
 inline constexpr const char* kNoWarningsText = "Keine Warnungen.";
+// "Element variieren...": the dialog's caption and the hint under its fields.
+inline constexpr const char* kElementStepCaption = "Element variieren";
+inline constexpr const char* kElementStepHint =
+    "Werte: 1k,2.2k,4.7k oder lin:1k:10k:5 oder log:1k:100k:5 (h\xF6"
+    "chstens 50)";
 
 // The status-bar pane's text for the reader's warnings about the analysed file: "1 Warnung",
 // "N Warnungen", and empty when there are none.

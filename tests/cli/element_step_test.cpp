@@ -349,4 +349,24 @@ TEST(SteppedAnalyse, AValueWhoseSweepStopsGivesItsError) {
   EXPECT_EQ(Lines(csv.out).size(), 1u + 6u);  // the header and the 1k curve's 6 points
 }
 
+// render --step draws the stepped curves over the file's picture: a picture of its own, and
+// the same for the same step.
+TEST(SteppedRender, DrawsAPictureOfItsOwnForTheStep) {
+  Scratch scratch;
+  const std::string file = (kExamples / "common-emitter.txt").string();
+  const auto render = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> arguments = {"render", file, "-o", (scratch.path() / name).string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const CliRun run = RunWith(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ReadAll(scratch.path() / name);
+  };
+  const std::string plain = render("plain.png", {});
+  const std::string stepped = render("stepped.png", {"--step", "BC547.h21=50,400"});
+  const std::string again = render("again.png", {"--step", "BC547.h21=50,400"});
+  ASSERT_FALSE(plain.empty());
+  EXPECT_NE(stepped, plain);
+  EXPECT_EQ(again, stepped);
+}
+
 }  // namespace

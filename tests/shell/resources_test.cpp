@@ -52,19 +52,23 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
        "Programm zu beenden"},
       {1, 7, 32781, "Eingang eigene Skala",
        "Zeigt die Eingangsspannung im Oszilloskop auf einer eigenen Skala am rechten Rand"},
+      {1, 8, 32785, "Element variieren...",
+       "Zeigt die Kurven f\xFCr mehrere Werte eines Elements \xFC"
+       "bereinander"},
       {2, 0, 57664,
        "Inf&o \xFC"
        "ber QELMO",
        nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
-  ASSERT_EQ(menu[1].items.size(), 8u);
+  ASSERT_EQ(menu[1].items.size(), 9u);
   EXPECT_FALSE(menu[1].items[0].check);
   EXPECT_FALSE(menu[1].items[2].check);
   EXPECT_TRUE(menu[1].items[4].check);
   EXPECT_TRUE(menu[1].items[5].check);
   EXPECT_TRUE(menu[1].items[6].check);
   EXPECT_TRUE(menu[1].items[7].check);
+  EXPECT_FALSE(menu[1].items[8].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
@@ -154,6 +158,8 @@ TEST(ShellResources, CommandNumbersMapToToolkitIds) {
       {57681, wxID_HIGHEST + 4},
       // "Eingang eigene Skala", after the identifiers the window had before it.
       {32781, wxID_HIGHEST + 14},
+      // "Element variieren...".
+      {32785, wxID_HIGHEST + 18},
       {12345, 0},
   };
   for (const Case& c : cases) {
