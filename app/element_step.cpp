@@ -108,12 +108,10 @@ ElementStepRead ReadElementStep(std::string_view text) {
   const std::size_t equals = text.rfind('=');
   if (equals == std::string_view::npos || equals == 0) {
     return {std::nullopt,
-            "--step needs NAME=VALUES, such as R3=1k,2.2k,4.7k or "
-            "R3=log:1k:10k:5, not " +
-                QuoteText(text)};
+            QuoteText(text) + " is not NAME=VALUES, such as R3=1k,2.2k,4.7k or R3=log:1k:10k:5"};
   }
   StepValuesRead values = ReadStepValues(text.substr(equals + 1));
-  if (!values.error.empty()) return {std::nullopt, "--step " + values.error};
+  if (!values.error.empty()) return {std::nullopt, std::move(values.error)};
   return {ElementStep{std::string(text.substr(0, equals)), std::move(values.values)}, {}};
 }
 

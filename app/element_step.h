@@ -36,7 +36,8 @@ struct ElementStepRead {
   std::optional<ElementStep> step;
   std::string error;
 };
-// "NAME=VALUES", split at the last "=" (a name line may hold one; a value holds none).
+// "NAME=VALUES", split at the last "=" (a name line may hold one; a value holds none). The
+// error names the offending text ("'x' is not a number").
 ElementStepRead ReadElementStep(std::string_view text);
 
 // The values as the user types them back: "1k,2.2k" is written "1000,2200".

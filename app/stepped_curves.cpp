@@ -7,6 +7,21 @@
 #include "app/shown_model.h"
 #include "errors/errors.h"
 
+std::vector<std::string> StepParameterNames(const ElementList& elements) {
+  std::vector<std::string> names;
+  for (const ElementName& name : NameElements(elements)) {
+    const auto parameters = ParameterNames(name.kind);
+    if (parameters.size() == 1) {
+      names.push_back(name.name);
+      continue;
+    }
+    for (std::string_view parameter : parameters) {
+      names.push_back(name.name + "." + std::string(parameter));
+    }
+  }
+  return names;
+}
+
 // compat: L77 a step names a parameter of the file and values the reader would take
 std::string ResolveElementStep(const ElementStep& step, const ElementMatrices& matrices,
                                ParameterRef& ref) {

@@ -31,6 +31,10 @@ struct SteppedCurves {
   std::vector<SteppedCurve> curves;  // one per value, in the step's order
 };
 
+// Every parameter a step can name in a file, in file order, in the file's bytes: "R1" for a
+// resistor, capacitor or inductor, "T1.h11" … for each parameter of a transistor or op-amp.
+std::vector<std::string> StepParameterNames(const ElementList& elements);
+
 // The parameter the step names in the file of `matrices`, with every value checked as the
 // reader checks the file's: empty and the reference set when the step is possible, else a
 // usage message that names the name or the value.

@@ -7,7 +7,6 @@
 #include "charts/bode_chart.h"
 #include "charts/frequency_axis.h"
 #include "draw/panels.h"
-#include "draw/primitives.h"
 
 namespace {
 
@@ -159,12 +158,17 @@ void DrawChartLegend(Canvas& canvas, const ScreenLayout& layout, const RefRect& 
       std::max<int>(1, std::min<int>(static_cast<int>(entries.size()), available / rowHeight));
   const int columns = static_cast<int>((entries.size() + static_cast<std::size_t>(rows) - 1) /
                                        static_cast<std::size_t>(rows));
+  // The box is laid out from the texts' lengths, not from measured widths, so that every
+  // canvas (the desktop's, the page's) puts its edges on the same pixels; an advance of 0.6
+  // of the font height a character holds the legend's digits and letters.
+  const int advance = (font.height * 6 + 9) / 10;
+  const auto widthOf = [&](const std::string& text) {
+    return static_cast<int>(text.size()) * advance;
+  };
   int textWidth = 0;
-  for (const LegendEntry& entry : entries) {
-    textWidth = std::max(textWidth, TextWidth(canvas, font, entry.text.c_str()));
-  }
+  for (const LegendEntry& entry : entries) textWidth = std::max(textWidth, widthOf(entry.text));
   const int columnWidth = swatch + 4 + textWidth + 8;
-  const int width = std::max(columns * columnWidth, TextWidth(canvas, font, title.c_str()) + 8) + 4;
+  const int width = std::max(columns * columnWidth, widthOf(title) + 8) + 4;
   const int height = rowHeight * (rows + 1) + 6;
   const int right = plot.right - 6;
   const int left = std::max(plot.left, right - width);

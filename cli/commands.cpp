@@ -371,7 +371,7 @@ bool ParseStepOption(const std::vector<std::string>& arguments, std::size_t& i,
     if (read.step) {
       step = std::move(read.step);
     } else {
-      error = read.error;
+      error = "--step " + read.error;
     }
   }
   ++i;

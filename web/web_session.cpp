@@ -7,6 +7,8 @@
 #include "app/explored_model.h"
 #include "app/output/result_formats.h"
 #include "app/redraw.h"
+#include "app/stepped_curves.h"
+#include "draw/text_encoding.h"
 #include "errors/errors.h"
 #include "netlist/reader.h"
 
@@ -185,6 +187,49 @@ bool WebSession::Render(const std::string* path, int width, int height,
         choice.magnitudeScale == 1 ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
   }
   return DrawFinished() && completed;
+}
+
+// compat: B41 the page's element step, checked against the file shown
+std::string WebSession::SetElementStep(const std::string& utf8) {
+  if (utf8.find_first_not_of(' ') == std::string::npos) {
+    settings_.elementStep.reset();
+    return {};
+  }
+  ElementStepRead read = ReadElementStep(utf8);
+  if (!read.step) return ToUtf8(read.error, TextEncoding::Windows1252);
+  // The form's text is UTF-8, the file's names are its own bytes.
+  for (const std::string& name : StepParameterNames(model_.matrices().elements)) {
+    const std::size_t point = name.rfind('.');
+    for (const std::string& candidate :
+         {name, point == std::string::npos ? name : name.substr(0, point)}) {
+      if (ToUtf8(candidate, TextEncoding::Windows1252) == read.step->element) {
+        read.step->element = candidate;
+      }
+    }
+  }
+  ParameterRef ref;
+  const std::string refused = ResolveElementStep(*read.step, model_.matrices(), ref);
+  if (!refused.empty()) return ToUtf8(refused, TextEncoding::Windows1252);
+  settings_.elementStep = std::move(read.step);
+  return {};
+}
+
+std::string WebSession::ElementStepText() const {
+  if (!settings_.elementStep) return {};
+  return ToUtf8(settings_.elementStep->element, TextEncoding::Windows1252) + "=" +
+         StepValuesText(settings_.elementStep->values);
+}
+
+const std::vector<std::string>& WebSession::StepNames() {
+  if (stepNamesRun_ != session_.runCount) {
+    stepNamesRun_ = session_.runCount;
+    stepNames_.clear();
+    if (model_.matrices().elements.size() <= kMostOfferedStepNames) {
+      stepNames_ = StepParameterNames(model_.matrices().elements);
+      for (std::string& name : stepNames_) name = ToUtf8(name, TextEncoding::Windows1252);
+    }
+  }
+  return stepNames_;
 }
 
 ShownModel WebSession::Shown() {

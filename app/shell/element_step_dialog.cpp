@@ -9,23 +9,6 @@
 
 #include "app/shell/shell_resources.h"
 #include "draw/text_encoding.h"
-#include "netlist/element_names.h"
-
-std::vector<std::string> StepParameterNames(const ElementList& elements) {
-  std::vector<std::string> names;
-  for (const ElementName& name : NameElements(elements)) {
-    const auto parameters = ParameterNames(name.kind);
-    const std::string shown = Windows1252ToUtf8(name.name);
-    if (parameters.size() == 1) {
-      names.push_back(shown);
-      continue;
-    }
-    for (std::string_view parameter : parameters) {
-      names.push_back(shown + "." + std::string(parameter));
-    }
-  }
-  return names;
-}
 
 // compat: W71 "Element variieren...": element and values, OK or "Keine"
 ElementStepDialog::ElementStepDialog(wxWindow* parent,

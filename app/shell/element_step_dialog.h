@@ -17,7 +17,7 @@ class wxTextCtrl;
 // left empty, or "Keine", returns to the file's one curve.
 class ElementStepDialog : public wxDialog {
  public:
-  // `parametersUtf8`: every parameter of the file, "R1", "T1.h21", in file order.
+  // `parametersUtf8`: every parameter of the file (StepParameterNames), in UTF-8.
   ElementStepDialog(wxWindow* parent, const std::vector<std::string>& parametersUtf8,
                     const std::optional<ElementStep>& current);
 
@@ -40,8 +40,3 @@ class ElementStepDialog : public wxDialog {
   wxButton* okButton_ = nullptr;
   wxButton* noneButton_ = nullptr;
 };
-
-// The parameters of a file's elements as the dialog lists them: "R1" for a resistor, capacitor
-// or inductor, "T1.h11" … for each parameter of a transistor or op-amp, in file order.
-class ElementList;
-std::vector<std::string> StepParameterNames(const ElementList& elements);

@@ -298,8 +298,9 @@ void MainFrame::OnElementStep() {
   NetworkView* view = canvas_->View();
   if (view == nullptr) return;
   const AnalysisModel& model = view->Document().Model();
-  ElementStepDialog dialog(this, StepParameterNames(model.matrices().elements),
-                           view->Settings().elementStep);
+  std::vector<std::string> names = StepParameterNames(model.matrices().elements);
+  for (std::string& name : names) name = Windows1252ToUtf8(name);
+  ElementStepDialog dialog(this, names, view->Settings().elementStep);
   if (context_.seams.showModal(dialog) != wxID_OK) return;
   ElementStepDialog::Choice choice = dialog.Chosen();
   if (choice.error.empty() && choice.step) {

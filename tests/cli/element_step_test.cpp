@@ -113,6 +113,9 @@ TEST(StepValues, NameIsSplitAtTheLastEquals) {
   EXPECT_EQ(read.step->element, "A=B.rIn");
   EXPECT_EQ(read.step->values, (std::vector<double>{1e3, 2e3}));
   EXPECT_FALSE(ReadElementStep("R1").step.has_value());
+  EXPECT_EQ(ReadElementStep("R1").error,
+            "'R1' is not NAME=VALUES, such as R3=1k,2.2k,4.7k or R3=log:1k:10k:5");
+  EXPECT_EQ(ReadElementStep("R1=1k,x").error, "'x' is not a number");
   EXPECT_FALSE(ReadElementStep("=1k").step.has_value());
 }
 
@@ -138,6 +141,8 @@ TEST(StepUsage, RefusedStepsNameTheirOffender) {
        "h11, h12, h21, h22"},
       {{"analyse", file, "--step", "R1=1k", "--step", "R2=1k"},
        "--step is given twice: one element is stepped at a time"},
+      {{"analyse", file, "--step", "R1"},
+       "--step 'R1' is not NAME=VALUES, such as R3=1k,2.2k,4.7k or R3=log:1k:10k:5"},
       {{"analyse", file, "--step"},
        "--step needs NAME=VALUES, such as R3=1k,2.2k,4.7k or R3=log:1k:10k:5"},
       {{"analyse", file, "--step", "R1=1k", "--format", "json"},

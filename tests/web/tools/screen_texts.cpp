@@ -4,7 +4,7 @@
 //
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
-//                        [--range F1:F2] [--input-own-scale]
+//                        [--range F1:F2] [--input-own-scale] [--step NAME=VALUES]
 //
 // The options stand in for the file's keywords and the moved source frequency as
 // `vizerad-cli render` takes them.
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
         "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n"
-        "       [--input-own-scale]\n",
+        "       [--input-own-scale] [--step NAME=VALUES]\n",
         stderr);
     return 2;
   };
@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   std::optional<double> source;
   std::optional<ViewSettings::FrequencyRange> range;
   bool inputOwnScale = false;
+  std::optional<ElementStep> step;
   auto frequency = [](std::string_view text) -> std::optional<double> {
     double f = 0.0;
     const char* end = text.data() + text.size();
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
       scale = value == "db" ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
     } else if (option == "--source-frequency" && frequency(value)) {
       source = frequency(value);
+    } else if (option == "--step" && ReadElementStep(value).step) {
+      step = ReadElementStep(value).step;
     } else if (option == "--range" && value.find(':') != std::string::npos) {
       const std::string_view text = value;
       const std::optional<double> lo = frequency(text.substr(0, text.find(':')));
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
     settings.sourceFrequency = source;
     settings.frequencyRange = range;
     settings.inputOwnScale = inputOwnScale;
+    settings.elementStep = step;
     ExploredModelCache explored;
     DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
