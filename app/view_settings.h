@@ -32,7 +32,8 @@ struct ViewSettings {
 
   // "Element variieren...": one element parameter stepped through a few values, drawn as
   // curves over the file's own; absent: the one curve. A choice of the view alone, which no
-  // file sets: a completed run keeps it.
+  // file sets: a completed run (opening a file, Refresh) returns to the one curve, since the
+  // names belong to the file; a reread of the same file (ChoicesAfterReread) keeps it.
   std::optional<ElementStep> elementStep;
 };
 
