@@ -193,7 +193,7 @@ TEST(AnalyseWarnings, NodeAboveTheNodeCountIsNamedOnStandardErrorAndInTheJson) {
   dir.Write("typo.txt", rc + "3 0 1u\nNULL\n");
   dir.Write("without.txt", rc + "NULL\n");
   const std::string typo = (dir.path() / "typo.txt").string();
-  const std::string warning = "node 3 is above the node count 2 and is taken as ground";
+  const std::string warning = "node 3 is above the node count 2 and is taken as ground (C1)";
 
   const CliRun csv = RunAnalyseInProcess(typo, OutputFormat::Csv);
   EXPECT_EQ(csv.status, kExitOk);
