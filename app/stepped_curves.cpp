@@ -5,6 +5,7 @@
 
 #include "app/explored_model.h"
 #include "app/shown_model.h"
+#include "draw/text_encoding.h"
 #include "errors/errors.h"
 
 std::vector<std::string> StepParameterNames(const ElementList& elements) {
@@ -20,6 +21,26 @@ std::vector<std::string> StepParameterNames(const ElementList& elements) {
     }
   }
   return names;
+}
+
+// compat: L76 a name typed in UTF-8 is the file's Windows-1252 name
+ElementStep InFileBytes(ElementStep step, const ElementList& elements) {
+  bool ascii = true;
+  for (unsigned char c : step.element) ascii = ascii && c < 0x80;
+  if (ascii) return step;
+  for (const ElementName& name : NameElements(elements)) {
+    const std::string utf8 = Windows1252ToUtf8(name.name);
+    if (step.element == utf8) {
+      step.element = name.name;
+      return step;
+    }
+    if (step.element.size() > utf8.size() && step.element.starts_with(utf8) &&
+        step.element[utf8.size()] == '.') {
+      step.element = name.name + step.element.substr(utf8.size());
+      return step;
+    }
+  }
+  return step;
 }
 
 // compat: L77 a step names a parameter of the file and values the reader would take

@@ -35,6 +35,11 @@ struct SteppedCurves {
 // resistor, capacitor or inductor, "T1.h11" … for each parameter of a transistor or op-amp.
 std::vector<std::string> StepParameterNames(const ElementList& elements);
 
+// The step with its name in the file's bytes: a name typed in UTF-8 (on a command line, in the
+// page) that is the UTF-8 form of a name of the file (a transistor's or op-amp's before its
+// parameter) takes that name's Windows-1252 bytes; any other name stays as it is.
+ElementStep InFileBytes(ElementStep step, const ElementList& elements);
+
 // The parameter the step names in the file of `matrices`, with every value checked as the
 // reader checks the file's: empty and the reference set when the step is possible, else a
 // usage message that names the name or the value.

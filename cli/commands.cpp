@@ -155,7 +155,7 @@ std::string StepRefusal(const std::string& path, const ElementStep& step) {
     return {};
   }
   ParameterRef ref;
-  return ResolveElementStep(step, matrices, ref);
+  return ResolveElementStep(InFileBytes(step, matrices.elements), matrices, ref);
 }
 }  // namespace
 
@@ -193,7 +193,9 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
               settings = WithOptions(settings, options.scales, options.explore);
               // compat: L50 the window's "Eingang eigene Skala"
               settings.inputOwnScale = options.inputOwnScale;
-              settings.elementStep = options.step;
+              if (options.step) {
+                settings.elementStep = InFileBytes(*options.step, model.matrices().elements);
+              }
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });

@@ -162,7 +162,7 @@ int RunSteppedAnalyseCommand(const std::string& path, OutputFormat format, const
       ExploredModelCache cache;
       ViewSettings settings =
           WithOptions(ViewSettingsFromFile(model.network()), overrides, explore);
-      settings.elementStep = step;
+      settings.elementStep = InFileBytes(step, model.matrices().elements);
       const ShownModel shown = ShowModel(model, settings, cache, 0);
       warnings = shown.warnings;
       if (!shown.stepped) {
@@ -178,10 +178,12 @@ int RunSteppedAnalyseCommand(const std::string& path, OutputFormat format, const
       for (const SteppedCurve& curve : shown.stepped->curves) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         object["file"] = path;
-        object["step"] = {{"element", Windows1252ToUtf8(step.element)}, {"value", curve.value}};
+        object["step"] = {{"element", Windows1252ToUtf8(shown.stepped->step.element)},
+                          {"value", curve.value}};
         if (!curve.model) {
           const FatalErrorException& error = *curve.failure;
-          failures += "vizerad-cli: " + path + ": " + step.element + " = " +
+          failures += "vizerad-cli: " + path + ": " +
+                      Windows1252ToUtf8(shown.stepped->step.element) + " = " +
                       FormatValue(curve.value) + ": " + curve.error + "\n";
           if (error.hasDetail()) failures += FormatDiagnostic(error.detail()) + "\n";
           if (format == OutputFormat::JsonLines) {

@@ -198,15 +198,7 @@ std::string WebSession::SetElementStep(const std::string& utf8) {
   ElementStepRead read = ReadElementStep(utf8);
   if (!read.step) return ToUtf8(read.error, TextEncoding::Windows1252);
   // The form's text is UTF-8, the file's names are its own bytes.
-  for (const std::string& name : StepParameterNames(model_.matrices().elements)) {
-    const std::size_t point = name.rfind('.');
-    for (const std::string& candidate :
-         {name, point == std::string::npos ? name : name.substr(0, point)}) {
-      if (ToUtf8(candidate, TextEncoding::Windows1252) == read.step->element) {
-        read.step->element = candidate;
-      }
-    }
-  }
+  read.step = InFileBytes(std::move(*read.step), model_.matrices().elements);
   ParameterRef ref;
   const std::string refused = ResolveElementStep(*read.step, model_.matrices(), ref);
   if (!refused.empty()) return ToUtf8(refused, TextEncoding::Windows1252);

@@ -374,4 +374,24 @@ TEST(SteppedRender, DrawsAPictureOfItsOwnForTheStep) {
   EXPECT_EQ(again, stepped);
 }
 
+// A name line in the file's Windows-1252 bytes is typed in UTF-8 on the command line.
+TEST(SteppedAnalyse, ANameLineWithUmlautsIsTypedInUtf8) {
+  Scratch scratch;
+  WriteAll(scratch.path() / "net.txt",
+           "/Amplitude\n1\n/Frequenz\n1k\n/Anfangsfrequenz\n10\n/Endfrequenz\n10k\n"
+           "/Anzahl_Stuetzwerte\n3\n/unabhaengige_Knoten\n3\n"
+           "/Widerstaende\n1 3 1k\n2 0 1k\nNULL\n/Operationsverstaerker\nVerst\xE4rker\n0\n"
+           "1M 1 1m\n3 2 2\nNULL\n");
+  const CliRun listed = RunIn(scratch.path(), {"elements", "net.txt"});
+  EXPECT_NE(listed.out.find("\nVerst\u00e4rker  op-amp  nodes 3 2 2"), std::string::npos)
+      << listed.out;
+  const CliRun run = RunIn(
+      scratch.path(),
+      {"analyse", "net.txt", "--step", "Verst\u00e4rker.gmDividend=1m,2m", "--format", "jsonl"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> objects = Lines(run.out);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(objects[1])["step"]["element"], "Verst\u00e4rker.gmDividend");
+}
+
 }  // namespace
