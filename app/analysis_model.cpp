@@ -31,23 +31,31 @@ void AnalysisModel::Analyse(const std::string& path) {
   Analyse(path, warnings);
 }
 
-void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings,
-                            SweepExecution execution) {
-  AnalysisModel next;
-  next.execution_ = execution;
-  ReadNetworkFile(path, next.network_, next.matrices_, warnings);
+namespace {
+// The sweep of a file's circuit as Analyse runs it.
+void SweepFile(const std::string& path, const NetworkDescription& network,
+               const ElementMatrices& matrices, SweepResults& results, SweepExecution execution) {
   try {
-    RunSweep(next.network_, next.matrices_, next.results_, execution);
+    RunSweep(network, matrices, results, execution);
   } catch (const FatalErrorException& error) {
     // Where that can be told, say which nodes make the matrix singular.
     // compat: E13 code 20 keeps its message and names the nodes that reach no ground
     std::optional<std::string> floating;
     if (error.code() == ErrorCode::MatrixNotInvertible && !error.hasDetail()) {
-      floating = DescribeNodesWithoutGround(next.network_, next.matrices_);
+      floating = DescribeNodesWithoutGround(network, matrices);
     }
     if (!floating) throw;
     throw FatalErrorException(error.code(), Diagnostic{path, 0, *floating});
   }
+}
+}  // namespace
+
+void AnalysisModel::Analyse(const std::string& path, ReadWarnings& warnings,
+                            SweepExecution execution) {
+  AnalysisModel next;
+  next.execution_ = execution;
+  ReadNetworkFile(path, next.network_, next.matrices_, warnings);
+  SweepFile(path, next.network_, next.matrices_, next.results_, execution);
   next.path_ = path;
   next.readWarnings_ = warnings;
   next.sweptAxis_ = next.network_.frequencyAxis;
@@ -62,6 +70,21 @@ void AnalysisModel::SweepOn(FrequencyAxis axis) {
   RunSweep(onAxis, matrices_, results_, execution_);
   sweptAxis_ = axis;
   MakeWarnings();
+}
+
+AnalysisModel AnalysisModel::WithElements(ElementMatrices matrices) const {
+  AnalysisModel edited;
+  edited.network_ = network_;
+  edited.matrices_ = std::move(matrices);
+  edited.path_ = path_;
+  edited.readWarnings_ = readWarnings_;
+  edited.sweptAxis_ = sweptAxis_;
+  edited.execution_ = execution_;
+  NetworkDescription onAxis = network_;
+  onAxis.frequencyAxis = sweptAxis_;
+  SweepFile(path_, onAxis, edited.matrices_, edited.results_, execution_);
+  edited.MakeWarnings();
+  return edited;
 }
 
 AnalysisModel AnalysisModel::WithSweep(NetworkDescription network, SweepResults results) const {

@@ -32,6 +32,11 @@ class AnalysisModel {
   // moved source frequency or a zoomed range): the reader's warnings stay, those about the
   // results are made for these.
   AnalysisModel WithSweep(NetworkDescription network, SweepResults results) const;
+  // The same file's circuit with other elements (the file's with values edited in,
+  // WithEdits): swept again on the grid of sweptAxis() with the file's scalars, as reading the
+  // edited file and SweepOn would sweep it; the reader's warnings stay. Throws
+  // FatalErrorException as Analyse does for the sweep.
+  AnalysisModel WithElements(ElementMatrices matrices) const;
   // The grid the results were swept on: the file's frequency axis until SweepOn changes it.
   FrequencyAxis sweptAxis() const { return sweptAxis_; }
 

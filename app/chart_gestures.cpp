@@ -5,6 +5,7 @@
 
 #include "app/explored_model.h"
 #include "app/sensitivity_view.h"
+#include "app/stepped_readout.h"
 #include "errors/errors.h"
 
 namespace {
@@ -44,6 +45,12 @@ GestureEffect ChartGestures::Read(const GestureView& view, int x, int y) {
   readY_ = y;
   const AnalysisModel& shown = Shown(view);
   readout_ = ReadoutAt(view.session.layout, shown, view.settings, x, y);
+  if (readout_) {
+    if (const SteppedCurves* stepped =
+            explored_.stepped.Shown(view.model, view.settings, view.session.runCount)) {
+      readout_ = NameCurveUnder(*readout_, view.session.layout, shown, *stepped, view.settings, y);
+    }
+  }
   // compat: C61 a Bode readout gives its differences from the reference cursor
   if (readout_ && reference_ && readout_->kind != ChartKind::Oscilloscope) {
     if (const std::optional<Readout> reference =

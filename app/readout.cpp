@@ -278,8 +278,11 @@ std::vector<std::string> ReadoutLines(const Readout& readout) {
             magnitude("|Zout|", z.zoutMagnitude), Plain("phi Zin", z.zinPhaseDeg, "\xB0"),
             Plain("phi Zout", z.zoutPhaseDeg, "\xB0")};
   }
-  std::vector<std::string> lines{Prefixed("f", readout.x, "Hz", kBodeDigits),
-                                 Plain("|H|", readout.magnitude, "")};
+  std::vector<std::string> lines;
+  // compat: C92 the stepped curve read is named first
+  if (!readout.curve.empty()) lines.push_back(readout.curve);
+  lines.push_back(Prefixed("f", readout.x, "Hz", kBodeDigits));
+  lines.push_back(Plain("|H|", readout.magnitude, ""));
   if (readout.decibel) lines.push_back(Plain("|H|", readout.magnitudeDb, "dB"));
   lines.push_back(Plain("phi", readout.phaseDeg, "\xB0"));
   if (readout.delta) {

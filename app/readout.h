@@ -44,6 +44,8 @@ struct Readout {
     double zoutPhaseDeg = 0.0;
   };
   std::optional<Impedances> impedances;
+  // The curve read where several are drawn (stepped curves): "R3 = 2.2k", the first line.
+  std::string curve;
 };
 
 // The readout at pixel (px, py) of the screen the settings choose, drawn from `shown` (the

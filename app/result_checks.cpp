@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+
+#include "netlist/element_names.h"
 
 namespace {
 
@@ -38,7 +41,16 @@ std::vector<std::string> ElementsOutOfRange(const NetworkDescription& network,
                                             const ElementMatrices& matrices) {
   std::vector<std::string> found;
   std::array<int, 5> ordinals{};
+  // A transistor's or op-amp's name, as vizerad-cli elements and --step give it; the names are
+  // made only when one is needed.
+  std::optional<std::vector<ElementName>> names;
+  std::size_t index = 0;
+  const auto entryName = [&](std::size_t at) {
+    if (!names) names = NameElements(matrices.elements);
+    return QuoteText((*names)[at].name);
+  };
   for (const StampedElement& element : matrices.elements) {
+    const std::size_t at = index++;
     const int number = ++ordinals[static_cast<std::size_t>(element.kind)];
     const auto [a, b, c] = element.nodes;
     const std::string ordinal = std::to_string(number);
@@ -52,8 +64,9 @@ std::vector<std::string> ElementsOutOfRange(const NetworkDescription& network,
         const double value = element.values[0];
         const std::string why = OutOfRange(value, element.kind != ElementKind::Capacitor);
         if (!why.empty()) {
-          found.push_back(std::string(kWords[kind]) + " " + ordinal + " (nodes " +
-                          std::to_string(a) + " and " + std::to_string(b) + ") is " +
+          // compat: E55 the element's name beside its ordinal
+          found.push_back(std::string(kWords[kind]) + " " + ordinal + " (" + "RCL"[kind] + ordinal +
+                          ", nodes " + std::to_string(a) + " and " + std::to_string(b) + ") is " +
                           FormatValue(value) + kUnits[kind] + why);
         }
         break;
@@ -63,9 +76,10 @@ std::vector<std::string> ElementsOutOfRange(const NetworkDescription& network,
         for (std::size_t i = 0; i < 4; ++i) {
           const std::string why = OutOfRange(element.values[i], i == 0);
           if (!why.empty()) {
-            found.push_back("transistor " + ordinal + " (base " + std::to_string(a) +
-                            ", collector " + std::to_string(b) + ", emitter " + std::to_string(c) +
-                            ") has " + kNames[i] + " = " + FormatValue(element.values[i]) + why);
+            found.push_back("transistor " + ordinal + " (" + entryName(at) + ", base " +
+                            std::to_string(a) + ", collector " + std::to_string(b) + ", emitter " +
+                            std::to_string(c) + ") has " + kNames[i] + " = " +
+                            FormatValue(element.values[i]) + why);
           }
         }
         break;
@@ -75,9 +89,10 @@ std::vector<std::string> ElementsOutOfRange(const NetworkDescription& network,
         for (std::size_t i = 0; i < 3; ++i) {
           const std::string why = OutOfRange(element.values[i], i < 2);
           if (!why.empty()) {
-            found.push_back("op-amp " + ordinal + " (inputs " + std::to_string(a) + " and " +
-                            std::to_string(b) + ", output " + std::to_string(c) + ") has " +
-                            kNames[i] + " = " + FormatValue(element.values[i]) + why);
+            found.push_back("op-amp " + ordinal + " (" + entryName(at) + ", inputs " +
+                            std::to_string(a) + " and " + std::to_string(b) + ", output " +
+                            std::to_string(c) + ") has " + kNames[i] + " = " +
+                            FormatValue(element.values[i]) + why);
           }
         }
         break;

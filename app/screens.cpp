@@ -9,6 +9,7 @@
 #include "app/screen_arrangement.h"
 #include "app/sensitivity_view.h"
 #include "app/start_screen.h"
+#include "app/stepped_drawing.h"
 #include "app/tolerance_chart.h"
 #include "charts/bode_chart.h"
 #include "charts/impedance_chart.h"
@@ -103,7 +104,9 @@ PoleZeroChartData PoleZeroDataOf(const AnalysisModel& model) {
 // mode's own information panel.
 void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const AnalysisModel& model,
                         const ViewSettings& settings, int displayMode,
-                        InfoPanelDrawing drawInfoPanel, const ToleranceBand* tolerances = nullptr) {
+                        InfoPanelDrawing drawInfoPanel, const ScreenOverlays& overlays = {}) {
+  const ToleranceBand* tolerances = overlays.tolerances;
+  const SteppedCurves* stepped = overlays.stepped;
   const NetworkDescription& network = model.network();
   const SweepResults& results = model.results();
   const ScreenArrangement screen = ArrangeScreen(displayMode, settings.polesZeros);
@@ -140,9 +143,35 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
           ? std::optional(MakeChartBands(*tolerances, results, settings))
           : std::nullopt;
   ClearBackground(canvas, layout);
+  bool legendDrawn = false;
   for (const ScreenChart& chart : screen.charts) {
     if (impedanceView && (chart.kind == ChartKind::Magnitude || chart.kind == ChartKind::Phase)) {
       DrawImpedanceCharts(canvas, layout, network, impedances, settings, chart);
+      continue;
+    }
+    // compat: C90 the stepped curves over the file's on each Bode chart, the legend on the first
+    // (H's curves: the impedance view draws none), the figures' marks on its magnitude chart
+    // compat: C80 the step takes the charts: no band of tolerances behind its curves
+    if (stepped && (chart.kind == ChartKind::Magnitude || chart.kind == ChartKind::Phase)) {
+      const bool magnitude = chart.kind == ChartKind::Magnitude;
+      const ChartScales scales = BodeChartScales(settings, magnitude);
+      const std::vector<OverlayCurve> overlays = SteppedChartCurves(*stepped, settings, chart.kind);
+      const ChartMapping mapping = DrawOverlaidBodeChart(
+          canvas, layout, network, chart.rect,
+          magnitude && scales.decibelY ? InDecibels(curves.magnitudeCurve)
+          : magnitude                  ? curves.magnitudeCurve
+                                       : curves.phaseCurve,
+          overlays,
+          magnitude ? (scales.decibelY ? kMagnitudeDbTexts : kMagnitudeTexts) : kPhaseTexts,
+          scales);
+      if (magnitude && measured) {
+        DrawMeasurementMarks(canvas, layout, chart.rect, mapping, scales, *measured);
+      }
+      if (!legendDrawn) {
+        DrawChartLegend(canvas, layout, chart.rect, SteppedLegendTitle(*stepped),
+                        SteppedLegend(*stepped));
+        legendDrawn = true;
+      }
       continue;
     }
     switch (chart.kind) {
@@ -197,24 +226,24 @@ void DrawArrangedScreen(Canvas& canvas, const ScreenLayout& layout, const Analys
 
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings) {
-  DrawScreen(canvas, session, model, settings, nullptr);
+  DrawScreen(canvas, session, model, settings, ScreenOverlays{});
 }
 
 // compat: W5 modes other than 1, 2 draw 0
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
-                const ViewSettings& settings, const ToleranceBand* tolerances) {
+                const ViewSettings& settings, const ScreenOverlays& overlays) {
   if (session.layout.width < kMinimumWidth || session.layout.height < kMinimumHeight) {
     DrawTooSmallScreen(canvas, session.layout);
   } else if (!session.loaded) {
     ShowNotice(canvas, session.layout, kWelcomeNotice);
   } else if (settings.displayMode == 1) {
-    DrawArrangedScreen(canvas, session.layout, model, settings, 1, InfoPanelMode1, tolerances);
+    DrawArrangedScreen(canvas, session.layout, model, settings, 1, InfoPanelMode1, overlays);
   } else if (settings.displayMode == 2) {
     DrawArrangedScreen(canvas, session.layout, model, settings, 2,
-                       static_cast<InfoPanelDrawing>(DrawInfoPanelMode2), tolerances);
+                       static_cast<InfoPanelDrawing>(DrawInfoPanelMode2), overlays);
   } else {
     DrawArrangedScreen(canvas, session.layout, model, settings, 0,
-                       static_cast<InfoPanelDrawing>(DrawInfoPanelMode0), tolerances);
+                       static_cast<InfoPanelDrawing>(DrawInfoPanelMode0), overlays);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/sweep.h"
 #include "app/analysis_model.h"
+#include "app/stepped_curves.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
 #include "charts/curves.h"
@@ -21,10 +22,16 @@ inline constexpr int kMinimumHeight = 300;
 // settings only; reads no file and changes neither.
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
                 const ViewSettings& settings);
-// The same with the band of tolerances (none: the screen above) behind the Bode curves.
+// What the Bode charts draw besides the file's curve: the band of tolerances behind it, the
+// stepped curves of an element step over it (none: nullptr).
 struct ToleranceBand;
+struct ScreenOverlays {
+  const ToleranceBand* tolerances = nullptr;
+  const SteppedCurves* stepped = nullptr;
+};
+// The same with those overlays.
 void DrawScreen(Canvas& canvas, const ViewSession& session, const AnalysisModel& model,
-                const ViewSettings& settings, const ToleranceBand* tolerances);
+                const ViewSettings& settings, const ScreenOverlays& overlays);
 
 struct BodeCurves {
   std::vector<CurvePoint> magnitudeCurve;

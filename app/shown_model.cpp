@@ -45,6 +45,7 @@ void ExploredModelCache::Forget() {
   explored_.reset();
   run_ = -1;
   bands_.Forget();
+  stepped.Forget();
 }
 
 // compat: O1, O2 the outputs name the scales the view shows
@@ -64,10 +65,13 @@ ShownModel ShowModel(AnalysisModel& fileModel, const ViewSettings& settings,
   ShownModel shownModel{shown, ShownDescription(shown, settings), shown.warnings()};
   // compat: O22 the band of the tolerances on the path every output takes
   shownModel.tolerances = cache.ToleranceBands().Band(fileModel, settings, run);
+  // compat: L78 the stepped curves beside what is shown
+  shownModel.stepped = cache.stepped.Shown(fileModel, settings, run);
   return shownModel;
 }
 
 void DrawShown(Canvas& canvas, const ViewSession& session, const ShownModel& shown,
                const ViewSettings& settings) {
-  DrawScreen(canvas, session, shown.model, settings, shown.tolerances);
+  DrawScreen(canvas, session, shown.model, settings,
+             ScreenOverlays{shown.tolerances, shown.stepped});
 }

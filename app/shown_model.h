@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/analysis_model.h"
+#include "app/stepped_curves.h"
 #include "app/tolerance_band.h"
 #include "app/view_session.h"
 #include "app/view_settings.h"
@@ -24,6 +25,8 @@ struct ShownModel {
   const ReadWarnings& warnings;
   // The band of the settings' tolerances, drawn behind the curves; none without tolerances.
   const ToleranceBand* tolerances = nullptr;
+  // The curves of the settings' element step (kept in the cache); nothing without one.
+  const SteppedCurves* stepped = nullptr;
 };
 
 // The explored model (a moved source frequency or a zoom) kept between calls, so that a
@@ -42,6 +45,8 @@ class ExploredModelCache {
   void Forget();
   // The band of the settings' tolerances, kept likewise.
   ToleranceBandCache& ToleranceBands() { return bands_; }
+  // The stepped curves of the settings' element step, kept beside the explored model.
+  SteppedCurveCache stepped;
 
  private:
   bool Holds(const AnalysisModel& fileModel, const ViewSettings& settings, int run) const;

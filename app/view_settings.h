@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/element_step.h"
 #include "app/tolerance_settings.h"
 #include "netlist/network.h"
 
@@ -47,6 +48,11 @@ struct ViewSettings {
   // readout's frequency while the pointer reads a Bode chart, else at the source frequency.
   // A switch of the view alone, as inputOwnScale.
   bool sensitivities = false;
+  // "Element variieren...": one element parameter stepped through a few values, drawn as
+  // curves over the file's own; absent: the one curve. A choice of the view alone, which no
+  // file sets: a completed run (opening a file, Refresh) returns to the one curve, since the
+  // names belong to the file; a reread of the same file (ChoicesAfterReread) keeps it.
+  std::optional<ElementStep> elementStep;
 };
 
 // The settings a view takes after a completed run of `network`: the file's display mode and

@@ -15,8 +15,10 @@
 #include "app/output/screen_export.h"
 #include "app/redraw.h"
 #include "app/result_checks.h"
+#include "app/stepped_curves.h"
 #include "app/tolerances.h"
 #include "cli/analyse_files.h"
+#include "cli/element_commands.h"
 #include "cli/measure_command.h"
 #include "cli/memory_reserve.h"
 #include "cli/poles_zeros_command.h"
@@ -60,12 +62,25 @@ const char* UsageText() {
          "      T1, T1.h21, OP1.rIn; a name's own tolerance overrides its kind's), P from 0\n"
          "      up to 100. uniform (the default) draws in [x(1-t), x(1+t)], gauss with\n"
          "      sigma = t/3 within +-t. The same seed (default 1) gives the same runs.\n"
+         "  vizerad-cli analyse FILE --step NAME=VALUES [--format csv|jsonl] [SCALES]\n"
+         "                      [--source-frequency F] [--range F1:F2]\n"
+         "      The same once for each value of one element parameter: NAME is an element\n"
+         "      (R3, C1, L2) or a parameter of a transistor or op-amp (T1.h21, OP1.rIn), as\n"
+         "      'vizerad-cli elements FILE' lists them; VALUES is V1,V2,... or\n"
+         "      lin:FROM:TO:COUNT or log:FROM:TO:COUNT (COUNT from 2), at most 50 values,\n"
+         "      written as in the file (2.2k). csv: a leading column step_value; jsonl: one\n"
+         "      object per value with \"step\": {\"element\", \"value\"}.\n"
+         "  vizerad-cli elements FILE [--format text|json]\n"
+         "      Lists every element of FILE by its name (R1, C1, L1 in file order, a\n"
+         "      transistor or op-amp by its name line, #2 for a repeat) with its nodes, its\n"
+         "      value or parameters and its file line.\n"
          "  vizerad-cli render [FILE] -o OUT [--size WxH] [--mode 0|1|2] [SCALES]\n"
          "                     [--source-frequency F] [--range F1:F2] [--input-own-scale]\n"
          "                     [--impedances]\n"
          "                     [--measurements]\n"
          "                     [--poles-zeros]\n"
          "                     [--sensitivity]\n"
+         "                     [--step NAME=VALUES]\n"
          "      Draws what the window shows after opening FILE (without FILE: the start\n"
          "      screen) at a client size of W x H pixels (default 1512x936) into OUT;\n"
          "      the extension of OUT chooses the format: .png, .svg or .pdf.\n"
@@ -85,6 +100,8 @@ const char* UsageText() {
          "      the window's \"Pol-Nullstellen\" does.\n"
          "      --sensitivity adds the table of the five largest sensitivities at the\n"
          "      source frequency, as the window's \"Empfindlichkeiten\" does.\n"
+         "      --step draws a curve for each value over the file's, with a legend, as\n"
+         "      the window's \"Element variieren...\" does.\n"
          "  vizerad-cli export-spice FILE [-o OUT.cir]\n"
          "      Writes FILE as a SPICE deck (to standard output, or to OUT) that\n"
          "      'ngspice -b OUT.cir' runs to write H = U2/U1 at the same frequencies into\n"
@@ -181,6 +198,21 @@ namespace {
 struct RefusedOptions {
   std::string reason;
 };
+// Why the step cannot be shown for the file at `path`: empty when it can, and when the file
+// cannot be read (the render then shows the file's error).
+std::string StepRefusal(const std::string& path, const ElementStep& step) {
+  NetworkDescription description;
+  ElementMatrices matrices;
+  try {
+    ReadNetworkFile(path, description, matrices);
+  } catch (const FatalErrorException&) {
+    return {};
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  ParameterRef ref;
+  return ResolveElementStep(InFileBytes(step, matrices.elements), matrices, ref);
+}
 
 // compat: L4 render = window picture
 int RenderFile(const RenderOptions& options, std::FILE* out, std::FILE* err) {
@@ -199,6 +231,11 @@ int RenderFile(const RenderOptions& options, std::FILE* out, std::FILE* err) {
   // The error screen may be needed before the first repaint has taken the size.
   session.layout = MakeScreenLayout(options.width, options.height);
   int status = kExitOk;
+  // compat: L77, L82 render --step: the step is checked before OUT is begun
+  if (options.step && !options.inputPath.empty()) {
+    const std::string refused = StepRefusal(options.inputPath, *options.step);
+    if (!refused.empty()) return UsageError(err, "--step " + refused);
+  }
   // compat: L9 OUT appears whole or not at all, and is replaced only after FILE was read.
   const OutputWrite written =
       WriteScreen(path, *format, options.width, options.height, [&](Canvas& canvas) {
@@ -226,6 +263,10 @@ int RenderFile(const RenderOptions& options, std::FILE* out, std::FILE* err) {
               settings.polesZeros = options.polesZeros;
               // compat: W78 the window's "Empfindlichkeiten"
               settings.sensitivities = options.sensitivities;
+              // compat: L77 the window's "Element variieren..."
+              if (options.step) {
+                settings.elementStep = InFileBytes(*options.step, model.matrices().elements);
+              }
             }
             RedrawView(draw, canvas, session, model, settings, explored);
           });
@@ -397,6 +438,28 @@ bool ParseExploreOption(const std::vector<std::string>& arguments, std::size_t& 
   return false;
 }
 
+// --step NAME=VALUES at arguments[i]; true when it was (i then stands on its value), with
+// `error` set for a value that is not NAME=VALUES or a second --step.
+// compat: L76 --step NAME=VALUES
+bool ParseStepOption(const std::vector<std::string>& arguments, std::size_t& i,
+                     std::optional<ElementStep>& step, std::string& error) {
+  if (arguments[i] != "--step") return false;
+  if (step) {
+    error = "--step is given twice: one element is stepped at a time";
+  } else if (i + 1 >= arguments.size()) {
+    error = "--step needs NAME=VALUES, such as R3=1k,2.2k,4.7k or R3=log:1k:10k:5";
+  } else {
+    ElementStepRead read = ReadElementStep(arguments[i + 1]);
+    if (read.step) {
+      step = std::move(read.step);
+    } else {
+      error = "--step " + read.error;
+    }
+  }
+  ++i;
+  return true;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
   const std::size_t cross = text.find('x');
   if (cross == std::string::npos) return false;
@@ -435,10 +498,13 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     ExploreOptions explore;
     ScaleOverrides scales;
     ToleranceOptions toleranceOptions;
+    std::optional<ElementStep> step;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
       const std::string& argument = arguments[i];
       std::string error;
       if (ParseExploreOption(arguments, i, explore, error)) {
+        if (!error.empty()) return UsageError(err, error);
+      } else if (ParseStepOption(arguments, i, step, error)) {
         if (!error.empty()) return UsageError(err, error);
       } else if (ParseScaleOption(arguments, i, scales, error)) {
         if (!error.empty()) return UsageError(err, error);
@@ -469,12 +535,22 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     const std::optional<ToleranceSettings> tolerances =
         ToleranceSettingsOf(toleranceOptions, toleranceError);
     if (!toleranceError.empty()) return UsageError(err, toleranceError);
+    // compat: L70 one variation a run: the runs of the tolerances or the values of a step
+    if (tolerances && step)
+      return UsageError(err, "--step and --monte-carlo are given: one at a time");
     if (tolerances) {
       if (files.size() > 1) return UsageError(err, "--monte-carlo takes one FILE");
       if (formatGiven && format != OutputFormat::JsonLines) {
         return UsageError(err, "--monte-carlo writes --format jsonl");
       }
       return RunToleranceCommand(files[0], *tolerances, scales, explore, out, err);
+    }
+    if (step) {
+      if (files.size() > 1) return UsageError(err, "--step takes one FILE");
+      if (format == OutputFormat::Json) {
+        return UsageError(err, "--step writes csv or jsonl (one object per value)");
+      }
+      return RunSteppedAnalyseCommand(files[0], format, *step, out, err, scales, explore);
     }
     if (files.size() > 1 && format == OutputFormat::Json) {
       return UsageError(err, "--format json takes one FILE (--format jsonl takes several)");
@@ -519,6 +595,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         options.polesZeros = true;
       } else if (argument == "--sensitivity") {
         options.sensitivities = true;
+      } else if (ParseStepOption(arguments, i, options.step, error)) {
+        if (!error.empty()) return UsageError(err, error);
       } else if (argument == "--mode") {
         const std::optional<int> mode = hasValue ? ParseInt(arguments[i + 1]) : std::nullopt;
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");
@@ -542,6 +620,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
     return RunRenderCommand(options, out, err);
   }
   if (command == "export-spice") return RunExportSpiceCommand(arguments, out, err);
+  // compat: L79 the elements by the names --step takes
+  if (command == "elements") return RunElementsCommand(arguments, out, err);
   // compat: L61 the two-port between node 1 and node 2 at analyse's points
   if (command == "two-port") return RunTwoPortCli(arguments, out, err);
   // compat: L68 the figures of the Bode plot

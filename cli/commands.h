@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/element_step.h"
 #include "app/output/output_options.h"
 #include "app/shown_model.h"
 #include "app/tolerance_settings.h"
@@ -70,6 +71,7 @@ struct RenderOptions {
   std::optional<ToleranceSettings> tolerances;  // --monte-carlo: the band of the runs
   bool polesZeros = false;                      // --poles-zeros: the window's "Pol-Nullstellen"
   bool sensitivities = false;                   // --sensitivity: the window's "Empfindlichkeiten"
+  std::optional<ElementStep> step;  // --step NAME=VALUES: the window's "Element variieren..."
 };
 int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* err);
 

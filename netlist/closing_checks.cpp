@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "errors/errors.h"
+#include "netlist/element_names.h"
 #include "netlist/keyword_table.h"
 #include "netlist/reader.h"
 #include "netlist/reader_lines.h"
@@ -118,10 +120,15 @@ std::string NodeList(const std::vector<int>& nodes) {
 // that names such nodes gets one warning, in the order the elements were read. Which nodes
 // those are is known only now: the node count may stand after the lists, or be given again.
 // compat: F60 nodes above the node count warned; F29 they stay ground
+// compat: F77 the element's name behind the warning
 void WarnAboutNodesAboveTheCount(ReadContext& context, const ElementList& elements,
                                  std::int32_t nodeCount) {
   const std::string count = std::to_string(nodeCount);
+  // The names vizerad-cli elements gives, made when the first warning needs one.
+  std::optional<std::vector<ElementName>> names;
+  std::size_t index = 0;
   for (const StampedElement& element : elements) {
+    const std::size_t at = index++;
     std::vector<int> above;
     for (const int node : element.nodes) {
       if (node > nodeCount && std::find(above.begin(), above.end(), node) == above.end()) {
@@ -131,9 +138,13 @@ void WarnAboutNodesAboveTheCount(ReadContext& context, const ElementList& elemen
     if (above.empty()) continue;
     std::sort(above.begin(), above.end());
     const bool one = above.size() == 1;
+    if (!names) names = NameElements(elements);
+    const ElementName& name = (*names)[at];
+    const bool entry = name.kind == ElementKind::Transistor || name.kind == ElementKind::OpAmp;
     context.lines.Warn(element.line, (one ? "node " : "nodes ") + NodeList(above) +
                                          (one ? " is" : " are") + " above the node count " + count +
-                                         (one ? " and is" : " and are") + " taken as ground");
+                                         (one ? " and is" : " and are") + " taken as ground (" +
+                                         (entry ? QuoteText(name.name) : name.name) + ")");
   }
 }
 

@@ -137,7 +137,8 @@ ParameterLookup FindParameter(const std::vector<ElementName>& names, const Eleme
   };
   if (const ElementName* whole = find(text)) {
     if (IsTwoTerminal(whole->kind)) return {ParameterRef{whole->index, 0}, {}};
-    return {std::nullopt, QuoteText(text) + " is a " + kNouns[KindIndex(whole->kind)] +
+    const char* article = whole->kind == ElementKind::OpAmp ? " is an " : " is a ";
+    return {std::nullopt, QuoteText(text) + article + kNouns[KindIndex(whole->kind)] +
                               ": name one of its parameters (" + ParameterList(whole->kind) +
                               ") behind a point, as in " + whole->name + "." +
                               std::string(ParameterNames(whole->kind)[0])};
@@ -160,8 +161,9 @@ std::string CheckParameterValue(const StampedElement& element, int parameter, do
   if (std::isnan(value)) return "a value that is not a number";
   if (IsTwoTerminal(element.kind) && !(value > 0.0)) {
     static constexpr const char* kUnits[] = {"ohm", "F", "H"};
-    return "the " + std::string(kNouns[KindIndex(element.kind)]) + " value " + FormatValue(value) +
-           " " + kUnits[KindIndex(element.kind)] + ", and a value greater than 0 is needed";
+    return "a " + std::string(kNouns[KindIndex(element.kind)]) +
+           " value greater than 0 is needed, not " + FormatValue(value) + " " +
+           kUnits[KindIndex(element.kind)];
   }
   return {};
 }

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "analysis/sweep.h"
 #include "draw/text_encoding.h"
+#include "errors/errors.h"
+#include "netlist/element_names.h"
 #include "spice/spice_number.h"
 #include "spice/spice_runs.h"
 
@@ -254,6 +257,18 @@ class DeckBuilder {
     if (ordinal == 0) deck_.Comment(heading.substr(0, heading.find(' ')) + ": none.");
   }
 
+  // The name of element `at` as vizerad-cli elements and --step give it; the names are made
+  // when the first transistor or op-amp needs one.
+  const std::string& ElementNameAt(std::size_t at) {
+    if (!names_) names_ = NameElements(source_.matrices.elements);
+    return (*names_)[at].name;
+  }
+  std::string QuotedName(std::size_t at) { return QuoteText(ElementNameAt(at)); }
+  // compat: L81 each transistor and op-amp by its name
+  std::string NameLine(std::size_t at) {
+    return "Named " + Windows1252ToUtf8(ElementNameAt(at)) + " (vizerad-cli elements, --step).";
+  }
+
   std::string ModelText(const StampedElement& element) {
     const std::string name = Windows1252ToUtf8(element.modelName);
     if (element.fromModelFile) {
@@ -265,7 +280,9 @@ class DeckBuilder {
   void Transistors() {
     deck_.Gap();
     int ordinal = 0;
+    std::size_t index = 0;
     for (const StampedElement& element : source_.matrices.elements) {
+      const std::size_t at = index++;
       if (element.kind != ElementKind::Transistor) continue;
       if (ordinal == 0) {
         deck_.Comment(
@@ -289,6 +306,7 @@ class DeckBuilder {
                                     std::to_string(emitter);
       deck_.Gap();
       deck_.Comment("Transistor " + number + ", " + ModelText(element) + ":");
+      deck_.Comment(NameLine(at));
       deck_.Comment(terminals + "; h11 = " + Plain(h11) + " ohm, h12 = " + Plain(h12) +
                     ", h21 = " + Plain(h21) + ", h22 = " + Plain(h22) + " S.");
       // The entries the program stamps, each divided by h11.
@@ -300,7 +318,9 @@ class DeckBuilder {
       if (!AllFinite({h11, h12, h21, h22}) || !AllFinite(stamp)) {
         const std::string reason = h11 == 0.0 ? "the program's stamp divides by h11 = 0"
                                               : "the program's stamp is not finite";
-        deck_.Problem("transistor " + number + " (" + terminals + "): " + reason + kCannot);
+        // compat: L81 the element's name beside its ordinal
+        deck_.Problem("transistor " + number + " (" + QuotedName(at) + ", " + terminals +
+                      "): " + reason + kCannot);
         continue;
       }
       const std::string subcircuit = "hybrid" + number;
@@ -320,7 +340,9 @@ class DeckBuilder {
   void OpAmps() {
     deck_.Gap();
     int ordinal = 0;
+    std::size_t index = 0;
     for (const StampedElement& element : source_.matrices.elements) {
+      const std::size_t at = index++;
       if (element.kind != ElementKind::OpAmp) continue;
       if (ordinal == 0) {
         deck_.Comment(
@@ -344,12 +366,14 @@ class DeckBuilder {
                                     std::to_string(output);
       deck_.Gap();
       deck_.Comment("Op-amp " + number + ", " + ModelText(element) + ":");
+      deck_.Comment(NameLine(at));
       deck_.Comment(terminals + ";");
       deck_.Comment("rIn = " + Plain(rIn) + " ohm, gmDivisor = " + Plain(gmDivisor) +
                     ", gmDividend = " + Plain(gmDividend) + ", gm = " + Plain(gm) + " S.");
       if (!AllFinite({rIn, 1.0 / rIn, gmDivisor, gmDividend, gm})) {
-        deck_.Problem("op-amp " + number + " (" + terminals + "): the program's stamp 1/rIn = " +
-                      Plain(1.0 / rIn) + ", gm = " + Plain(gm) + " is not finite" + kCannot);
+        deck_.Problem("op-amp " + number + " (" + QuotedName(at) + ", " + terminals +
+                      "): the program's stamp 1/rIn = " + Plain(1.0 / rIn) + ", gm = " + Plain(gm) +
+                      " is not finite" + kCannot);
         continue;
       }
       const std::string subcircuit = "opamp" + number;
@@ -461,6 +485,7 @@ class DeckBuilder {
   const double scale_;
   DeckWriter deck_;
   std::set<int> groundedNodes_;
+  std::optional<std::vector<ElementName>> names_;
 };
 
 }  // namespace

@@ -265,6 +265,35 @@ EMSCRIPTEN_KEEPALIVE void vz_set_input_own_scale(WebApp* app, int own) {
   app->session.SetInputOwnScale(own != 0);
 }
 
+// compat: B41 the element step: "NAME=VALUES" (UTF-8; empty: the one curve); what is wrong
+// with it, or empty. The page renders next.
+EMSCRIPTEN_KEEPALIVE const char* vz_set_element_step(WebApp* app, const char* text) {
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    app->output = app->session.SetElementStep(text);
+    return app->output.c_str();
+  });
+}
+
+// The step as the form shows it, empty without one.
+EMSCRIPTEN_KEEPALIVE const char* vz_element_step(WebApp* app) {
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    app->output = app->session.ElementStepText();
+    return app->output.c_str();
+  });
+}
+
+// The parameters the file offers for a step, one a line.
+EMSCRIPTEN_KEEPALIVE const char* vz_step_names(WebApp* app) {
+  return Guarded(app, static_cast<const char*>(""), [&] {
+    app->output.clear();
+    for (const std::string& name : app->session.StepNames()) {
+      app->output += name;
+      app->output += '\n';
+    }
+    return app->output.c_str();
+  });
+}
+
 EMSCRIPTEN_KEEPALIVE int vz_input_own_scale(WebApp* app) {
   return app->session.settings().inputOwnScale ? 1 : 0;
 }

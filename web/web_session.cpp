@@ -9,7 +9,9 @@
 #include "app/output/result_formats.h"
 #include "app/output/result_json.h"
 #include "app/redraw.h"
+#include "app/stepped_curves.h"
 #include "app/tolerances.h"
+#include "draw/text_encoding.h"
 #include "errors/errors.h"
 #include "netlist/reader.h"
 
@@ -195,6 +197,41 @@ std::string WebSession::SetTolerances(const ToleranceSettings& tolerances) {
   const std::string error = MakeTolerancePlan(tolerances, model_.matrices().elements).error;
   if (error.empty()) settings_.tolerances = tolerances;
   return error;
+}
+
+// compat: B41 the page's element step, checked against the file shown
+std::string WebSession::SetElementStep(const std::string& utf8) {
+  if (utf8.find_first_not_of(' ') == std::string::npos) {
+    settings_.elementStep.reset();
+    return {};
+  }
+  ElementStepRead read = ReadElementStep(utf8);
+  if (!read.step) return ToUtf8(read.error, TextEncoding::Windows1252);
+  // The form's text is UTF-8, the file's names are its own bytes.
+  read.step = InFileBytes(std::move(*read.step), model_.matrices().elements);
+  ParameterRef ref;
+  const std::string refused = ResolveElementStep(*read.step, model_.matrices(), ref);
+  if (!refused.empty()) return ToUtf8(refused, TextEncoding::Windows1252);
+  settings_.elementStep = std::move(read.step);
+  return {};
+}
+
+std::string WebSession::ElementStepText() const {
+  if (!settings_.elementStep) return {};
+  return ToUtf8(settings_.elementStep->element, TextEncoding::Windows1252) + "=" +
+         StepValuesText(settings_.elementStep->values);
+}
+
+const std::vector<std::string>& WebSession::StepNames() {
+  if (stepNamesRun_ != session_.runCount) {
+    stepNamesRun_ = session_.runCount;
+    stepNames_.clear();
+    if (model_.matrices().elements.size() <= kMostOfferedStepNames) {
+      stepNames_ = StepParameterNames(model_.matrices().elements);
+      for (std::string& name : stepNames_) name = ToUtf8(name, TextEncoding::Windows1252);
+    }
+  }
+  return stepNames_;
 }
 
 ShownModel WebSession::Shown() {

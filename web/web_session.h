@@ -131,6 +131,17 @@ class WebSession {
   // The page's "Sensitivities" (the window's "Empfindlichkeiten"): kept through every run; the
   // next repaint draws it, the readout's overlay at the frequency under the pointer.
   void SetSensitivities(bool shown) { settings_.sensitivities = shown; }
+  // The page's element step, "NAME=VALUES" as --step takes it in UTF-8 (empty: the one curve
+  // again): checked against the file shown, kept in the settings, and drawn by the next
+  // repaint. Returns what is wrong with it (UTF-8; the settings then stay), or empty. A file
+  // opened anew returns to the one curve; an edit keeps the step.
+  std::string SetElementStep(const std::string& utf8);
+  // The step as the form shows it ("R3=1000,2200"), empty without one; and the parameters the
+  // file shown offers, in UTF-8, made once a run: none for a file of more than
+  // kMostOfferedStepNames elements (a name can still be typed).
+  std::string ElementStepText() const;
+  const std::vector<std::string>& StepNames();
+  static constexpr std::size_t kMostOfferedStepNames = 2000;
   // The readout's text while the pointer is over a chart, else empty (Windows-1252).
   const std::string& statusText() const { return gestures_.StatusText(); }
 
@@ -166,6 +177,8 @@ class WebSession {
   bool AfterFailedRun(const char* message);
   // After a completed reread: the choices of `kept` that the edit left alone (ChoicesAfterReread).
   void KeepChoices(const ViewSettings& kept, const NetworkDescription& before);
+  std::vector<std::string> stepNames_;
+  int stepNamesRun_ = -1;
   // The screen of the model shown onto the cleared canvas; throws FatalErrorException.
   void DrawShownScreen();
   // The same, kept as the finished screen; false (and the error kept) when the model shown

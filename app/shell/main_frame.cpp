@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/diagnostic_text.h"
+#include "app/shell/element_step_dialog.h"
 #include "app/shell/export_commands.h"
 #include "app/shell/network_document.h"
 #include "app/shell/network_view.h"
@@ -21,7 +22,9 @@
 #include "app/shell/tolerance_dialog.h"
 #include "app/shell/vizerad_app.h"
 #include "app/shell/warnings_dialog.h"
+#include "app/stepped_curves.h"
 #include "app/tolerances.h"
+#include "draw/text_encoding.h"
 
 wxMenuBar* CreateMainMenuBar() {
   auto* bar = new wxMenuBar;
@@ -268,6 +271,7 @@ bool MainFrame::TryBefore(wxEvent& event) {
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;
       case kIdTolerances: OnTolerances(); return true;
+      case kIdElementStep: OnElementStep(); return true;
       case wxID_PRINT:
       case wxID_PREVIEW:
         // The document manager prints and previews; the page is laid out first.
@@ -346,6 +350,28 @@ void MainFrame::OnTolerances() {
     case ToleranceDialog::Outcome::Chosen: view->Settings().tolerances = dialog.Chosen(); break;
     case ToleranceDialog::Outcome::Cleared: view->Settings().tolerances.reset(); break;
   }
+  InvalidateView();
+}
+
+// compat: W71 "Element variieren...": a step the file can take, or none
+void MainFrame::OnElementStep() {
+  NetworkView* view = canvas_->View();
+  if (view == nullptr) return;
+  const AnalysisModel& model = view->Document().Model();
+  std::vector<std::string> names = StepParameterNames(model.matrices().elements);
+  for (std::string& name : names) name = Windows1252ToUtf8(name);
+  ElementStepDialog dialog(this, names, view->Settings().elementStep);
+  if (context_.seams.showModal(dialog) != wxID_OK) return;
+  ElementStepDialog::Choice choice = dialog.Chosen();
+  if (choice.error.empty() && choice.step) {
+    ParameterRef ref;
+    choice.error = Windows1252ToUtf8(ResolveElementStep(*choice.step, model.matrices(), ref));
+  }
+  if (!choice.error.empty()) {
+    context_.seams.messageBox(wxOK | wxICON_WARNING, kElementStepCaption, choice.error.c_str());
+    return;
+  }
+  view->Settings().elementStep = std::move(choice.step);
   InvalidateView();
 }
 

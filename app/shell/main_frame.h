@@ -56,6 +56,7 @@ class MainFrame : public wxDocParentFrame {
   void OnSwitchDisplayMode();
   // The dialog with the reader's warnings about the analysed file.
   void OnShowWarnings();
+  void OnElementStep();
   // Entry `index` of the recent-file list, opened as Open opens a file.
   void OnRecentFile(int index);
   // The page is laid out landscape when the view is wider than tall, before printing and

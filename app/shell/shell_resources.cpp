@@ -36,6 +36,7 @@ int WxIdForCommand(int commandNumber) {
     case kCommandTolerances: return kIdTolerances;
     case kCommandPolesZeros: return kIdPolesZeros;
     case kCommandSensitivities: return kIdSensitivities;
+    case kCommandElementStep: return kIdElementStep;
     case kCommandNextPane: return kIdNextPane;
     case kCommandPreviousPane: return kIdPreviousPane;
     default: return 0;
@@ -118,7 +119,11 @@ const std::vector<PopupResource>& MainMenuResource() {
         {kCommandSensitivities, "Empfindlichkeiten",
          "Zeigt die f\xFCnf gr\xF6\xDFten Empfindlichkeiten von H bei der Frequenz unter der "
          "Maus, sonst bei der Quellfrequenz",
-         true}}},
+         true},
+        // compat: W71 curves for several values of one element
+        {kCommandElementStep, "Element variieren...",
+         "Zeigt die Kurven f\xFCr mehrere Werte eines Elements \xFC"
+         "bereinander"}}},
       {"&?",
        {{57664,
          "Inf&o \xFC"

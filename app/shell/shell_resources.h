@@ -32,6 +32,7 @@ inline constexpr int kCommandTolerances = 32786;
 inline constexpr int kCommandPolesZeros = 32784;
 // "Empfindlichkeiten": the table of the largest sensitivities of H (Ansicht menu).
 inline constexpr int kCommandSensitivities = 32787;
+inline constexpr int kCommandElementStep = 32785;
 inline constexpr int kCommandNextPane = 57680;
 inline constexpr int kCommandPreviousPane = 57681;
 // Their toolkit identifiers: menu identifiers must stay below 0x7FFF, so these get numbers of
@@ -57,6 +58,7 @@ inline constexpr int kIdMeasurements = wxID_HIGHEST + 16;
 inline constexpr int kIdTolerances = wxID_HIGHEST + 19;
 inline constexpr int kIdPolesZeros = wxID_HIGHEST + 17;
 inline constexpr int kIdSensitivities = wxID_HIGHEST + 20;
+inline constexpr int kIdElementStep = wxID_HIGHEST + 18;
 
 // A command number as the toolkit's identifier: the framework's standard numbers are the
 // stock identifiers, the others the identifiers above. 0 for a number the program does not
@@ -93,6 +95,11 @@ inline constexpr const char* kToleranceGaussText = "Gau\xDF (sigma = t/3)";
 inline constexpr const char* kToleranceClearText =
     "Zur\xFC"
     "cksetzen";
+// "Element variieren...": the dialog's caption and the hint under its fields.
+inline constexpr const char* kElementStepCaption = "Element variieren";
+inline constexpr const char* kElementStepHint =
+    "Werte: 1k,2.2k,4.7k oder lin:1k:10k:5 oder log:1k:100k:5 (h\xF6"
+    "chstens 50)";
 
 // The status-bar pane's text for the reader's warnings about the analysed file: "1 Warnung",
 // "N Warnungen", and empty when there are none.

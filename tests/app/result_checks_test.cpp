@@ -72,11 +72,12 @@ TEST(ResultWarnings, SayAtHowManyPointsAndWhy) {
   const Case cases[] = {
       {"a resistor of 1e-160 ohm: 1e160 S squared overflows",
        LowPass("1", "10k", "159.155", 400, "1e-160"),
-       {"H is not finite at 403 of 403 points: resistor 1 (nodes 1 and 2) is 1e-160 ohm, "
+       {"H is not finite at 403 of 403 points: resistor 1 (R1, nodes 1 and 2) is 1e-160 ohm, "
         "outside the 1e-150 ... 1e+150 that the analysis computes with"}},
       {"a transistor with h11 = 0",
        zeroH11,
-       {"H is not finite at 12 of 12 points: transistor 1 (base 1, collector 2, emitter 0) has "
+       {"H is not finite at 12 of 12 points: transistor 1 ('T1', base 1, collector 2, emitter 0) "
+        "has "
         "h11 = 0, which its stamp divides by"}},
       {"nothing at node 2 and no load",
        nothingAtTheOutput,

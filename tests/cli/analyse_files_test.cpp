@@ -152,7 +152,7 @@ TEST(AnalyseFiles, WarningsAboutResultsGoWithTheirFile) {
                          "/Endfrequenz\n1k\n/Anzahl_Stuetzwerte\n2\n/unabhaengige_Knoten\n2\n"
                          "/Widerstaende\n1 2 1e-160\nNULL\n/Kapazitaeten\n2 0 1u\nNULL\n";
   const std::string warning =
-      "H is not finite at 5 of 5 points: resistor 1 (nodes 1 and 2) is 1e-160 ohm, outside the "
+      "H is not finite at 5 of 5 points: resistor 1 (R1, nodes 1 and 2) is 1e-160 ohm, outside the "
       "1e-150 ... 1e+150 that the analysis computes with";
   EXPECT_EQ(Single(tiny, OutputFormat::Csv).err, tiny + ": warning: " + warning + "\n");
 

@@ -196,7 +196,7 @@ TEST(AnalyseWarnings, NodeAboveTheNodeCountIsNamedOnStandardErrorAndInTheJson) {
   dir.Write("typo.txt", rc + "3 0 1u\nNULL\n");
   dir.Write("without.txt", rc + "NULL\n");
   const std::string typo = (dir.path() / "typo.txt").string();
-  const std::string warning = "node 3 is above the node count 2 and is taken as ground";
+  const std::string warning = "node 3 is above the node count 2 and is taken as ground (C1)";
 
   const CliRun csv = RunAnalyseInProcess(typo, OutputFormat::Csv);
   EXPECT_EQ(csv.status, kExitOk);
@@ -235,7 +235,7 @@ TEST(AnalyseWarnings, ResultsThatAreNotFiniteAreNamedOnStandardErrorAndInTheJson
   dir.Write("tiny.txt", LowPass("1e-160"));
   const std::string tiny = (dir.path() / "tiny.txt").string();
   const std::string warning =
-      "H is not finite at 7 of 7 points: resistor 1 (nodes 1 and 2) is 1e-160 ohm, outside the "
+      "H is not finite at 7 of 7 points: resistor 1 (R1, nodes 1 and 2) is 1e-160 ohm, outside the "
       "1e-150 ... 1e+150 that the analysis computes with";
 
   const CliRun csv = RunAnalyseInProcess(tiny, OutputFormat::Csv);

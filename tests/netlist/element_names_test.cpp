@@ -143,7 +143,7 @@ TEST(ElementNames, LookupsAndTheirErrors) {
        "'Q' is a transistor: name one of its parameters (h11, h12, h21, h22) behind a point, as "
        "in Q.h11"},
       {"OP 1.a", -1, 0,
-       "'OP 1.a' is a op-amp: name one of its parameters (rIn, gmDivisor, gmDividend) behind a "
+       "'OP 1.a' is an op-amp: name one of its parameters (rIn, gmDivisor, gmDividend) behind a "
        "point, as in OP 1.a.rIn"},
       {"Q.h31", -1, 0,
        "'Q.h31': 'h31' is no parameter of the transistor 'Q'; its parameters are h11, h12, h21, "
@@ -222,7 +222,7 @@ TEST(ElementNames, CheckParameterValueAgreesWithTheReader) {
   }
   StampedElement resistor;
   EXPECT_EQ(CheckParameterValue(resistor, 0, -5.0),
-            "the resistor value -5 ohm, and a value greater than 0 is needed");
+            "a resistor value greater than 0 is needed, not -5 ohm");
   EXPECT_EQ(CheckParameterValue(resistor, 0, std::nan("")), "a value that is not a number");
   StampedElement opAmp;
   opAmp.kind = ElementKind::OpAmp;

@@ -640,9 +640,9 @@ TEST_F(ReaderWarnings, AmplifierWithItsNodeCountLoweredNamesEachElementAtNode4) 
   // non-inverting input (44) are at node 4.
   EXPECT_EQ(WarningLines(warnings_),
             (std::vector<std::string>{
-                "network.txt:26: node 4 is above the node count 3 and is taken as ground",
-                "network.txt:38: node 4 is above the node count 3 and is taken as ground",
-                "network.txt:44: node 4 is above the node count 3 and is taken as ground",
+                "network.txt:26: node 4 is above the node count 3 and is taken as ground (R2)",
+                "network.txt:38: node 4 is above the node count 3 and is taken as ground ('T1')",
+                "network.txt:44: node 4 is above the node count 3 and is taken as ground ('OP1')",
             }));
   EXPECT_EQ(description_.nodeCount, 3);
   // The warning changes nothing: every element is stamped as with four nodes.
@@ -655,7 +655,7 @@ TEST_F(ReaderWarnings, RcLowPassWithItsCapacitorTypedAtNode3) {
   Read(Replaced(ExampleText("rc-lowpass.txt"), "\n2 0 1u\n", "\n3 0 1u\n"));
   EXPECT_EQ(WarningLines(warnings_),
             std::vector<std::string>{
-                "network.txt:24: node 3 is above the node count 2 and is taken as ground"});
+                "network.txt:24: node 3 is above the node count 2 and is taken as ground (C1)"});
   // Still stamped at node 3, which the analysis of two nodes never reads.
   EXPECT_EQ(matrices_.c(3, 3), 1e-6);
   EXPECT_EQ(matrices_.c(2, 2), 0.0);
@@ -670,9 +670,9 @@ TEST_F(ReaderWarnings, NodesAboveTheNodeCount) {
       {"a resistor, a capacitor and an inductor, each at its own line",
        s + "/Widerstaende\n1 4 1k\nNULL\n/Kapazitaeten\n5 2 1u\nNULL\n/Induktivitaeten\n"
            "1 2 1m\n15 0 1m\nNULL\n",
-       {"network.txt:14: node 4 is above the node count 3 and is taken as ground",
-        "network.txt:17: node 5 is above the node count 3 and is taken as ground",
-        "network.txt:21: node 15 is above the node count 3 and is taken as ground"},
+       {"network.txt:14: node 4 is above the node count 3 and is taken as ground (R1)",
+        "network.txt:17: node 5 is above the node count 3 and is taken as ground (C1)",
+        "network.txt:21: node 15 is above the node count 3 and is taken as ground (L2)"},
        [](D, M m) {
          EXPECT_EQ(m.g(1, 4), -0.001);
          EXPECT_EQ(m.c(5, 2), -1e-6);
@@ -680,38 +680,39 @@ TEST_F(ReaderWarnings, NodesAboveTheNodeCount) {
        }},
       {"both nodes of a resistor in one warning",
        s + "/Widerstaende\n5 4 1k\nNULL\n",
-       {"network.txt:14: nodes 4 and 5 are above the node count 3 and are taken as ground"},
+       {"network.txt:14: nodes 4 and 5 are above the node count 3 and are taken as ground (R1)"},
        [](D, M m) { EXPECT_EQ(m.g(4, 5), -0.001); }},
       {"a transistor's collector",
        s + "/Transistoren\n" + h + "1 4 0\nNULL\n",
-       {"network.txt:17: node 4 is above the node count 3 and is taken as ground"},
+       {"network.txt:17: node 4 is above the node count 3 and is taken as ground ('T')"},
        [](D, M m) { EXPECT_EQ(m.g(1, 4), -1.5e-4 / 2.7e3); }},
       {"all three terminals of a transistor",
        s + "/Transistoren\n" + h + "6 5 4\nNULL\n",
-       {"network.txt:17: nodes 4, 5 and 6 are above the node count 3 and are taken as ground"},
+       {"network.txt:17: nodes 4, 5 and 6 are above the node count 3 and are taken as ground "
+        "('T')"},
        [](D, M m) { EXPECT_EQ(m.g(6, 6), 1.0 / 2.7e3); }},
       {"an op-amp's inputs",
        s + "/Operationsverstaerker\n" + op + "4 5 3\nNULL\n",
-       {"network.txt:17: nodes 4 and 5 are above the node count 3 and are taken as ground"},
+       {"network.txt:17: nodes 4 and 5 are above the node count 3 and are taken as ground ('OP')"},
        [gm](D, M m) { EXPECT_EQ(m.g(3, 4), -gm); }},
       {"an op-amp's output tied to its inverting input is named once",
        s + "/Operationsverstaerker\n" + op + "1 4 4\nNULL\n",
-       {"network.txt:17: node 4 is above the node count 3 and is taken as ground"},
+       {"network.txt:17: node 4 is above the node count 3 and is taken as ground ('OP')"},
        [gm](D, M m) { EXPECT_EQ(m.g(4, 4), 1e-6 + gm); }},
       {"the other guesses of the line come first",
        s + "/Widerstaende\n1 4 1K\nNULL\n",
        {"network.txt:14: resistor value '1K' reads as 1: 'K' is no unit letter; did you mean k?",
-        "network.txt:14: node 4 is above the node count 3 and is taken as ground"},
+        "network.txt:14: node 4 is above the node count 3 and is taken as ground (R1)"},
        [](D, M m) { EXPECT_EQ(m.g(1, 4), -1.0); }},
       {"the node count after the lists",
        "/Widerstaende\n1 4 1k\n2 3 1k\nNULL\n" + s,
-       {"network.txt:2: node 4 is above the node count 3 and is taken as ground"},
+       {"network.txt:2: node 4 is above the node count 3 and is taken as ground (R1)"},
        nullptr},
       {"the later of two node counts counts",
        s + "/Widerstaende\n1 3 1k\nNULL\n/unabhaengige_Knoten\n2\n",
        {"network.txt:16: /unabhaengige_Knoten appears again (first at line 11): the later value "
         "counts",
-        "network.txt:14: node 3 is above the node count 2 and is taken as ground"},
+        "network.txt:14: node 3 is above the node count 2 and is taken as ground (R1)"},
        [](D d, M) { EXPECT_EQ(d.nodeCount, 2); }},
       {"a larger node count later takes the warning back",
        "/unabhaengige_Knoten\n2\n/Widerstaende\n1 3 1k\nNULL\n" + s,
@@ -757,7 +758,7 @@ TEST_F(ReaderWarnings, NodesAboveTheCountAreWarnedAboutBeforeALaterClosingError)
   EXPECT_EQ(caught.code, 15);
   EXPECT_EQ(WarningLines(warnings_),
             std::vector<std::string>{
-                "network.txt:14: node 4 is above the node count 3 and is taken as ground"});
+                "network.txt:14: node 4 is above the node count 3 and is taken as ground (R1)"});
 }
 
 TEST_F(ReaderWarnings, NodeWarningsCountTowardTheFirst200) {
@@ -767,7 +768,7 @@ TEST_F(ReaderWarnings, NodeWarningsCountTowardTheFirst200) {
   ASSERT_EQ(warnings_.listed().size(), ReadWarnings::kMaxListed);
   EXPECT_EQ(warnings_.notListed(), 50u);
   EXPECT_EQ(FormatDiagnostic(warnings_.listed().back()),
-            "network.txt:213: node 4 is above the node count 3 and is taken as ground");
+            "network.txt:213: node 4 is above the node count 3 and is taken as ground (R200)");
 }
 
 }  // namespace

@@ -224,8 +224,8 @@ TEST_F(ReadmeNetworkFile, ListWithoutNullKeepsALaterSectionAndLosesAnEarlierOne)
 TEST_F(ReadmeNetworkFile, NodesAboveTheCountAreWarnedAboutAsShown) {
   ExpectStatement(
       "for the example with its node count changed from 4 to 3: `amplifier.txt:26: warning: node "
-      "4 is above the node count 3 and is taken as ground`, and the same for its lines 38 and "
-      "44.");
+      "4 is above the node count 3 and is taken as ground (R2)`, and the same for its lines 38 "
+      "('T1') and 44 ('OP1').");
   Read(Replaced(example_, "/unabhaengige_Knoten\n4\n", "/unabhaengige_Knoten\n3\n"),
        "amplifier.txt");
   std::vector<std::string> shown;
@@ -233,8 +233,9 @@ TEST_F(ReadmeNetworkFile, NodesAboveTheCountAreWarnedAboutAsShown) {
     shown.push_back(FormatDiagnostic(warning, "warning"));
   }
   const std::string text = ": warning: node 4 is above the node count 3 and is taken as ground";
-  EXPECT_EQ(shown, (std::vector<std::string>{"amplifier.txt:26" + text, "amplifier.txt:38" + text,
-                                             "amplifier.txt:44" + text}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"amplifier.txt:26" + text + " (R2)",
+                                             "amplifier.txt:38" + text + " ('T1')",
+                                             "amplifier.txt:44" + text + " ('OP1')"}));
 }
 
 TEST_F(ReadmeNetworkFile, SourceImpedanceIsAnElementFromNode1ToGround) {

@@ -1,6 +1,7 @@
 // The window program driven through the toolkit's own event routing, with the Open dialog,
 // the boxes and the end of the process replaced, and every paint recorded.
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/menu.h>
@@ -19,6 +20,7 @@
 #include "app/error_report.h"
 #include "app/reload.h"
 #include "app/shell/about_dialog.h"
+#include "app/shell/element_step_dialog.h"
 #include "app/shell/network_document.h"
 #include "app/shell/shell_resources.h"
 #include "app/shell/warnings_dialog.h"
@@ -179,12 +181,13 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 10, kIdTolerances, "Toleranzen...", 0, 0},
       {1, 11, kIdPolesZeros, "Pol-Nullstellen", 0, 0},
       {1, 12, kIdSensitivities, "Empfindlichkeiten", 0, 0},
+      {1, 13, kIdElementStep, "Element variieren...", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(4)->IsSeparator());
   EXPECT_TRUE(bar->GetMenu(0)->FindItemByPosition(7)->IsSeparator());
-  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 13u);
+  EXPECT_EQ(bar->GetMenu(1)->GetMenuItemCount(), 14u);
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(0)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(4)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(5)->IsCheckable());
@@ -196,6 +199,7 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(10)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(11)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(12)->IsCheckable());
+  EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(13)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {
     SCOPED_TRACE(item.label.utf8_string());
@@ -1025,6 +1029,59 @@ TEST_F(ShellCommands, SensitivitiesAreOffUntilSwitchedOnAndRemembered) {
   EXPECT_FALSE(item->IsChecked());
   EXPECT_FALSE(ReadSensitivitiesSetting(App().Profile()));
   EXPECT_FALSE(fake.paints->HasText(RepaintNow(), heading));
+}
+
+// "Element variieren...": the dialog lists the file's parameters and takes a step, whose
+// curves and legend the next paint shows; a value the file's reader refuses is said in a box
+// and changes nothing; OK with the values emptied returns to the one curve.
+TEST_F(ShellCommands, ElementStepDialogStepsAnElementAndClearingReturnsToOneCurve) {
+  ASSERT_TRUE(StartApp());
+  OpenAndPaint(ExampleFile("common-emitter.txt"));
+  wxArrayString listed;
+  std::string element = "BC547.h21";
+  std::string values = "50,400";
+  fake.inspectDialog = [&](wxDialog& dialog) {
+    auto& step = dynamic_cast<ElementStepDialog&>(dialog);
+    listed = step.Element()->GetStrings();
+    step.Element()->SetValue(wxString::FromUTF8(element));
+    step.Values()->SetValue(wxString::FromUTF8(values));
+  };
+  ASSERT_TRUE(SendCommand(kCommandElementStep));
+  EXPECT_EQ(fake.dialogTitles.back(), "Element variieren");
+  const std::vector<wxString> names(listed.begin(), listed.end());
+  EXPECT_EQ(names, (std::vector<wxString>{"R1", "R2", "C1", "BC547.h11", "BC547.h12", "BC547.h21",
+                                          "BC547.h22"}));
+  ASSERT_TRUE(Settings().elementStep.has_value());
+  EXPECT_EQ(Settings().elementStep->element, "BC547.h21");
+  EXPECT_EQ(Settings().elementStep->values, (std::vector<double>{50, 400}));
+  std::size_t paint = RepaintNow();
+  EXPECT_TRUE(fake.paints->HasText(paint, "BC547.h21 (file: 220)"));
+  EXPECT_TRUE(fake.paints->HasText(paint, "400"));
+
+  // A resistance of 0 is no value the reader takes: a box, and the step stays.
+  element = "R1";
+  values = "1k,0";
+  const std::size_t boxes = fake.boxes.size();
+  ASSERT_TRUE(SendCommand(kCommandElementStep));
+  ASSERT_EQ(fake.boxes.size(), boxes + 1);
+  EXPECT_EQ(fake.boxes.back().text,
+            "'R1' cannot be 0: a resistor value greater than 0 is needed, not 0 ohm");
+  EXPECT_EQ(Settings().elementStep->element, "BC547.h21");
+
+  // The dialog opens with the step shown; emptied, it returns to the one curve.
+  std::string shownElement, shownValues;
+  fake.inspectDialog = [&](wxDialog& dialog) {
+    auto& step = dynamic_cast<ElementStepDialog&>(dialog);
+    shownElement = step.Element()->GetValue().utf8_string();
+    shownValues = step.Values()->GetValue().utf8_string();
+    step.Values()->SetValue("");
+  };
+  ASSERT_TRUE(SendCommand(kCommandElementStep));
+  EXPECT_EQ(shownElement, "BC547.h21");
+  EXPECT_EQ(shownValues, "50,400");
+  EXPECT_FALSE(Settings().elementStep.has_value());
+  paint = RepaintNow();
+  EXPECT_FALSE(fake.paints->HasText(paint, "BC547.h21 (file: 220)"));
 }
 
 // "Nach Fehlern weiterarbeiten" is off unless switched on, and remembered in the profile; on,

@@ -65,13 +65,16 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {1, 12, 32787, "Empfindlichkeiten",
        "Zeigt die f\xFCnf gr\xF6\xDFten Empfindlichkeiten von H bei der Frequenz unter der Maus, "
        "sonst bei der Quellfrequenz"},
+      {1, 13, 32785, "Element variieren...",
+       "Zeigt die Kurven f\xFCr mehrere Werte eines Elements \xFC"
+       "bereinander"},
       {2, 0, 57664,
        "Inf&o \xFC"
        "ber QELMO",
        nullptr},
   };
   ASSERT_EQ(menu[0].items.size(), 9u);
-  ASSERT_EQ(menu[1].items.size(), 13u);
+  ASSERT_EQ(menu[1].items.size(), 14u);
   EXPECT_FALSE(menu[1].items[0].check);
   EXPECT_FALSE(menu[1].items[2].check);
   EXPECT_TRUE(menu[1].items[4].check);
@@ -83,6 +86,7 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
   EXPECT_FALSE(menu[1].items[10].check);
   EXPECT_TRUE(menu[1].items[11].check);
   EXPECT_TRUE(menu[1].items[12].check);
+  EXPECT_FALSE(menu[1].items[13].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
     SCOPED_TRACE("popup " + std::to_string(expected.popup) + " item " +
@@ -180,6 +184,8 @@ TEST(ShellResources, CommandNumbersMapToToolkitIds) {
       {32784, wxID_HIGHEST + 17},
       // "Empfindlichkeiten", clear of the identifiers other items took meanwhile.
       {32787, wxID_HIGHEST + 20},
+      // "Element variieren...".
+      {32785, wxID_HIGHEST + 18},
       {12345, 0},
   };
   for (const Case& c : cases) {

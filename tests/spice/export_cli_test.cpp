@@ -136,10 +136,10 @@ TEST(ExportSpiceCommand, ReportsWhatTheDeckCannotExpressAndWritesItAllTheSame) {
   EXPECT_EQ(run.err,
             "zero-h11.txt:22: warning: h11 of 'T1' is 0: its stamped conductances are "
             "infinite\nzero-h11.txt: warning: H is not finite at 12 of 12 points: "
-            "transistor 1 (base 1, collector 2, emitter 0) has h11 = 0, which its stamp "
+            "transistor 1 ('T1', base 1, collector 2, emitter 0) has h11 = 0, which its stamp "
             "divides by\ndeck.cir:" +
                 std::to_string(line) +
-                ": zero-h11.txt: transistor 1 (base 1, collector 2, emitter 0): the "
+                ": zero-h11.txt: transistor 1 ('T1', base 1, collector 2, emitter 0): the "
                 "program's stamp divides by h11 = 0; ngspice cannot compute the "
                 "program's circuit\n");
   EXPECT_NE(deck.find("\n.end\n"), std::string::npos);
@@ -191,9 +191,10 @@ TEST(ExportSpiceCommand, WarnsAsAnalyseDoes) {
             "/Kapazitaeten\n2 0 1u\nNULL\n");
   const ProcessResult analyse =
       RunProcess(kCli, {"analyse", "tiny.txt"}, scratch.path(), scratch.path());
-  EXPECT_EQ(analyse.err,
-            "tiny.txt: warning: H is not finite at 5 of 5 points: resistor 1 (nodes 1 and 2) is "
-            "1e-160 ohm, outside the 1e-150 ... 1e+150 that the analysis computes with\n");
+  EXPECT_EQ(
+      analyse.err,
+      "tiny.txt: warning: H is not finite at 5 of 5 points: resistor 1 (R1, nodes 1 and 2) is "
+      "1e-160 ohm, outside the 1e-150 ... 1e+150 that the analysis computes with\n");
   const ProcessResult run = Export({"tiny.txt", "-o", "tiny.cir"}, scratch.path(), scratch.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");

@@ -116,6 +116,22 @@ TEST_F(SpiceDeckTest, OpAmpFromItsModelFileIsInputResistanceAndTheProgramsGm) {
                       "./database/OP1.dat:"));
 }
 
+// The deck names each transistor and op-amp as vizerad-cli elements and --step do: by its name
+// line, "#2" for a repeat; the resistors, capacitors and inductors keep R1, C1, L1.
+TEST_F(SpiceDeckTest, EntriesCarryTheNamesThatTheElementsCommandGives) {
+  const SpiceDeck deck = Build(NetworkText(
+      "/Widerstaende\n1 3 1k\n2 0 1k\nNULL\n/Transistoren\nQ 1\n0\n2.7k 1.5e-4 220 18u\n3 2 0\n"
+      "Q 1\n0\n2.7k 1.5e-4 220 18u\n3 2 0\nNULL\n/Operationsverstaerker\nR1\n0\n1M 1 1k\n"
+      "3 0 2\nNULL\n",
+      3));
+  const std::vector<std::string> lines = Lines(deck.text);
+  EXPECT_EQ(LinesStartingWith(lines, {"* Named", "R1 ", "R2 "}),
+            (std::vector<std::string>{"R1 1 3 1e+03", "R2 2 0 1e+03",
+                                      "* Named Q 1 (vizerad-cli elements, --step).",
+                                      "* Named Q 1#2 (vizerad-cli elements, --step).",
+                                      "* Named R1#2 (vizerad-cli elements, --step)."}));
+}
+
 // ngspice's angular frequency is 2 pi f, the program's 6.2831853 f: a reactance written for
 // ngspice must give ngspice the program's admittance.
 double ProgramOmegaTimes(double value) {
@@ -246,12 +262,13 @@ TEST_F(SpiceDeckTest, WhatNgspiceCannotComputeIsReportedAtItsComment) {
       {"h11 of 0",
        "/Widerstaende\n1 2 1k\n2 0 1k\nNULL\n/Transistoren\nT1\n0\n0 1e-4 100 1e-5\n1 2 0\n"
        "NULL\n",
-       "transistor 1 (base 1, collector 2, emitter 0): the program's stamp divides by h11 = 0; "
+       "transistor 1 ('T1', base 1, collector 2, emitter 0): the program's stamp divides by h11 = "
+       "0; "
        "ngspice cannot compute the program's circuit"},
       {"gmDivisor of 0",
        "/Widerstaende\n1 2 1k\n2 0 1k\nNULL\n/Operationsverstaerker\nOP1\n0\n1M 0 5\n1 0 2\n"
        "NULL\n",
-       "op-amp 1 (non-inverting input 1, inverting input 0, output 2): the program's stamp "
+       "op-amp 1 ('OP1', non-inverting input 1, inverting input 0, output 2): the program's stamp "
        "1/rIn = 1e-06, gm = inf is not finite; ngspice cannot compute the program's circuit"},
       {"an infinite capacitance", "/Widerstaende\n1 2 1k\nNULL\n/Kapazitaeten\n2 0 1e999\nNULL\n",
        "capacitor C1 (nodes 2 0, inf): the program's stamp inf is not finite; ngspice cannot "

@@ -545,6 +545,53 @@ TEST(WebSession, SensitivitiesFollowTheSwitchAndTheReadout) {
   EXPECT_TRUE(headings().empty());
 }
 
+// The page's element step: checked against the file (what is wrong comes back and changes
+// nothing), drawn with its legend by the next repaint, kept through an edit, gone when another
+// file is opened or the form is emptied; the names the form offers are the file's.
+TEST(WebSession, ElementStepIsCheckedDrawnKeptThroughAnEditAndClearedByAnotherFile) {
+  EditedFile file;
+  RecordingPainter painter;
+  WebSession session(painter);
+  const auto legend = [&] {
+    const bool shown = std::find(painter.texts.begin(), painter.texts.end(), "R1 (file: 1k)") !=
+                       painter.texts.end();
+    painter.texts.clear();
+    return shown;
+  };
+  const std::string good = file.Write("2 0 1u", "2 0 1u");
+  ASSERT_TRUE(session.Render(&good, 756, 468, -1));
+  EXPECT_EQ(session.StepNames(), (std::vector<std::string>{"R1", "C1"}));
+  EXPECT_FALSE(legend());
+  EXPECT_EQ(session.SetElementStep("R7=1k"), "'R7' names no element of the file");
+  EXPECT_EQ(session.SetElementStep("R1=1k,x"), "'x' is not a number");
+  EXPECT_EQ(session.SetElementStep("R1=-1"),
+            "'R1' cannot be -1: a resistor value greater than 0 is needed, not -1 ohm");
+  EXPECT_FALSE(session.settings().elementStep.has_value());
+  EXPECT_EQ(session.SetElementStep("R1=470,2.2k"), "");
+  EXPECT_EQ(session.ElementStepText(), "R1=470,2200");
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_TRUE(legend());
+  WebViewChoice edit;
+  edit.reread = true;
+  const std::string edited = file.Write("2 0 1u", "2 0 2u");
+  ASSERT_TRUE(session.Render(&edited, 756, 468, edit));
+  EXPECT_TRUE(legend());
+  EXPECT_EQ(session.ElementStepText(), "R1=470,2200");
+  const std::string other = file.Write("2 0 1u", "2 0 1.5u");
+  ASSERT_TRUE(session.Render(&other, 756, 468, -1));
+  EXPECT_FALSE(legend());
+  EXPECT_EQ(session.ElementStepText(), "");
+  EXPECT_EQ(session.SetElementStep("C1=1u,2u"), "");
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_NE(std::find(painter.texts.begin(), painter.texts.end(), "C1 (file: 1.5u)"),
+            painter.texts.end());
+  EXPECT_EQ(session.SetElementStep(""), "");
+  painter.texts.clear();
+  ASSERT_TRUE(session.Render(nullptr, 756, 468, -1));
+  EXPECT_EQ(std::find(painter.texts.begin(), painter.texts.end(), "C1 (file: 1.5u)"),
+            painter.texts.end());
+}
+
 // An edit in the editor reads the shown file again: the moved source and the zoom stay, and
 // the screen is the edited circuit at that source; an edit of "Frequenz" (or of the range)
 // returns to the file's; another file opened starts from its own values.
@@ -951,10 +998,11 @@ TEST(WebSession, DownloadsCarryTheWarningAboutResultsThatAreNotFinite) {
   const std::string tiny = file.Write("1 2 1k", "1 2 1e-160");
   ASSERT_TRUE(session.Render(&tiny, 756, 468, -1));
   const std::string json = session.Results(OutputFormat::Json);
-  EXPECT_NE(json.find("\"text\": \"H is not finite at 403 of 403 points: resistor 1 (nodes 1 and "
-                      "2) is 1e-160 ohm, outside the 1e-150 ... 1e+150 that the analysis "
-                      "computes with\""),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("\"text\": \"H is not finite at 403 of 403 points: resistor 1 (R1, nodes 1 and "
+                "2) is 1e-160 ohm, outside the 1e-150 ... 1e+150 that the analysis "
+                "computes with\""),
+      std::string::npos)
       << json;
   EXPECT_TRUE(json == CliAnalyse(tiny, OutputFormat::Json, {}));
 }

@@ -755,6 +755,48 @@ async function main() {
     check(await referenced.evaluate(() => window.vizerad.referenceFrequency()) === null, "loading an example takes the reference away");
     await referenced.close();
 
+    console.log("element step");
+    // The form steps R1 of the low-pass: the screen is vizerad-cli render --step's; a value
+    // the reader refuses is said beside the form and changes nothing; "One curve" returns.
+    const stepPage = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT, viewport);
+    const plainStepScreen = await screenPixels(stepPage);
+    const names = await stepPage.evaluate(() => Array.from(document.querySelectorAll("#stepNames option")).map((o) => o.value));
+    check(JSON.stringify(names) === JSON.stringify(["R1", "C1"]), "the step form offers the file's names: " + JSON.stringify(names));
+    const stepWith = async (element, values) => {
+      const before = await stepPage.evaluate(() => window.vizerad.renders);
+      await stepPage.evaluate((e, v) => {
+        document.getElementById("stepElement").value = e;
+        document.getElementById("stepValues").value = v;
+      }, element, values);
+      await stepPage.click("#stepApply");
+      return before;
+    };
+    let stepRenders = await stepWith("R1", "470,2.2k");
+    await stepPage.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, stepRenders);
+    check((await stepPage.$eval("#stepError", (e) => e.textContent)) === "", "a good step says nothing");
+    check((await stepPage.evaluate(() => window.vizerad.textLog.map((t) => t.text))).includes("R1 (file: 1k)"),
+          "the stepped screen has the legend");
+    await checkAgainstCli(stepPage, opts, work, lowpass, ["--step", "R1=470,2.2k"], 0, "rc-lowpass with R1 stepped");
+    const steppedScreen = await screenPixels(stepPage);
+    stepRenders = await stepWith("R1", "1k,0");
+    check((await stepPage.$eval("#stepError", (e) => e.textContent)) ===
+          "'R1' cannot be 0: a resistor value greater than 0 is needed, not 0 ohm", "a refused value is said beside the form");
+    check(await stepPage.evaluate((n) => window.vizerad.renders === n, stepRenders), "a refused step draws nothing");
+    check((await screenPixels(stepPage)).digest === steppedScreen.digest, "a refused step leaves the stepped screen");
+    stepRenders = await stepPage.evaluate(() => window.vizerad.renders);
+    await stepPage.click("#stepClear");
+    await stepPage.waitForFunction((n) => window.vizerad.renders > n, { timeout: 5000 }, stepRenders);
+    check((await screenPixels(stepPage)).digest === plainStepScreen.digest, "one curve again after \"One curve\"");
+    check((await stepPage.$eval("#stepError", (e) => e.textContent)) === "", "one curve clears the message");
+    await stepPage.close();
+    // step=… in the address steps its example.
+    const stepAddressed = await openPage(browser, base, "example=rc-lowpass&size=" + WIDTH + "x" + HEIGHT + "&step=R1%3D470%2C2.2k", viewport);
+    await stepAddressed.waitForFunction(() => document.getElementById("stepValues").value !== "", { timeout: 5000 });
+    check((await stepAddressed.$eval("#stepElement", (e) => e.value)) === "R1", "step= fills the form's element");
+    check((await stepAddressed.$eval("#stepValues", (e) => e.value)) === "470,2200", "step= fills the form's values");
+    check((await screenPixels(stepAddressed)).digest === steppedScreen.digest, "step= draws the stepped screen");
+    await stepAddressed.close();
+
     console.log("input on its own scale");
     // The amplifier: 0.1 V in, 37 V out, which on one shared axis is a flat black line.
     const amplifierFile = path.join(opts.examples, "amplifier.txt");

@@ -5,7 +5,7 @@
 //   vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]
 //                        [--magnitude-scale linear|db] [--source-frequency F]
 //                        [--range F1:F2] [--input-own-scale] [--impedances] [--measurements]
-//                        [--poles-zeros] [--sensitivity]
+//                        [--poles-zeros] [--sensitivity] [--step NAME=VALUES]
 //                        [--monte-carlo N --tolerance LIST [--distribution D] [--seed S]]
 //
 // The options stand in for the file's keywords and the moved source frequency as
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         "usage: vizerad-screen-texts FILE MODE WIDTH HEIGHT [--frequency-axis lin|log]\n"
         "       [--magnitude-scale linear|db] [--source-frequency F] [--range F1:F2]\n"
         "       [--input-own-scale] [--impedances] [--measurements] [--poles-zeros]\n"
-        "       [--sensitivity]\n"
+        "       [--sensitivity] [--step NAME=VALUES]\n"
         "       [--monte-carlo N --tolerance LIST [--distribution D]\n"
         "       [--seed S]]\n",
         stderr);
@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   bool measurements = false;
   bool polesZeros = false;
   bool sensitivities = false;
+  std::optional<ElementStep> step;
   auto frequency = [](std::string_view text) -> std::optional<double> {
     double f = 0.0;
     const char* end = text.data() + text.size();
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
       scale = value == "db" ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
     } else if (option == "--source-frequency" && frequency(value)) {
       source = frequency(value);
+    } else if (option == "--step" && ReadElementStep(value).step) {
+      step = ReadElementStep(value).step;
     } else if (option == "--range" && value.find(':') != std::string::npos) {
       const std::string_view text = value;
       const std::optional<double> lo = frequency(text.substr(0, text.find(':')));
@@ -175,6 +178,7 @@ int main(int argc, char** argv) {
     if (withTolerances) settings.tolerances = tolerances;
     settings.polesZeros = polesZeros;
     settings.sensitivities = sensitivities;
+    settings.elementStep = step;
     ExploredModelCache explored;
     DrawShown(canvas, session, ShowModel(model, settings, explored, session.runCount), settings);
   } catch (const FatalErrorException&) {
