@@ -109,9 +109,6 @@ const std::vector<PopupResource>& MainMenuResource() {
          "Zeigt Resonanz, -3-dB-Grenzen, Bandbreite, G\xFCte, Durchg\xE4nge und Steigungen im "
          "Informationsfeld und markiert sie im Betragsdiagramm",
          true},
-        // compat: W75 the band of the tolerances' runs behind the Bode curves
-        {kCommandTolerances, "Toleranzen...",
-         "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"},
         // compat: W68 a switch: the pole-zero chart in the oscilloscope's place
         {kCommandPolesZeros, "Pol-Nullstellen",
          "Zeigt die Pole und Nullstellen von H(s) an der Stelle des Oszilloskops", true},
@@ -123,7 +120,10 @@ const std::vector<PopupResource>& MainMenuResource() {
         // compat: W71 curves for several values of one element
         {kCommandElementStep, "Element variieren...",
          "Zeigt die Kurven f\xFCr mehrere Werte eines Elements \xFC"
-         "bereinander"}}},
+         "bereinander"},
+        // compat: W75 the band of the tolerances' runs behind the Bode curves
+        {kCommandTolerances, "Toleranzen...",
+         "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"}}},
       {"&?",
        {{57664,
          "Inf&o \xFC"

@@ -178,10 +178,10 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
       {1, 7, kIdInputOwnScale, "Eingang eigene Skala", 0, 0},
       {1, 8, kIdImpedances, "Impedanzen", 0, 0},
       {1, 9, kIdMeasurements, "Messwerte", 0, 0},
-      {1, 10, kIdTolerances, "Toleranzen...", 0, 0},
-      {1, 11, kIdPolesZeros, "Pol-Nullstellen", 0, 0},
-      {1, 12, kIdSensitivities, "Empfindlichkeiten", 0, 0},
-      {1, 13, kIdElementStep, "Element variieren...", 0, 0},
+      {1, 13, kIdTolerances, "Toleranzen...", 0, 0},
+      {1, 10, kIdPolesZeros, "Pol-Nullstellen", 0, 0},
+      {1, 11, kIdSensitivities, "Empfindlichkeiten", 0, 0},
+      {1, 12, kIdElementStep, "Element variieren...", 0, 0},
       {2, 0, wxID_ABOUT, wxString(L"Inf&o \u00FCber QELMO"), 0, 0},
   };
   EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), exitPosition + 1);
@@ -196,9 +196,9 @@ TEST_F(ShellCommands, MenuBarIsMenu128) {
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(7)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(8)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(9)->IsCheckable());
-  EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(10)->IsCheckable());
+  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(10)->IsCheckable());
   EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(11)->IsCheckable());
-  EXPECT_TRUE(bar->GetMenu(1)->FindItemByPosition(12)->IsCheckable());
+  EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(12)->IsCheckable());
   EXPECT_FALSE(bar->GetMenu(1)->FindItemByPosition(13)->IsCheckable());
   EXPECT_EQ(bar->GetMenu(2)->GetMenuItemCount(), 1u);
   for (const Item& item : items) {

@@ -58,14 +58,14 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
       {1, 9, 32783, "Messwerte",
        "Zeigt Resonanz, -3-dB-Grenzen, Bandbreite, G\xFCte, Durchg\xE4nge und Steigungen im "
        "Informationsfeld und markiert sie im Betragsdiagramm"},
-      {1, 10, 32786, "Toleranzen...",
+      {1, 13, 32786, "Toleranzen...",
        "Zeigt das Band der Kurven, die Bauteiltoleranzen ergeben (Monte Carlo)"},
-      {1, 11, 32784, "Pol-Nullstellen",
+      {1, 10, 32784, "Pol-Nullstellen",
        "Zeigt die Pole und Nullstellen von H(s) an der Stelle des Oszilloskops"},
-      {1, 12, 32787, "Empfindlichkeiten",
+      {1, 11, 32787, "Empfindlichkeiten",
        "Zeigt die f\xFCnf gr\xF6\xDFten Empfindlichkeiten von H bei der Frequenz unter der Maus, "
        "sonst bei der Quellfrequenz"},
-      {1, 13, 32785, "Element variieren...",
+      {1, 12, 32785, "Element variieren...",
        "Zeigt die Kurven f\xFCr mehrere Werte eines Elements \xFC"
        "bereinander"},
       {2, 0, 57664,
@@ -83,9 +83,9 @@ TEST(ShellResources, MenuTextsAreTheResourceBytes) {
   EXPECT_TRUE(menu[1].items[7].check);
   EXPECT_TRUE(menu[1].items[8].check);
   EXPECT_TRUE(menu[1].items[9].check);
-  EXPECT_FALSE(menu[1].items[10].check);
+  EXPECT_TRUE(menu[1].items[10].check);
   EXPECT_TRUE(menu[1].items[11].check);
-  EXPECT_TRUE(menu[1].items[12].check);
+  EXPECT_FALSE(menu[1].items[12].check);
   EXPECT_FALSE(menu[1].items[13].check);
   ASSERT_EQ(menu[2].items.size(), 1u);
   for (const Expected& expected : cases) {
