@@ -472,6 +472,15 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 }  // namespace
 
+std::string TakeFileArgument(const std::string& argument, std::optional<std::string>& file) {
+  if (argument.size() > 1 && argument[0] == '-') {
+    return "unknown option '" + EscapeControls(argument) + "'";
+  }
+  if (file) return "more than one FILE given";
+  file = argument;
+  return {};
+}
+
 bool ParseSweepOption(const std::vector<std::string>& arguments, std::size_t& i,
                       ScaleOverrides& scales, ExploreOptions& explore, std::string& error) {
   return ParseExploreOption(arguments, i, explore, error) ||
@@ -602,12 +611,9 @@ int RunCommand(const std::vector<std::string>& arguments, std::FILE* out, std::F
         if (!mode || *mode < 0 || *mode > 2) return UsageError(err, "--mode needs 0, 1 or 2");
         options.mode = *mode;
         ++i;
-      } else if (argument.size() > 1 && argument[0] == '-') {
-        return UsageError(err, "unknown option '" + argument + "'");
-      } else if (!file) {
-        file = argument;
       } else {
-        return UsageError(err, "more than one FILE given");
+        const std::string refused = TakeFileArgument(argument, file);
+        if (!refused.empty()) return UsageError(err, refused);
       }
     }
     if (!haveOutput || options.outputPath.empty())

@@ -81,6 +81,11 @@ int RunRenderCommand(const RenderOptions& options, std::FILE* out, std::FILE* er
 bool ParseSweepOption(const std::vector<std::string>& arguments, std::size_t& i,
                       ScaleOverrides& scales, ExploreOptions& explore, std::string& error);
 
+// An argument of a command of one FILE that none of its options took: the FILE, unless one was
+// given already. Empty when taken, else the usage error's reason: "unknown option '-x'" for an
+// option (its control characters escaped), "more than one FILE given" for a second FILE.
+std::string TakeFileArgument(const std::string& argument, std::optional<std::string>& file);
+
 // Parses argv and runs the command: the whole program. Out of memory where no file is to blame
 // ends it with "vizerad-cli: out of memory" and kExitFatalError.
 int RunCli(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);

@@ -119,12 +119,9 @@ int RunElementsCommand(const std::vector<std::string>& arguments, std::FILE* out
       } else {
         return UsageError(err, "--format needs text or json");
       }
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return UsageError(err, "unknown option '" + argument + "'");
-    } else if (!file) {
-      file = argument;
     } else {
-      return UsageError(err, "more than one FILE given");
+      const std::string refused = TakeFileArgument(argument, file);
+      if (!refused.empty()) return UsageError(err, refused);
     }
   }
   if (!file || file->empty()) return UsageError(err, "no FILE given");

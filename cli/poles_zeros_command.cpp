@@ -22,12 +22,9 @@ int RunPolesZerosCli(const std::vector<std::string>& arguments, std::FILE* out, 
       } else {
         return UsageError(err, "unknown format '" + EscapeControls(value) + "'");
       }
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return UsageError(err, "unknown option '" + EscapeControls(argument) + "'");
-    } else if (!file) {
-      file = argument;
     } else {
-      return UsageError(err, "more than one FILE given");
+      const std::string refused = TakeFileArgument(argument, file);
+      if (!refused.empty()) return UsageError(err, refused);
     }
   }
   if (!file || file->empty()) return UsageError(err, "no FILE given");

@@ -38,12 +38,9 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
         return UsageError(err, "-o needs a file name");
       }
       outputPath = arguments[++i];
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return UsageError(err, "unknown option '" + argument + "'");
-    } else if (!file) {
-      file = argument;
     } else {
-      return UsageError(err, "more than one FILE given");
+      const std::string refused = TakeFileArgument(argument, file);
+      if (!refused.empty()) return UsageError(err, refused);
     }
   }
   if (!file || file->empty()) return UsageError(err, "no FILE given");
