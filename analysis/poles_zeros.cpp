@@ -226,12 +226,32 @@ Reduced Reduce(Pencil p) {
 
 // The finite eigenvalues of A + sB in units of the pencil's s: the `zeroRoots` smallest of
 // the QZ decomposition's are the roots at 0, which round-off has moved off it.
-std::vector<Root> Eigenvalues(const Reduced& reduced) {
+std::vector<Root> Eigenvalues(const Reduced& reduced, int qzIterations) {
   const Pencil& p = reduced.pencil;
   std::vector<Root> roots;
   if (p.a.rows() == 0) return roots;
-  // det(A + sB) = 0 where A v = s (-B) v.
-  Eigen::GeneralizedEigenSolver<Matrix> solver(p.a, -p.b, false);
+  // compat: E52 a zero A needs no QZ; a QZ decomposition that does not converge is an error
+  // A pencil without a part that s does not multiply, sB with B regular, has its every root at
+  // exactly 0; the QZ iteration does not converge on a zero A.
+  if (p.a.isZero(0.0) && Eigen::FullPivLU<Matrix>(p.b).rank() == p.b.rows()) {
+    return std::vector<Root>(static_cast<std::size_t>(p.a.rows()), Root(0.0, 0.0));
+  }
+  // det(A + sB) = 0 where A v = s (-B) v. Should the QZ iteration stall on a pencil, the
+  // transposed pencil has the same eigenvalues and takes another path, with more iterations.
+  // Without convergence the values are not defined, and nothing is made of them.
+  Eigen::GeneralizedEigenSolver<Matrix> solver;
+  solver.setMaxIterations(qzIterations);
+  solver.compute(p.a, -p.b, false);
+  if (solver.info() != Eigen::Success) {
+    solver.setMaxIterations(10 * static_cast<Index>(qzIterations));
+    solver.compute(p.a.transpose(), -p.b.transpose(), false);
+  }
+  if (solver.info() != Eigen::Success) {
+    FatalError(ErrorCode::MatrixNotInvertible,
+               {"", 0,
+                "the QZ decomposition of the node matrices did not converge: H = U2/U1 has no "
+                "poles and zeros here"});
+  }
   for (Index i = 0; i < p.a.rows(); ++i) {
     const Root alpha = solver.alphas()(i);
     const double beta = solver.betas()(i);
@@ -456,7 +476,7 @@ Root Factored(double gain, const std::vector<PoleZeroRoot>& poles,
 }  // namespace
 
 PolesAndZeros FindPolesAndZeros(const NetworkDescription& network, const ElementMatrices& matrices,
-                                const SweepResults& results) {
+                                const SweepResults& results, int qzIterations) {
   const int n = network.nodeCount;
   if (n < 2 || n > kComplexNodeMatrixSize) FatalError(ErrorCode::NodeCountNotDefined);
   // compat: E48 frequencies scaled by the sweep's geometric-mean angular frequency
@@ -475,8 +495,8 @@ PolesAndZeros FindPolesAndZeros(const NetworkDescription& network, const Element
   const Reduced numerator = Reduce(pencils.numerator);
   if (numerator.singular) return out;  // H is 0 at every s
   // compat: E49 infinity decided by the pencils' structure, repeated roots grouped
-  out.poles = Group(ScaledBy(Eigenvalues(denominator), omega), omega);
-  out.zeros = Group(ScaledBy(Eigenvalues(numerator), omega), omega);
+  out.poles = Group(ScaledBy(Eigenvalues(denominator, qzIterations), omega), omega);
+  out.zeros = Group(ScaledBy(Eigenvalues(numerator, qzIterations), omega), omega);
   // compat: E50 cancelling pole-zero pairs are left out
   Cancel(out.poles, out.zeros);
   Order(out.poles);

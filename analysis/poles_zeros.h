@@ -37,9 +37,12 @@ struct PolesAndZeros {
 // `matrices`, as RunSweep left it) holds at its points; the gain is taken from one of them.
 // The pencil's frequencies are scaled by the sweep's geometric-mean angular frequency.
 // Throws FatalErrorException: NodeCountNotDefined for a node count outside 2 .. 15,
-// MatrixNotInvertible when the node matrix is singular at every s (H exists nowhere).
+// MatrixNotInvertible when the node matrix is singular at every s (H exists nowhere) or when
+// the QZ decomposition does not converge within `qzIterations` steps per root (ten times as
+// many on its second try).
+inline constexpr int kQzIterations = 400;
 PolesAndZeros FindPolesAndZeros(const NetworkDescription& network, const ElementMatrices& matrices,
-                                const SweepResults& results);
+                                const SweepResults& results, int qzIterations = kQzIterations);
 
 // gain * prod(s - zero) / prod(s - pole) at s = j * 6.2831853 * frequency.
 Complex FactoredTransfer(const PolesAndZeros& roots, double frequency);

@@ -291,6 +291,23 @@ TEST(PolesZeros, OutputWithoutAPathFromTheInputGivesGainZeroAndNoRoots) {
   EXPECT_TRUE(roots.zeros.empty());
 }
 
+// A QZ iteration that does not converge leaves the eigenvalues undefined: with no step
+// allowed it cannot converge on either try, and the result is the file's error, not roots
+// made of whatever the solver held. With the default steps the same ladder has its 7 poles.
+TEST(PolesZeros, QzWithoutConvergenceIsAnErrorNotRoots) {
+  Circuit c = ButterworthLadder(7, 2.0 * std::numbers::pi * 1000.0);
+  (void)Solve(c);  // sweeps c
+  try {
+    FindPolesAndZeros(c.network, c.matrices, c.results, 0);
+    FAIL() << "no error";
+  } catch (const FatalErrorException& error) {
+    EXPECT_EQ(error.code(), ErrorCode::MatrixNotInvertible);
+    ASSERT_TRUE(error.hasDetail());
+    EXPECT_NE(error.detail().text.find("did not converge"), std::string::npos);
+  }
+  EXPECT_EQ(FindPolesAndZeros(c.network, c.matrices, c.results).poles.size(), 7u);
+}
+
 TEST(PolesZeros, NodeCountOutsideTheEnginesRangeIsTheSweepsError) {
   Circuit c;
   c.network = Sweep(16, 10.0, 1000.0, 20, 100.0);
