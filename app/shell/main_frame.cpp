@@ -20,6 +20,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
 #include "app/shell/tolerance_dialog.h"
+#include "app/shell/view_switches.h"
 #include "app/shell/vizerad_app.h"
 #include "app/shell/warnings_dialog.h"
 #include "app/stepped_curves.h"
@@ -186,6 +187,16 @@ void MainFrame::DoGiveHelp(const wxString& text, bool show) {
 
 bool MainFrame::TryBefore(wxEvent& event) {
   if (event.GetEventType() == wxEVT_MENU) {
+    if (const ViewSwitch* viewSwitch = FindViewSwitch(event.GetId())) {
+      if (NetworkView* view = canvas_->View()) {
+        bool& value = view->Settings().*viewSwitch->setting;
+        value = !value;
+        WriteViewSwitch(ProgramProfile(), viewSwitch->profileKey, value);
+        GetMenuBar()->Check(viewSwitch->menuId, value);
+        InvalidateView();
+      }
+      return true;
+    }
     switch (event.GetId()) {
       case wxID_OPEN: OnFileOpen(); return true;
       case kIdRefresh: OnRefresh(); return true;
@@ -217,56 +228,6 @@ bool MainFrame::TryBefore(wxEvent& event) {
         GetMenuBar()->Check(kIdContinueAfterErrors, enabled);
         return true;
       }
-      case kIdInputOwnScale:
-        // compat: W61 "Eingang eigene Skala" redraws only, and is remembered in the profile
-        if (NetworkView* view = canvas_->View()) {
-          const bool enabled = !view->Settings().inputOwnScale;
-          view->Settings().inputOwnScale = enabled;
-          WriteInputOwnScaleSetting(ProgramProfile(), enabled);
-          GetMenuBar()->Check(kIdInputOwnScale, enabled);
-          InvalidateView();
-        }
-        return true;
-      case kIdImpedances:
-        // compat: W62 "Impedanzen" redraws only, and is remembered in the profile
-        if (NetworkView* view = canvas_->View()) {
-          const bool enabled = !view->Settings().impedances;
-          view->Settings().impedances = enabled;
-          WriteImpedancesSetting(ProgramProfile(), enabled);
-          GetMenuBar()->Check(kIdImpedances, enabled);
-          InvalidateView();
-        }
-        return true;
-      case kIdMeasurements:
-        // compat: W66 "Messwerte" redraws only, and is remembered in the profile
-        if (NetworkView* view = canvas_->View()) {
-          const bool enabled = !view->Settings().measurements;
-          view->Settings().measurements = enabled;
-          WriteMeasurementsSetting(ProgramProfile(), enabled);
-          GetMenuBar()->Check(kIdMeasurements, enabled);
-          InvalidateView();
-        }
-        return true;
-      case kIdPolesZeros:
-        // compat: W68 "Pol-Nullstellen" redraws only, and is remembered in the profile
-        if (NetworkView* view = canvas_->View()) {
-          const bool enabled = !view->Settings().polesZeros;
-          view->Settings().polesZeros = enabled;
-          WritePolesZerosSetting(ProgramProfile(), enabled);
-          GetMenuBar()->Check(kIdPolesZeros, enabled);
-          InvalidateView();
-        }
-        return true;
-      case kIdSensitivities:
-        // compat: W78 "Empfindlichkeiten" redraws only, and is remembered in the profile
-        if (NetworkView* view = canvas_->View()) {
-          const bool enabled = !view->Settings().sensitivities;
-          view->Settings().sensitivities = enabled;
-          WriteSensitivitiesSetting(ProgramProfile(), enabled);
-          GetMenuBar()->Check(kIdSensitivities, enabled);
-          InvalidateView();
-        }
-        return true;
       case kIdResetZoom:
         if (NetworkView* view = canvas_->View()) view->Interaction().ResetZoom();
         return true;

@@ -19,6 +19,7 @@
 #include "app/shell/network_document.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/view_switches.h"
 #include "app/shell/vizerad_app.h"
 
 void* NativeCairoContext(wxDC& dc) {
@@ -75,30 +76,16 @@ bool NetworkView::OnCreate(wxDocument* doc, long flags) {
   ShellContext& context = Context();
   context.continueAfterErrors = ReadContinueAfterErrorsSetting(ProgramProfile());
   context.continueAfterError = [this](const ReloadError& error) { ContinueAfterError(error); };
-  // compat: W61 the switch as the profile keeps it; every run keeps it then
-  settings_.inputOwnScale = ReadInputOwnScaleSetting(ProgramProfile());
-  // compat: W62 "Impedanzen" as the profile keeps it
-  settings_.impedances = ReadImpedancesSetting(ProgramProfile());
-  // compat: W66 "Messwerte" as the profile keeps it; every run keeps it then
-  settings_.measurements = ReadMeasurementsSetting(ProgramProfile());
-  // compat: W68 the pole-zero chart as the profile keeps it
-  settings_.polesZeros = ReadPolesZerosSetting(ProgramProfile());
-  // compat: W78 "Empfindlichkeiten" as the profile keeps it
-  settings_.sensitivities = ReadSensitivitiesSetting(ProgramProfile());
+  // compat: W61, W62, W66, W68, W78 the view's switches as the profile keeps them; every run
+  // keeps them then
+  for (const ViewSwitch& viewSwitch : ViewSwitches()) {
+    settings_.*viewSwitch.setting = ReadViewSwitch(ProgramProfile(), viewSwitch.profileKey);
+  }
   if (wxMenuBar* menus = frame_->GetMenuBar()) {
-    if (menus->FindItem(kIdImpedances) != nullptr)
-      menus->Check(kIdImpedances, settings_.impedances);
-    if (menus->FindItem(kIdSensitivities) != nullptr) {
-      menus->Check(kIdSensitivities, settings_.sensitivities);
-    }
-    if (menus->FindItem(kIdInputOwnScale) != nullptr) {
-      menus->Check(kIdInputOwnScale, settings_.inputOwnScale);
-    }
-    if (menus->FindItem(kIdMeasurements) != nullptr) {
-      menus->Check(kIdMeasurements, settings_.measurements);
-    }
-    if (menus->FindItem(kIdPolesZeros) != nullptr) {
-      menus->Check(kIdPolesZeros, settings_.polesZeros);
+    for (const ViewSwitch& viewSwitch : ViewSwitches()) {
+      if (menus->FindItem(viewSwitch.menuId) != nullptr) {
+        menus->Check(viewSwitch.menuId, settings_.*viewSwitch.setting);
+      }
     }
     if (menus->FindItem(kIdWatchFile) != nullptr) menus->Check(kIdWatchFile, fileWatch_.Enabled());
     if (menus->FindItem(kIdContinueAfterErrors) != nullptr) {

@@ -160,56 +160,6 @@ void WriteContinueAfterErrorsSetting(wxConfigBase* profile, bool enabled) {
   profile->Flush();
 }
 
-bool ReadInputOwnScaleSetting(const wxConfigBase* profile) {
-  return profile != nullptr && profile->ReadBool(kInputOwnScaleSetting, false);
-}
-
-void WriteInputOwnScaleSetting(wxConfigBase* profile, bool enabled) {
-  if (profile == nullptr) return;
-  profile->Write(kInputOwnScaleSetting, enabled);
-  profile->Flush();
-}
-
-bool ReadImpedancesSetting(const wxConfigBase* profile) {
-  return profile != nullptr && profile->ReadBool(kImpedancesSetting, false);
-}
-
-void WriteImpedancesSetting(wxConfigBase* profile, bool enabled) {
-  if (profile == nullptr) return;
-  profile->Write(kImpedancesSetting, enabled);
-  profile->Flush();
-}
-
-bool ReadMeasurementsSetting(const wxConfigBase* profile) {
-  return profile != nullptr && profile->ReadBool(kMeasurementsSetting, false);
-}
-
-void WriteMeasurementsSetting(wxConfigBase* profile, bool enabled) {
-  if (profile == nullptr) return;
-  profile->Write(kMeasurementsSetting, enabled);
-  profile->Flush();
-}
-
-bool ReadPolesZerosSetting(const wxConfigBase* profile) {
-  return profile != nullptr && profile->ReadBool(kPolesZerosSetting, false);
-}
-
-void WritePolesZerosSetting(wxConfigBase* profile, bool enabled) {
-  if (profile == nullptr) return;
-  profile->Write(kPolesZerosSetting, enabled);
-  profile->Flush();
-}
-
-bool ReadSensitivitiesSetting(const wxConfigBase* profile) {
-  return profile != nullptr && profile->ReadBool(kSensitivitiesSetting, false);
-}
-
-void WriteSensitivitiesSetting(wxConfigBase* profile, bool enabled) {
-  if (profile == nullptr) return;
-  profile->Write(kSensitivitiesSetting, enabled);
-  profile->Flush();
-}
-
 void RedrawErrorScreen(ShellContext& context, Canvas& canvas, const ScreenLayout& layout) {
   if (!context.errors.reported) return;
   TraceLine(context, "error screen again code=%d", static_cast<int>(*context.errors.reported));

@@ -68,32 +68,6 @@ inline constexpr const char* kContinueAfterErrorsSetting = "/Ansicht/NachFehlern
 bool ReadContinueAfterErrorsSetting(const wxConfigBase* profile);
 void WriteContinueAfterErrorsSetting(wxConfigBase* profile, bool enabled);
 
-// Where "Eingang eigene Skala" is kept in the profile, and its value there: off when absent,
-// and when there is no profile, to which nothing is written then.
-inline constexpr const char* kInputOwnScaleSetting = "/Ansicht/EingangEigeneSkala";
-bool ReadInputOwnScaleSetting(const wxConfigBase* profile);
-void WriteInputOwnScaleSetting(wxConfigBase* profile, bool enabled);
-// Where "Pol-Nullstellen" is kept in the profile, and its value there: off when absent.
-inline constexpr const char* kPolesZerosSetting = "/Ansicht/PolNullstellen";
-bool ReadPolesZerosSetting(const wxConfigBase* profile);
-void WritePolesZerosSetting(wxConfigBase* profile, bool enabled);
-
-// Where "Impedanzen" is kept in the profile, as the switch above.
-inline constexpr const char* kImpedancesSetting = "/Ansicht/Impedanzen";
-bool ReadImpedancesSetting(const wxConfigBase* profile);
-void WriteImpedancesSetting(wxConfigBase* profile, bool enabled);
-// Where "Messwerte" is kept in the profile, and its value there: off when absent, and when
-// there is no profile, to which nothing is written then.
-inline constexpr const char* kMeasurementsSetting = "/Ansicht/Messwerte";
-bool ReadMeasurementsSetting(const wxConfigBase* profile);
-void WriteMeasurementsSetting(wxConfigBase* profile, bool enabled);
-
-// Where "Empfindlichkeiten" is kept in the profile, and its value there: off when absent, and
-// when there is no profile, to which nothing is written then.
-inline constexpr const char* kSensitivitiesSetting = "/Ansicht/Empfindlichkeiten";
-bool ReadSensitivitiesSetting(const wxConfigBase* profile);
-void WriteSensitivitiesSetting(wxConfigBase* profile, bool enabled);
-
 // One trace line "vizerad-trace <monotonic ms> <text>" on standard error, when tracing.
 void TraceLine(const ShellContext& context, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

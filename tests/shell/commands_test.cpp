@@ -23,6 +23,7 @@
 #include "app/shell/element_step_dialog.h"
 #include "app/shell/network_document.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/view_switches.h"
 #include "app/shell/warnings_dialog.h"
 #include "app/start_screen.h"
 #include "errors/errors.h"
@@ -860,7 +861,7 @@ TEST_F(ShellCommands, InputOwnScaleIsOffUntilSwitchedOnAndRemembered) {
   wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdInputOwnScale);
   ASSERT_NE(item, nullptr);
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadInputOwnScaleSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kInputOwnScaleSetting));
   OpenAndPaint(ExampleFile("amplifier.txt"));
   std::size_t paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "U in [ V]"));
@@ -869,7 +870,7 @@ TEST_F(ShellCommands, InputOwnScaleIsOffUntilSwitchedOnAndRemembered) {
   ASSERT_TRUE(SendCommand(32781));
   EXPECT_TRUE(item->IsChecked());
   EXPECT_TRUE(Settings().inputOwnScale);
-  EXPECT_TRUE(ReadInputOwnScaleSetting(App().Profile()));
+  EXPECT_TRUE(ReadViewSwitch(App().Profile(), kInputOwnScaleSetting));
   paint = RepaintNow();
   // The amplifier's 37 V output on the frame's axis, its 0.1 V input on its own.
   EXPECT_TRUE(fake.paints->HasText(paint, "u_out in [ V]"));
@@ -894,7 +895,7 @@ TEST_F(ShellCommands, InputOwnScaleIsOffUntilSwitchedOnAndRemembered) {
   EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "u_in in [ V]"));
   ASSERT_TRUE(SendCommand(32781));
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadInputOwnScaleSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kInputOwnScaleSetting));
   paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "U in [ V]"));
   EXPECT_FALSE(fake.paints->HasText(paint, "u_in in [ V]"));
@@ -909,7 +910,7 @@ TEST_F(ShellCommands, ImpedancesIsOffUntilSwitchedOnAndRemembered) {
   wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdImpedances);
   ASSERT_NE(item, nullptr);
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadImpedancesSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kImpedancesSetting));
   OpenAndPaint(ExampleFile("common-emitter.txt"));
   std::size_t paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "Magnitude"));
@@ -918,7 +919,7 @@ TEST_F(ShellCommands, ImpedancesIsOffUntilSwitchedOnAndRemembered) {
   ASSERT_TRUE(SendCommand(32782));
   EXPECT_TRUE(item->IsChecked());
   EXPECT_TRUE(Settings().impedances);
-  EXPECT_TRUE(ReadImpedancesSetting(App().Profile()));
+  EXPECT_TRUE(ReadViewSwitch(App().Profile(), kImpedancesSetting));
   paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "Impedance"));
   EXPECT_TRUE(fake.paints->HasText(paint, "Impedance phase"));
@@ -941,7 +942,7 @@ TEST_F(ShellCommands, ImpedancesIsOffUntilSwitchedOnAndRemembered) {
   EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Impedance phase"));
   ASSERT_TRUE(SendCommand(32782));
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadImpedancesSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kImpedancesSetting));
   paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "Magnitude"));
   EXPECT_FALSE(fake.paints->HasText(paint, "Zout"));
@@ -955,7 +956,7 @@ TEST_F(ShellCommands, PolesZerosIsOffUntilSwitchedOnAndRemembered) {
   wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdPolesZeros);
   ASSERT_NE(item, nullptr);
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadPolesZerosSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kPolesZerosSetting));
   OpenAndPaint(ExampleFile("rc-lowpass.txt"));
   std::size_t paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "Oscilloscope"));
@@ -964,7 +965,7 @@ TEST_F(ShellCommands, PolesZerosIsOffUntilSwitchedOnAndRemembered) {
   ASSERT_TRUE(SendCommand(32784));
   EXPECT_TRUE(item->IsChecked());
   EXPECT_TRUE(Settings().polesZeros);
-  EXPECT_TRUE(ReadPolesZerosSetting(App().Profile()));
+  EXPECT_TRUE(ReadViewSwitch(App().Profile(), kPolesZerosSetting));
   paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, "Poles and Zeros"));
   EXPECT_FALSE(fake.paints->HasText(paint, "Oscilloscope"));
@@ -987,7 +988,7 @@ TEST_F(ShellCommands, PolesZerosIsOffUntilSwitchedOnAndRemembered) {
   EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Poles and Zeros"));
   ASSERT_TRUE(SendCommand(32784));
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadPolesZerosSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kPolesZerosSetting));
   EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "Oscilloscope"));
 }
 
@@ -1000,14 +1001,14 @@ TEST_F(ShellCommands, SensitivitiesAreOffUntilSwitchedOnAndRemembered) {
   wxMenuItem* item = Frame().GetMenuBar()->FindItem(kIdSensitivities);
   ASSERT_NE(item, nullptr);
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadSensitivitiesSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kSensitivitiesSetting));
   OpenAndPaint(ExampleFile("amplifier.txt"));
   EXPECT_FALSE(fake.paints->HasText(RepaintNow(), heading));
 
   ASSERT_TRUE(SendCommand(32787));
   EXPECT_TRUE(item->IsChecked());
   EXPECT_TRUE(Settings().sensitivities);
-  EXPECT_TRUE(ReadSensitivitiesSetting(App().Profile()));
+  EXPECT_TRUE(ReadViewSwitch(App().Profile(), kSensitivitiesSetting));
   std::size_t paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, heading));
   EXPECT_TRUE(fake.paints->HasText(paint, "T1.h21"));
@@ -1027,7 +1028,7 @@ TEST_F(ShellCommands, SensitivitiesAreOffUntilSwitchedOnAndRemembered) {
   EXPECT_TRUE(fake.paints->HasText(RepaintNow(), heading));
   ASSERT_TRUE(SendCommand(32787));
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadSensitivitiesSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kSensitivitiesSetting));
   EXPECT_FALSE(fake.paints->HasText(RepaintNow(), heading));
 }
 

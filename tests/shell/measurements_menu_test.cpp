@@ -9,6 +9,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_resources.h"
+#include "app/shell/view_switches.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(MeasurementsMenu, IsOffUntilSwitchedOnAndRemembered) {
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->IsCheckable());
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadMeasurementsSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kMeasurementsSetting));
   OpenAndPaint(ExampleFile("active-bandpass.txt"));
   std::size_t paint = RepaintNow();
   EXPECT_FALSE(fake.paints->HasText(paint, "Peak f"));
@@ -43,7 +44,7 @@ TEST_F(MeasurementsMenu, IsOffUntilSwitchedOnAndRemembered) {
   ASSERT_TRUE(SendCommand(kCommandMeasurements));
   EXPECT_TRUE(item->IsChecked());
   EXPECT_TRUE(Settings().measurements);
-  EXPECT_TRUE(ReadMeasurementsSetting(App().Profile()));
+  EXPECT_TRUE(ReadViewSwitch(App().Profile(), kMeasurementsSetting));
   paint = RepaintNow();
   for (const char* text : {"Peak f", "1000.35 Hz", "200.195 Hz", "peak", "-3 dB"}) {
     EXPECT_TRUE(fake.paints->HasText(paint, text)) << text;
@@ -64,7 +65,7 @@ TEST_F(MeasurementsMenu, IsOffUntilSwitchedOnAndRemembered) {
   EXPECT_TRUE(fake.paints->HasText(RepaintNow(), "200.195 Hz"));
   ASSERT_TRUE(SendCommand(kCommandMeasurements));
   EXPECT_FALSE(item->IsChecked());
-  EXPECT_FALSE(ReadMeasurementsSetting(App().Profile()));
+  EXPECT_FALSE(ReadViewSwitch(App().Profile(), kMeasurementsSetting));
   EXPECT_FALSE(fake.paints->HasText(RepaintNow(), "Peak f"));
 }
 
