@@ -238,20 +238,32 @@ std::vector<Root> Eigenvalues(const Reduced& reduced, int qzIterations) {
   }
   // det(A + sB) = 0 where A v = s (-B) v. Should the QZ iteration stall on a pencil, the
   // transposed pencil has the same eigenvalues and takes another path, with more iterations.
-  // Without convergence the values are not defined, and nothing is made of them.
+  // Without convergence the values are not defined, and nothing is made of them. The solver
+  // asserts rather than says whether its decomposition converged, so the decomposition alone is
+  // tried first (it takes the same steps the solver then takes).
+  const auto converges = [](const Matrix& a, const Matrix& b, Index iterations) {
+    Eigen::RealQZ<Matrix> qz(a.rows());
+    qz.setMaxIterations(iterations);
+    qz.compute(a, b, false);
+    return qz.info() == Eigen::Success;
+  };
+  Matrix a = p.a;
+  Matrix b = -p.b;
+  Index iterations = qzIterations;
+  if (!converges(a, b, iterations)) {
+    a.transposeInPlace();
+    b.transposeInPlace();
+    iterations = 10 * static_cast<Index>(qzIterations);
+    if (!converges(a, b, iterations)) {
+      FatalError(ErrorCode::MatrixNotInvertible,
+                 {"", 0,
+                  "the QZ decomposition of the node matrices did not converge: H = U2/U1 has "
+                  "no poles and zeros here"});
+    }
+  }
   Eigen::GeneralizedEigenSolver<Matrix> solver;
-  solver.setMaxIterations(qzIterations);
-  solver.compute(p.a, -p.b, false);
-  if (solver.info() != Eigen::Success) {
-    solver.setMaxIterations(10 * static_cast<Index>(qzIterations));
-    solver.compute(p.a.transpose(), -p.b.transpose(), false);
-  }
-  if (solver.info() != Eigen::Success) {
-    FatalError(ErrorCode::MatrixNotInvertible,
-               {"", 0,
-                "the QZ decomposition of the node matrices did not converge: H = U2/U1 has no "
-                "poles and zeros here"});
-  }
+  solver.setMaxIterations(iterations);
+  solver.compute(a, b, false);
   for (Index i = 0; i < p.a.rows(); ++i) {
     const Root alpha = solver.alphas()(i);
     const double beta = solver.betas()(i);

@@ -260,9 +260,16 @@ EMSCRIPTEN_KEEPALIVE double vz_source_frequency(WebApp* app) {
   return settings.sourceFrequency.value_or(std::nan(""));
 }
 
-// compat: B31 the oscilloscope's input on its own scale: 1 on, 0 off; the page renders next
-EMSCRIPTEN_KEEPALIVE void vz_set_input_own_scale(WebApp* app, int own) {
-  app->session.SetInputOwnScale(own != 0);
+// compat: B31, B32, B35, B38, B48 the view's switches by the page's names: 1 on, 0 off; the page
+// renders next
+EMSCRIPTEN_KEEPALIVE void vz_set_view_switch(WebApp* app, const char* name, int on) {
+  app->session.SetViewSwitch(name, on != 0);
+}
+
+// A switch's value: 1 on, 0 off, -1 for a name that is none.
+EMSCRIPTEN_KEEPALIVE int vz_view_switch(WebApp* app, const char* name) {
+  const std::optional<bool> on = app->session.ViewSwitch(name);
+  return on ? (*on ? 1 : 0) : -1;
 }
 
 // compat: B41 the element step: "NAME=VALUES" (UTF-8; empty: the one curve); what is wrong
@@ -292,28 +299,6 @@ EMSCRIPTEN_KEEPALIVE const char* vz_step_names(WebApp* app) {
     }
     return app->output.c_str();
   });
-}
-
-EMSCRIPTEN_KEEPALIVE int vz_input_own_scale(WebApp* app) {
-  return app->session.settings().inputOwnScale ? 1 : 0;
-}
-
-// compat: B32 the impedance view: 1 on, 0 off; the page renders next
-EMSCRIPTEN_KEEPALIVE void vz_set_impedances(WebApp* app, int shown) {
-  app->session.SetImpedances(shown != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE int vz_impedances(WebApp* app) {
-  return app->session.settings().impedances ? 1 : 0;
-}
-
-// compat: B35 the figures of the Bode plot: 1 on, 0 off; the page renders next
-EMSCRIPTEN_KEEPALIVE void vz_set_measurements(WebApp* app, int on) {
-  app->session.SetMeasurements(on != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE int vz_measurements(WebApp* app) {
-  return app->session.settings().measurements ? 1 : 0;
 }
 
 // compat: B45 the page's tolerances form: "" when taken, else why not; the page renders next.
@@ -348,24 +333,6 @@ EMSCRIPTEN_KEEPALIVE void vz_clear_tolerances(WebApp* app) {
 EMSCRIPTEN_KEEPALIVE const char* vz_tolerances(WebApp* app) {
   const std::optional<ToleranceSettings>& tolerances = app->session.settings().tolerances;
   return tolerances ? tolerances->list.c_str() : "";
-}
-
-// compat: B38 the pole-zero chart in the oscilloscope's place: 1 on, 0 off; the page renders next
-EMSCRIPTEN_KEEPALIVE void vz_set_poles_zeros(WebApp* app, int on) {
-  app->session.SetPolesZeros(on != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE int vz_poles_zeros(WebApp* app) {
-  return app->session.settings().polesZeros ? 1 : 0;
-}
-
-// compat: B48 the table of the five largest sensitivities: 1 on, 0 off; the page renders next
-EMSCRIPTEN_KEEPALIVE void vz_set_sensitivities(WebApp* app, int shown) {
-  app->session.SetSensitivities(shown != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE int vz_sensitivities(WebApp* app) {
-  return app->session.settings().sensitivities ? 1 : 0;
 }
 
 // The reference cursor's frequency in hertz; NaN while none is set.

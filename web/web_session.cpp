@@ -1,6 +1,8 @@
 #include "web/web_session.h"
 
 #include <new>
+#include <string_view>
+#include <utility>
 
 #include "app/analysis_run.h"
 #include "app/diagnostic_text.h"
@@ -190,6 +192,32 @@ bool WebSession::Render(const std::string* path, int width, int height,
         choice.magnitudeScale == 1 ? MagnitudeScale::Decibel : MagnitudeScale::Linear;
   }
   return DrawFinished() && completed;
+}
+
+namespace {
+// The view's switches as the page names them.
+constexpr std::pair<std::string_view, bool ViewSettings::*> kViewSwitches[] = {
+    {"input_own_scale", &ViewSettings::inputOwnScale}, {"impedances", &ViewSettings::impedances},
+    {"measurements", &ViewSettings::measurements},     {"poles_zeros", &ViewSettings::polesZeros},
+    {"sensitivities", &ViewSettings::sensitivities},
+};
+}  // namespace
+
+bool WebSession::SetViewSwitch(std::string_view name, bool on) {
+  for (const auto& [switchName, setting] : kViewSwitches) {
+    if (switchName == name) {
+      settings_.*setting = on;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<bool> WebSession::ViewSwitch(std::string_view name) const {
+  for (const auto& [switchName, setting] : kViewSwitches) {
+    if (switchName == name) return settings_.*setting;
+  }
+  return std::nullopt;
 }
 
 // compat: B45 the page's tolerances, checked against the file shown

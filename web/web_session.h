@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/analysis_model.h"
@@ -115,6 +116,10 @@ class WebSession {
   // The page's "Input on its own scale": kept through every run, as the window keeps it; the
   // next repaint draws it.
   void SetInputOwnScale(bool own) { settings_.inputOwnScale = own; }
+  // The view's switches by the page's names: "input_own_scale", "impedances", "measurements",
+  // "poles_zeros", "sensitivities"; false (and nothing set) for a name that is none.
+  bool SetViewSwitch(std::string_view name, bool on);
+  std::optional<bool> ViewSwitch(std::string_view name) const;
   // The page's "Impedances" (the window's "Impedanzen"), kept so too.
   void SetImpedances(bool shown) { settings_.impedances = shown; }
   // The page's "Measurements", the window's "Messwerte": kept through every run, as the window

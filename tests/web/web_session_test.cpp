@@ -1037,4 +1037,32 @@ TEST(WebSession, TolerancesAreCheckedAgainstTheFileAndKeptThroughAnEdit) {
   ASSERT_TRUE(session.Render(&back, 756, 468, -1));
   EXPECT_TRUE(Pixels(session) == plain) << "the one curve again";
 }
+// The page sets its switches by name: each name turns its own setting and no other, and a name
+// that is none sets nothing.
+TEST(WebSession, ViewSwitchesByNameTurnTheirOwnSetting) {
+  RecordingPainter painter;
+  WebSession session(painter);
+  struct Case {
+    const char* name;
+    bool ViewSettings::*setting;
+  };
+  const Case cases[] = {{"input_own_scale", &ViewSettings::inputOwnScale},
+                        {"impedances", &ViewSettings::impedances},
+                        {"measurements", &ViewSettings::measurements},
+                        {"poles_zeros", &ViewSettings::polesZeros},
+                        {"sensitivities", &ViewSettings::sensitivities}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(session.SetViewSwitch(c.name, true));
+    EXPECT_EQ(session.ViewSwitch(c.name), std::optional<bool>(true));
+    for (const Case& other : cases) {
+      EXPECT_EQ(session.settings().*other.setting, &other == &c) << other.name;
+    }
+    ASSERT_TRUE(session.SetViewSwitch(c.name, false));
+    EXPECT_FALSE(session.settings().*c.setting);
+  }
+  EXPECT_FALSE(session.SetViewSwitch("oscilloscope", true));
+  EXPECT_EQ(session.ViewSwitch("oscilloscope"), std::nullopt);
+}
+
 }  // namespace
