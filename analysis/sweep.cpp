@@ -24,6 +24,16 @@
 #include "analysis/sweep_lanes.h"
 #include "errors/errors.h"
 
+std::size_t UsableCores() {
+#ifdef __linux__
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
+  }
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 namespace {
 
 // compat: E1 angles derive from PI 3.14159265
@@ -82,16 +92,6 @@ class JoiningThread {
   std::thread thread_;
 };
 #endif
-
-std::size_t UsableCores() {
-#ifdef __linux__
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&cores)));
-  }
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // Points [begin, end) in ascending order, on the scratch of `point`. Stops at the first
 // point that fails and returns it.

@@ -50,6 +50,10 @@ struct SweepExecution {
   int threads = 0;
 };
 
+// The cores this process may run on (its affinity on Linux), at least 1: what the sweep's
+// threads and the front ends' workers spread over.
+std::size_t UsableCores();
+
 // Whether RunSweep runs these lanes as asked on this processor (Scalar and Automatic always).
 bool SweepLanesAvailable(SweepLanes lanes);
 

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "analysis/bode_values.h"
+#include "analysis/sweep.h"
 #include "app/ordered_runs.h"
 #include "app/shown_model.h"
 
@@ -24,7 +25,7 @@ unsigned Threads(unsigned threads) {
   return 1;
 #else
   if (threads != 0) return threads;
-  return std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(UsableCores());
 #endif
 }
 

@@ -22,21 +22,7 @@
 #include "app/shown_model.h"
 #include "cli/memory_reserve.h"
 
-#ifdef __linux__
-#include <sched.h>
-#endif
-
 namespace {
-
-unsigned UsableCores() {
-#ifdef __linux__
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
-  }
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // The limit of the address space (`ulimit -v`), in bytes; nothing without one.
 std::optional<rlim_t> AddressSpaceLimit() {
@@ -186,7 +172,7 @@ int RunAnalyseFilesCommand(const std::vector<std::string>& files, OutputFormat f
                            std::FILE* out, std::FILE* err, unsigned threads,
                            const ScaleOverrides& overrides, const ExploreOptions& explore) {
   const std::size_t count = files.size();
-  if (threads == 0) threads = UsableCores();
+  if (threads == 0) threads = static_cast<unsigned>(UsableCores());
   std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(threads, count));
   if (const std::optional<rlim_t> limit = AddressSpaceLimit()) {
     workers = std::min(workers, WorkersTheAddressSpaceHolds(*limit));

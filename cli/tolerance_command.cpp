@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "analysis/bode_values.h"
+#include "analysis/sweep.h"
 #include "app/analysis_model.h"
 #include "app/error_report.h"
 #include "app/ordered_runs.h"
@@ -101,7 +102,7 @@ struct RunOutput {
 };
 
 unsigned Threads(unsigned threads) {
-  return threads != 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+  return threads != 0 ? threads : static_cast<unsigned>(UsableCores());
 }
 }  // namespace
 
