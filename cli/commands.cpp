@@ -159,6 +159,14 @@ int UsageError(std::FILE* err, const std::string& reason) {
   return kExitUsage;
 }
 
+int ReportFileError(const FatalErrorException& error, const ReadWarnings& warnings, std::FILE* out,
+                    std::FILE* err) {
+  WriteConsoleLine(error.code(), out);
+  WriteWarnings(warnings, err);
+  WriteErrorDetail(error, err);
+  return kExitFatalError;
+}
+
 int RunShownFileCommand(const std::string& path, const ScaleOverrides& overrides,
                         const ExploreOptions& explore, std::FILE* out, std::FILE* err,
                         const std::function<std::string(const ShownModel&)>& format) {
@@ -177,10 +185,7 @@ int RunShownFileCommand(const std::string& path, const ScaleOverrides& overrides
       warnings = shown.warnings;
     });
   } catch (const FatalErrorException& error) {
-    WriteConsoleLine(error.code(), out);
-    WriteWarnings(warnings, err);
-    WriteErrorDetail(error, err);
-    return kExitFatalError;
+    return ReportFileError(error, warnings, out, err);
   }
   WriteWarnings(warnings, err);
   // compat: L3, L7 a failed write of the results exits 3 instead of 0.

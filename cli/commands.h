@@ -42,6 +42,11 @@ void OutOfMemoryAsFileError(const std::string& file, Work&& work) {
   }
 }
 
+// A file's fatal error as the commands report it: the console line on `out`, then on `err` the
+// warnings made before it and the error's detail. Returns kExitFatalError.
+int ReportFileError(const FatalErrorException& error, const ReadWarnings& warnings, std::FILE* out,
+                    std::FILE* err);
+
 // A command that writes what is shown of one file on `out`, as analyse does: the file read and
 // swept (running out of memory is the file's error), shown with the options, and `format`
 // gives the text. An error prints the console line on `out` and the warnings and the detail on

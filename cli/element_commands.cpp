@@ -131,10 +131,7 @@ int RunElementsCommand(const std::vector<std::string>& arguments, std::FILE* out
   try {
     OutOfMemoryAsFileError(*file, [&] { ReadNetworkFile(*file, description, matrices, warnings); });
   } catch (const FatalErrorException& error) {
-    WriteConsoleLine(error.code(), out);
-    WriteWarnings(warnings, err);
-    WriteErrorDetail(error, err);
-    return kExitFatalError;
+    return ReportFileError(error, warnings, out, err);
   }
   WriteWarnings(warnings, err);
   const std::vector<ElementName> names = NameElements(matrices.elements);
@@ -214,10 +211,7 @@ int RunSteppedAnalyseCommand(const std::string& path, OutputFormat format, const
       }
     });
   } catch (const FatalErrorException& error) {
-    WriteConsoleLine(error.code(), out);
-    WriteWarnings(warnings, err);
-    WriteErrorDetail(error, err);
-    return kExitFatalError;
+    return ReportFileError(error, warnings, out, err);
   }
   WriteWarnings(warnings, err);
   // compat: L77 an unknown name or a value the reader refuses is a usage error

@@ -66,10 +66,7 @@ int RunExportSpiceCommand(const std::vector<std::string>& arguments, std::FILE* 
           {network, model.matrices(), SweepFrequencies(network), *file, dataFileName});
     });
   } catch (const FatalErrorException& error) {
-    WriteConsoleLine(error.code(), out);
-    WriteWarnings(warnings, err);
-    WriteErrorDetail(error, err);
-    return kExitFatalError;
+    return ReportFileError(error, warnings, out, err);
   }
   WriteWarnings(model.warnings(), err);
 

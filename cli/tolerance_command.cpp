@@ -128,10 +128,7 @@ int RunToleranceCommand(const std::string& path, const ToleranceSettings& tolera
       plan = MakeTolerancePlan(tolerances, model.matrices().elements);
     });
   } catch (const FatalErrorException& error) {
-    WriteConsoleLine(error.code(), out);
-    WriteWarnings(warnings, err);
-    WriteErrorDetail(error, err);
-    return kExitFatalError;
+    return ReportFileError(error, warnings, out, err);
   }
   WriteWarnings(warnings, err);
   if (!plan.error.empty()) return UsageError(err, plan.error);
