@@ -69,6 +69,14 @@ void Stamp(ElementMatrices& matrices, const StampedElement& element) {
 }  // namespace
 
 // compat: F73 element names in file order, "#2" for a repeat
+std::string NextElementName(const ElementList& elements, ElementKind kind) {
+  std::size_t count = 0;
+  for (const StampedElement& element : elements) {
+    if (element.kind == kind) ++count;
+  }
+  return kLetters[KindIndex(kind)] + std::to_string(count + 1);
+}
+
 std::vector<ElementName> NameElements(const ElementList& elements) {
   std::array<std::size_t, 3> counts{};
   for (const StampedElement& element : elements) {

@@ -24,6 +24,9 @@ struct ElementName {
   std::array<int, 3> nodes{};
 };
 std::vector<ElementName> NameElements(const ElementList& elements);
+// The name a resistor, capacitor or inductor read next after `elements` gets: "R3" after two
+// resistors. For the reader's errors at a line that never becomes an element.
+std::string NextElementName(const ElementList& elements, ElementKind kind);
 
 // The parameters of a kind, in StampedElement::values order: {"value"}; {"h11", "h12", "h21",
 // "h22"}; {"rIn", "gmDivisor", "gmDividend"}.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "errors/errors.h"
+#include "netlist/element_names.h"
 #include "netlist/line_reader.h"
 #include "netlist/reader_lines.h"
 #include "netlist/reader_sections.h"
@@ -49,14 +50,20 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
       return SectionEnd::ListEndedEarly;
     }
     const std::string expected = "; expected: node node value, as in 1 3 10k";
+    // compat: F78 an error at an element's line names the element it would have been
+    const auto quoted = [&] {
+      return QuoteText(line) + " (" +
+             NextElementName(matrices.elements, static_cast<ElementKind>(static_cast<int>(kind))) +
+             ")";
+    };
     if (a == b) {
-      FatalError(error, lines.At(lineNumber, QuoteText(line) + ": both nodes are " + NodeText(a) +
-                                                 ", and a " + noun + " needs two different nodes" +
-                                                 expected));
+      FatalError(error,
+                 lines.At(lineNumber, quoted() + ": both nodes are " + NodeText(a) + ", and a " +
+                                          noun + " needs two different nodes" + expected));
     }
     // compat: F28 node range mended
     if (!IsNode(b)) {
-      FatalError(error, lines.At(lineNumber, QuoteText(line) + ": node " + NodeText(b) +
+      FatalError(error, lines.At(lineNumber, quoted() + ": node " + NodeText(b) +
                                                  " is outside 0 to 15" + expected));
     }
     const std::string guess = ListNumberWarning(line, valueStart, valueScan, value);
@@ -66,7 +73,7 @@ SectionEnd ReadTwoTerminalList(ReadContext& context, ElementMatrices& matrices,
               ? "has no " + noun + " value"
               : "gives the " + noun + " value " + FormatValue(value) + " " + kUnits[index];
       const std::string why = guess.empty() ? "" : " (" + guess + ")";
-      FatalError(error, lines.At(lineNumber, QuoteText(line) + " " + found +
+      FatalError(error, lines.At(lineNumber, quoted() + " " + found +
                                                  ", and a value greater than 0 is needed" + why +
                                                  expected));
     }

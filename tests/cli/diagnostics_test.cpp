@@ -303,7 +303,7 @@ TEST(AnalyseErrors, TheDetailGoesToStandardErrorAndTheConsoleLineStays) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\n\nErrorcode: 4 String: Config file: resistent specification not correct\n");
   EXPECT_EQ(run.err,
-            "bad.txt:14: error: '1 2 0,5' gives the resistor value 0 ohm, and a value greater "
+            "bad.txt:14: error: '1 2 0,5' (R1) gives the resistor value 0 ohm, and a value greater "
             "than 0 is needed ('0,5' reads as 0: ',5' is not read (a decimal point is written "
             "'.')); expected: node node value, as in 1 3 10k\n");
 }
@@ -390,9 +390,10 @@ TEST(RenderErrors, TheDetailGoesToStandardError) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "\n\nErrorcode: 4 String: Config file: resistent specification not correct\n");
   // Only the first line: under the leak sanitizer the font library's suppressions follow.
-  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
-            "bad.txt:14: error: '1 2 0' gives the resistor value 0 ohm, and a value greater than "
-            "0 is needed; expected: node node value, as in 1 3 10k\n");
+  EXPECT_EQ(
+      run.err.substr(0, run.err.find('\n') + 1),
+      "bad.txt:14: error: '1 2 0' (R1) gives the resistor value 0 ohm, and a value greater than "
+      "0 is needed; expected: node node value, as in 1 3 10k\n");
 }
 
 }  // namespace

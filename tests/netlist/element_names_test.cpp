@@ -89,6 +89,28 @@ TEST(ElementNames, FileOrderAcrossRepeatedSectionsWithRepeatsNumbered) {
   }
 }
 
+// A line that fails is named as the element it would have been: the third resistor across
+// repeated sections is R3 though a capacitor and a transistor stand between; the first
+// inductor is L1.
+TEST(ElementNames, NextNameCountsTheElementsOfItsKind) {
+  TempDir dir;
+  const Read read = ReadText(dir, kNamed);
+  EXPECT_EQ(NextElementName(read.matrices.elements, ElementKind::Resistor), "R4");
+  EXPECT_EQ(NextElementName(read.matrices.elements, ElementKind::Capacitor), "C2");
+  EXPECT_EQ(NextElementName(ElementList{}, ElementKind::Inductor), "L1");
+  const std::string bad = kSettings + "/Widerstaende\n1 3 2k\n3 0 500\nNULL\n" +
+                          "/Kapazitaeten\n2 0 2u\nNULL\n/Widerstaende\n2 4 0\nNULL\n";
+  try {
+    ReadText(dir, bad, "bad.txt");
+    FAIL() << "no error";
+  } catch (const FatalErrorException& error) {
+    ASSERT_TRUE(error.hasDetail());
+    EXPECT_NE(error.detail().text.find("'2 4 0' (R3) gives the resistor value 0 ohm"),
+              std::string::npos)
+        << error.detail().text;
+  }
+}
+
 TEST(ElementNames, AnEntryNamedLikeAResistorBeyondTheirCountKeepsItsName) {
   TempDir dir;
   const Read read = ReadText(dir, kSettings +

@@ -85,23 +85,26 @@ TEST_F(ReaderMessages, EveryErrorOfAFileNamesTheLineAndWhatWasExpected) {
        "network.txt: no /Endfrequenz section was read: the end frequency of the sweep in Hz is "
        "needed"},
       {"equal nodes", s + "/Widerstaende\n1 1 1k\nNULL\n", 4,
-       "network.txt:14: '1 1 1k': both nodes are 1, and a resistor needs two different nodes; "
+       "network.txt:14: '1 1 1k' (R1): both nodes are 1, and a resistor needs two different nodes; "
        "expected: node node value, as in 1 3 10k"},
       {"zero value", s + "/Widerstaende\n1 2 0\nNULL\n", 4,
-       "network.txt:14: '1 2 0' gives the resistor value 0 ohm, and a value greater than 0 is "
+       "network.txt:14: '1 2 0' (R1) gives the resistor value 0 ohm, and a value greater than 0 is "
        "needed; expected: node node value, as in 1 3 10k"},
       {"value with a decimal comma", s + "/Kapazitaeten\n1 2 0,5u\nNULL\n", 5,
-       "network.txt:14: '1 2 0,5u' gives the capacitor value 0 F, and a value greater than 0 is "
+       "network.txt:14: '1 2 0,5u' (C1) gives the capacitor value 0 F, and a value greater than 0 "
+       "is "
        "needed ('0,5u' reads as 0: ',5u' is not read (a decimal point is written '.')); expected: "
        "node node value, as in 1 3 10k"},
       {"negative value", s + "/Induktivitaeten\n1 2 -10m\nNULL\n", 6,
-       "network.txt:14: '1 2 -10m' gives the inductor value -0.01 H, and a value greater than 0 "
+       "network.txt:14: '1 2 -10m' (L1) gives the inductor value -0.01 H, and a value greater than "
+       "0 "
        "is needed; expected: node node value, as in 1 3 10k"},
       {"missing value", s + "/Widerstaende\n1 2\nNULL\n", 4,
-       "network.txt:14: '1 2' has no resistor value, and a value greater than 0 is needed; "
+       "network.txt:14: '1 2' (R1) has no resistor value, and a value greater than 0 is needed; "
        "expected: node node value, as in 1 3 10k"},
       {"second node out of range", s + "/Widerstaende\n1 16 1k\nNULL\n", 4,
-       "network.txt:14: '1 16 1k': node 16 is outside 0 to 15; expected: node node value, as in "
+       "network.txt:14: '1 16 1k' (R1): node 16 is outside 0 to 15; expected: node node value, as "
+       "in "
        "1 3 10k"},
       {"op-amp output at ground", s + opAmp + "1 2 0\nNULL\n", 8,
        "network.txt:17: '1 2 0': the output is at node 0 (ground); expected: non-inverting "

@@ -1134,8 +1134,9 @@ TEST_F(ShellCommands, ContinueAfterErrorsReturnsToTheLastGoodResultsGreyedAfterO
   const std::size_t paint = RepaintNow();
   EXPECT_TRUE(fake.paints->HasText(paint, consoleLine));
   EXPECT_TRUE(fake.paints->HasText(
-      paint, bad + ":21: '1 2 -1k' gives the resistor value -1000 ohm, and a value greater than 0 "
-                   "is needed; expected: node node value, as in 1 3 10k"));
+      paint,
+      bad + ":21: '1 2 -1k' (R1) gives the resistor value -1000 ohm, and a value greater than 0 "
+            "is needed; expected: node node value, as in 1 3 10k"));
   EXPECT_TRUE(fake.paints->HasText(paint, "RC low-pass 1k / 1u"));
   EXPECT_FALSE(fake.paints->HasText(paint, kErrorNotice));
   for (const DrawCall& call : fake.paints->paints[paint]) {
@@ -1250,9 +1251,10 @@ TEST_F(ShellCommands, ErrorBoxNamesWhereAndWhatUnderTheMessage) {
     text.replace(text.find(resistor), resistor.size(), line);
     return text;
   };
+  // The offending line, then the name the element would have had.
   const std::string expected =
-      " has no resistor value, and a value greater than 0 is needed; expected: node node value, "
-      "as in 1 3 10k";
+      " (R1) has no resistor value, and a value greater than 0 is needed; expected: node node "
+      "value, as in 1 3 10k";
   struct Case {
     const char* name;
     std::string content;

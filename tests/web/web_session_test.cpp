@@ -94,7 +94,7 @@ TEST(WebSession, BadEditKeepsTheLastGoodRunAndReportsItsLine) {
   EXPECT_EQ(error.consoleLine,
             "Errorcode: 4 String: Config file: resistent specification not correct");
   EXPECT_EQ(error.line, 21);
-  EXPECT_EQ(error.detail.rfind(bad + ":21: error: '1 2' has no resistor value", 0), 0u)
+  EXPECT_EQ(error.detail.rfind(bad + ":21: error: '1 2' (R1) has no resistor value", 0), 0u)
       << error.detail;
   EXPECT_TRUE(session.loaded());
   EXPECT_EQ(session.model().results().frequencies.size(), 403u);
@@ -114,10 +114,11 @@ TEST(WebSession, ErrorDetailQuotesTheFileInUtf8) {
   WebSession session(painter);
   const std::string bad = file.Write("1 2 1k", "1 2 \xE4");  // a Windows-1252 a-umlaut
   EXPECT_FALSE(session.Render(&bad, 756, 468, -1));
-  EXPECT_EQ(session.error().detail,
-            bad +
-                ":21: error: '1 2 \xC3\xA4' has no resistor value, and a value greater than 0 is "
-                "needed; expected: node node value, as in 1 3 10k");
+  EXPECT_EQ(
+      session.error().detail,
+      bad +
+          ":21: error: '1 2 \xC3\xA4' (R1) has no resistor value, and a value greater than 0 is "
+          "needed; expected: node node value, as in 1 3 10k");
 }
 
 // The page listed no warning: "1 2 2K" made a 2 ohm resistor, and only the JSON download said so.
@@ -846,10 +847,11 @@ TEST(WebSession, FailureMessageNamesEveryKindOfFailure) {
       {"another std::exception", std::make_exception_ptr(std::runtime_error("disk on fire")),
        "disk on fire"},
       {"a fatal error with its detail",
-       std::make_exception_ptr(FatalErrorException(
-           ErrorCode::InvalidResistor, Diagnostic{"rc.txt", 21, "'1 2' has no resistor value"})),
+       std::make_exception_ptr(
+           FatalErrorException(ErrorCode::InvalidResistor,
+                               Diagnostic{"rc.txt", 21, "'1 2' (R1) has no resistor value"})),
        "Errorcode: 4 String: Config file: resistent specification not correct\n"
-       "rc.txt:21: error: '1 2' has no resistor value"},
+       "rc.txt:21: error: '1 2' (R1) has no resistor value"},
       {"a fatal error alone", std::make_exception_ptr(FatalErrorException(ErrorCode::FileNotFound)),
        "Errorcode: 1 String: Config file: File not found"},
       {"not an exception", std::make_exception_ptr(42), "Unexpected error of unknown kind"},

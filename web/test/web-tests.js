@@ -456,7 +456,7 @@ async function main() {
     await edit(page, "1 2 1k", "1 2");
     state = await pageState(page);
     check(/^Errorcode: \d+ /.test(state.error), "a bad edit shows the error line: " + JSON.stringify(state.error));
-    check(state.error.includes("rc-lowpass.txt:21: error: '1 2' has no resistor value"), "the error names line 21 and what is wrong: " + JSON.stringify(state.error));
+    check(state.error.includes("rc-lowpass.txt:21: error: '1 2' (R1) has no resistor value"), "the error names line 21 and what is wrong: " + JSON.stringify(state.error));
     check(JSON.stringify(state.marked) === JSON.stringify(["21"]), "line 21 is marked: " + JSON.stringify(state.marked));
     check(state.stale, "the last good screen is greyed");
     const kept = await screenPixels(page);
@@ -471,7 +471,7 @@ async function main() {
     // Windows-1252 bytes, and the page showed the replacement character for the letter.)
     await edit(page, "1 2 1k\n", "1 2 \u00e4\n");
     state = await pageState(page);
-    check(state.error.includes("rc-lowpass.txt:21: error: '1 2 \u00e4' has no resistor value"),
+    check(state.error.includes("rc-lowpass.txt:21: error: '1 2 \u00e4' (R1) has no resistor value"),
           "the error quotes the line with its letter: " + JSON.stringify(state.error));
     await edit(page, "1 2 \u00e4\n", "1 2 1k\n");
     state = await pageState(page);
@@ -1248,7 +1248,7 @@ async function main() {
     // An error on line 900000: the view brings the line into sight, marked in red.
     await pick(largePage, "#files", largeBadFile);
     large = await largeState(largePage);
-    check(large.error.includes("large-broken.txt:900000: error: '2 0' has no resistor value"), "the error names line 900000: " + JSON.stringify(large.error));
+    check(large.error.includes("large-broken.txt:900000: error: '2 0' (R899983) has no resistor value"), "the error names line 900000: " + JSON.stringify(large.error));
     check(large.warnings === "large-broken.txt:500000: warning: resistor value '1000K' reads as 1000: 'K' is no unit letter; did you mean k?",
           "the warning before it is listed: " + JSON.stringify(large.warnings));
     check(large.stale && (await screenPixels(largePage)).digest === editedScreen.digest, "the last good screen is kept, greyed");
