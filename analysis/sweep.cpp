@@ -41,8 +41,6 @@ constexpr double kHalfPi = 1.570796325;
 constexpr double kDegreesPerRadian = 57.29577957855229;
 constexpr double kRadiansPerDegree = 0.017453292500000002;
 
-constexpr int kMaxInternalNodes = kComplexNodeMatrixSize - 2;
-
 // The engine indexes fixed 15 x 15 and 16 x 16 storage with these counts; a description that
 // the reader would have refused must not reach past it.
 // compat: E11 node counts outside 2..15 refused
@@ -242,60 +240,10 @@ void ReduceToTwoPort(SweepContext& context) {
   CheckNodeCount(context.network);
   const int m = context.network.nodeCount - 2;
   const ComplexNodeMatrix& y = context.nodeMatrix;
-  const int width = 2 * m;
-
-  // The internal block Yii, inverted in place; its inverse ends up in columns m..2m-1.
-  double re[kMaxInternalNodes * 2 * kMaxInternalNodes];
-  double im[kMaxInternalNodes * 2 * kMaxInternalNodes];
-  for (int a = 0; a < m; ++a) {
-    for (int b = 0; b < m; ++b) {
-      const Complex& entry = y.at(a + 2, b + 2);
-      re[a * width + b] = entry.re;
-      im[a * width + b] = entry.im;
-    }
-  }
-  InvertAugmented(m, re, im);
-  const double* inverseRe = re + m;
-  const double* inverseIm = im + m;
-
-  // P1 = Ypi * Yinv (2 x m). Each entry is a sum from (0, 0) in increasing a, as the
-  // product of two blocks takes it; running over b in the inner loop keeps that order.
-  double p1Re[2][kMaxInternalNodes];
-  double p1Im[2][kMaxInternalNodes];
-  for (int r = 0; r < 2; ++r) {
-    for (int b = 0; b < m; ++b) {
-      p1Re[r][b] = 0.0;
-      p1Im[r][b] = 0.0;
-    }
-    for (int a = 0; a < m; ++a) {
-      const Complex coupling = y.at(r, a + 2);
-      const double* rowRe = inverseRe + a * width;
-      const double* rowIm = inverseIm + a * width;
-      for (int b = 0; b < m; ++b) {
-        const double productRe = coupling.re * rowRe[b] - coupling.im * rowIm[b];
-        const double productIm = coupling.re * rowIm[b] + coupling.im * rowRe[b];
-        p1Re[r][b] = p1Re[r][b] + productRe;
-        p1Im[r][b] = p1Im[r][b] + productIm;
-      }
-    }
-  }
-
-  // P2 = P1 * Yip (2 x 2), then the Schur complement Ypp - P2.
+  // Then the Schur complement Ypp - P2.
   Complex p2[2][2];
-  for (int r = 0; r < 2; ++r) {
-    for (int s = 0; s < 2; ++s) {
-      double sumRe = 0.0;
-      double sumIm = 0.0;
-      for (int b = 0; b < m; ++b) {
-        const Complex coupling = y.at(b + 2, s);
-        const double productRe = p1Re[r][b] * coupling.re - p1Im[r][b] * coupling.im;
-        const double productIm = p1Re[r][b] * coupling.im + p1Im[r][b] * coupling.re;
-        sumRe = sumRe + productRe;
-        sumIm = sumIm + productIm;
-      }
-      p2[r][s] = Complex{sumRe, sumIm};
-    }
-  }
+  ReducedPortProduct(
+      m, [&](int i, int j) { return y.at(i, j); }, p2);
   TwoPortY& twoPort = context.twoPort;
   twoPort.y11 = ComplexSub(y.at(0, 0), p2[0][0]);
   twoPort.y12 = ComplexSub(y.at(0, 1), p2[0][1]);

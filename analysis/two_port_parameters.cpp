@@ -64,54 +64,10 @@ void ReducePoint(const TwoPortInputs& in, double frequency, PortBlocks& blocks) 
   const double omega = frequency * kTwoPi;
   FillPortEntries(in, omega, blocks);
   if (!blocks.reduced) return;
-  const int m = in.nodeCount - 2;
-  const int width = 2 * m;
-  double re[kMaxInternalNodes * 2 * kMaxInternalNodes];
-  double im[kMaxInternalNodes * 2 * kMaxInternalNodes];
-  for (int a = 0; a < m; ++a) {
-    for (int b = 0; b < m; ++b) {
-      const Complex entry = NodeEntry(in.elements, a + 3, b + 3, omega);
-      re[a * width + b] = entry.re;
-      im[a * width + b] = entry.im;
-    }
-  }
-  InvertAugmented(m, re, im);
-  const double* inverseRe = re + m;
-  const double* inverseIm = im + m;
-
-  double p1Re[2][kMaxInternalNodes];
-  double p1Im[2][kMaxInternalNodes];
-  for (int r = 0; r < 2; ++r) {
-    for (int b = 0; b < m; ++b) {
-      p1Re[r][b] = 0.0;
-      p1Im[r][b] = 0.0;
-    }
-    for (int a = 0; a < m; ++a) {
-      const Complex coupling = NodeEntry(in.elements, r + 1, a + 3, omega);
-      const double* rowRe = inverseRe + a * width;
-      const double* rowIm = inverseIm + a * width;
-      for (int b = 0; b < m; ++b) {
-        const double productRe = coupling.re * rowRe[b] - coupling.im * rowIm[b];
-        const double productIm = coupling.re * rowIm[b] + coupling.im * rowRe[b];
-        p1Re[r][b] = p1Re[r][b] + productRe;
-        p1Im[r][b] = p1Im[r][b] + productIm;
-      }
-    }
-  }
-  for (int r = 0; r < 2; ++r) {
-    for (int s = 0; s < 2; ++s) {
-      double sumRe = 0.0;
-      double sumIm = 0.0;
-      for (int b = 0; b < m; ++b) {
-        const Complex coupling = NodeEntry(in.elements, b + 3, s + 1, omega);
-        const double productRe = p1Re[r][b] * coupling.re - p1Im[r][b] * coupling.im;
-        const double productIm = p1Re[r][b] * coupling.im + p1Im[r][b] * coupling.re;
-        sumRe = sumRe + productRe;
-        sumIm = sumIm + productIm;
-      }
-      blocks.product[r][s] = Complex{sumRe, sumIm};
-    }
-  }
+  // The node numbers are 1-based: node 1 and 2 the ports, 3 .. n the internal nodes.
+  ReducedPortProduct(
+      in.nodeCount - 2, [&](int i, int j) { return NodeEntry(in.elements, i + 1, j + 1, omega); },
+      blocks.product);
 }
 
 // Y(i, j) at four angular frequencies, each lane as NodeEntry forms it.
