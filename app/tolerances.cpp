@@ -1,5 +1,6 @@
 #include "app/tolerances.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -181,6 +182,45 @@ ToleranceResolution ResolveTolerances(std::span<const ToleranceEntry> entries,
     resolution.draws.push_back(std::move(draw));
   }
   return resolution;
+}
+
+namespace {
+template <typename Integer>
+std::optional<Integer> Whole(const std::string& text) {
+  Integer value = 0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  return value;
+}
+}  // namespace
+
+std::optional<int> ReadToleranceRuns(const std::string& text) {
+  const std::optional<int> runs = Whole<int>(text);
+  if (!runs || *runs < 1 || *runs > kMaxToleranceRuns) return std::nullopt;
+  return runs;
+}
+
+std::optional<std::uint64_t> ReadToleranceSeed(const std::string& text) {
+  return Whole<std::uint64_t>(text);
+}
+
+ToleranceFormResult ReadToleranceForm(const std::string& list, const std::string& runs,
+                                      ToleranceDistribution distribution, const std::string& seed) {
+  ToleranceFormResult result;
+  const ToleranceListParse parse = ParseToleranceList(list);
+  const std::optional<int> runCount = ReadToleranceRuns(runs);
+  const std::optional<std::uint64_t> seedValue = ReadToleranceSeed(seed);
+  if (!parse.error.empty()) {
+    result.error = parse.error;
+  } else if (!runCount) {
+    result.error = "the runs are a number from 1 to " + std::to_string(kMaxToleranceRuns);
+  } else if (!seedValue) {
+    result.error = "the seed is a whole number from 0 to 18446744073709551615";
+  } else {
+    result.settings = ToleranceSettings{list, *runCount, distribution, *seedValue};
+  }
+  return result;
 }
 
 TolerancePlanResult MakeTolerancePlan(const ToleranceSettings& settings,

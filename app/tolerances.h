@@ -57,6 +57,21 @@ struct TolerancePlan {
   std::uint64_t seed = 1;
   int runs = 1;
 };
+// The runs and the seed as typed: a whole number from 1 to kMaxToleranceRuns, and one from 0
+// to 2^64 - 1, without blanks or signs; nothing otherwise.
+std::optional<int> ReadToleranceRuns(const std::string& text);
+std::optional<std::uint64_t> ReadToleranceSeed(const std::string& text);
+
+// The tolerances of a form (the window's dialog, the page's form): the list, the runs and the
+// seed as typed and the distribution chosen; `error` why not (the list's reason, or that of
+// the runs or the seed, in this order). The file is not asked: MakeTolerancePlan does that.
+struct ToleranceFormResult {
+  std::optional<ToleranceSettings> settings;
+  std::string error;
+};
+ToleranceFormResult ReadToleranceForm(const std::string& list, const std::string& runs,
+                                      ToleranceDistribution distribution, const std::string& seed);
+
 // The plan of `settings` for a file's elements; `error` set (and no draws) when the list is
 // refused or names nothing of the file.
 struct TolerancePlanResult {

@@ -1,6 +1,5 @@
 #include "cli/tolerance_command.h"
 
-#include <charconv>
 #include <thread>
 
 #include "analysis/bode_values.h"
@@ -17,17 +16,6 @@
 #include "cli/commands.h"
 #include "errors/errors.h"
 
-namespace {
-template <typename Integer>
-std::optional<Integer> Whole(const std::string& text) {
-  Integer value = 0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-  return value;
-}
-}  // namespace
-
 // compat: L83 the tolerance options; a bad value is a usage error that names it
 bool ParseToleranceOption(const std::vector<std::string>& arguments, std::size_t& i,
                           ToleranceOptions& options, std::string& error) {
@@ -40,8 +28,8 @@ bool ParseToleranceOption(const std::vector<std::string>& arguments, std::size_t
   const std::string value = hasValue ? arguments[++i] : std::string();
   const std::string shown = EscapeControls(value);
   if (argument == "--monte-carlo") {
-    const std::optional<int> runs = Whole<int>(value);
-    if (!runs || *runs < 1 || *runs > kMaxToleranceRuns) {
+    const std::optional<int> runs = ReadToleranceRuns(value);
+    if (!runs) {
       error = "--monte-carlo needs a number of runs from 1 to " +
               std::to_string(kMaxToleranceRuns) + (hasValue ? ", not '" + shown + "'" : "");
     } else {
@@ -63,7 +51,7 @@ bool ParseToleranceOption(const std::vector<std::string>& arguments, std::size_t
       error = "--distribution needs uniform or gauss" + (hasValue ? ", not '" + shown + "'" : "");
     }
   } else {
-    const std::optional<std::uint64_t> seed = Whole<std::uint64_t>(value);
+    const std::optional<std::uint64_t> seed = ReadToleranceSeed(value);
     if (!seed) {
       error = "--seed needs a whole number from 0 to 18446744073709551615" +
               (hasValue ? ", not '" + shown + "'" : "");

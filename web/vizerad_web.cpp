@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -306,21 +305,10 @@ EMSCRIPTEN_KEEPALIVE const char* vz_step_names(WebApp* app) {
 EMSCRIPTEN_KEEPALIVE const char* vz_set_tolerances(WebApp* app, const char* list, int runs,
                                                    int gauss, const char* seed) {
   return Guarded(app, static_cast<const char*>("out of memory"), [&] {
-    ToleranceSettings tolerances;
-    tolerances.list = list;
-    tolerances.runs = runs;
-    tolerances.distribution =
-        gauss != 0 ? ToleranceDistribution::Gauss : ToleranceDistribution::Uniform;
-    const std::string seedText = seed;
-    const char* end = seedText.data() + seedText.size();
-    const auto read = std::from_chars(seedText.data(), end, tolerances.seed);
-    if (seedText.empty() || read.ec != std::errc() || read.ptr != end) {
-      app->output = "the seed is a whole number from 0 to 18446744073709551615";
-    } else if (runs < 1 || runs > kMaxToleranceRuns) {
-      app->output = "the runs are a number from 1 to " + std::to_string(kMaxToleranceRuns);
-    } else {
-      app->output = app->session.SetTolerances(tolerances);
-    }
+    const ToleranceFormResult form = ReadToleranceForm(
+        list, std::to_string(runs),
+        gauss != 0 ? ToleranceDistribution::Gauss : ToleranceDistribution::Uniform, seed);
+    app->output = form.settings ? app->session.SetTolerances(*form.settings) : form.error;
     return app->output.c_str();
   });
 }

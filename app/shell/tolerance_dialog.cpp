@@ -6,21 +6,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <charconv>
-
 #include "app/shell/shell_resources.h"
 #include "app/tolerances.h"
 
 namespace {
-template <typename Integer>
-std::optional<Integer> Whole(const std::string& text) {
-  Integer value = 0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-  return value;
-}
-
 // The command line's reasons without its option names.
 wxString Reason(std::string text) {
   for (const char* prefix : {"--tolerance: ", "--tolerance "}) {
@@ -88,30 +77,20 @@ void ToleranceDialog::Clear() {
 }
 
 bool ToleranceDialog::Accept() {
-  ToleranceSettings settings;
-  settings.list = list_->GetValue().utf8_string();
-  const ToleranceListParse parse = ParseToleranceList(settings.list);
-  const std::optional<int> runs = Whole<int>(runs_->GetValue().utf8_string());
-  const std::optional<std::uint64_t> seed = Whole<std::uint64_t>(seed_->GetValue().utf8_string());
-  std::string error = parse.error;
-  if (error.empty() && (!runs || *runs < 1 || *runs > kMaxToleranceRuns)) {
-    error = "the runs are a number from 1 to " + std::to_string(kMaxToleranceRuns);
-  }
-  if (error.empty() && !seed) error = "the seed is a whole number from 0 to 18446744073709551615";
-  if (error.empty()) {
-    settings.runs = *runs;
-    settings.seed = *seed;
-    settings.distribution = distribution_->GetSelection() == 1 ? ToleranceDistribution::Gauss
-                                                               : ToleranceDistribution::Uniform;
-    error = check_(settings);
-  }
+  const ToleranceFormResult form =
+      ReadToleranceForm(list_->GetValue().utf8_string(), runs_->GetValue().utf8_string(),
+                        distribution_->GetSelection() == 1 ? ToleranceDistribution::Gauss
+                                                           : ToleranceDistribution::Uniform,
+                        seed_->GetValue().utf8_string());
+  std::string error = form.error;
+  if (error.empty()) error = check_(*form.settings);
   if (!error.empty()) {
     message_->SetLabel(Reason(error));
     Layout();
     Fit();
     return false;
   }
-  chosen_ = settings;
+  chosen_ = form.settings;
   outcome_ = Outcome::Chosen;
   return true;
 }

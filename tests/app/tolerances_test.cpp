@@ -266,4 +266,43 @@ TEST(ToleranceEnvelope, HoldsTheSmallestAndLargestOfEveryPointInAnyOrder) {
   }
 }
 
+// A form's fields as typed: the list's reason first, then the runs', then the seed's; taken,
+// the settings hold what was typed.
+TEST(ToleranceForm, ReadsTheFieldsAsTypedAndSaysWhatIsWrongFirst) {
+  const ToleranceFormResult good =
+      ReadToleranceForm("R=5%,C=10%", "250", ToleranceDistribution::Gauss, "18446744073709551615");
+  ASSERT_TRUE(good.settings) << good.error;
+  EXPECT_EQ(*good.settings, (ToleranceSettings{"R=5%,C=10%", 250, ToleranceDistribution::Gauss,
+                                               18446744073709551615u}));
+  const std::string runs = "the runs are a number from 1 to 10000";
+  const std::string seed = "the seed is a whole number from 0 to 18446744073709551615";
+  struct Case {
+    const char* list;
+    const char* runs;
+    const char* seed;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"R=5%", "0", "1", runs},
+      {"R=5%", "10001", "1", runs},
+      {"R=5%", " 5", "1", runs},
+      {"R=5%", "", "1", runs},
+      {"R=5%", "5", "-1", seed},
+      {"R=5%", "5", "", seed},
+      {"R=5%", "5", "1.5", seed},
+      {"R=5%", "0", "x", runs},
+      {"R=100%", "0", "x", ParseToleranceList("R=100%").error},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " / " + c.runs + " / " + c.seed);
+    const ToleranceFormResult result =
+        ReadToleranceForm(c.list, c.runs, ToleranceDistribution::Uniform, c.seed);
+    EXPECT_FALSE(result.settings);
+    EXPECT_EQ(result.error, c.error);
+  }
+  EXPECT_FALSE(ParseToleranceList("R=100%").error.empty());
+  EXPECT_EQ(ReadToleranceRuns("10000"), 10000);
+  EXPECT_EQ(ReadToleranceRuns("1"), 1);
+}
+
 }  // namespace
