@@ -97,17 +97,6 @@ std::optional<ElementKind> KindOfLetter(std::string_view target) {
   return std::nullopt;
 }
 
-const char* KindWord(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::Resistor: return "resistor";
-    case ElementKind::Capacitor: return "capacitor";
-    case ElementKind::Inductor: return "inductor";
-    case ElementKind::Transistor: return "transistor";
-    case ElementKind::OpAmp: return "op-amp";
-  }
-  return "element";
-}
-
 bool HasParameters(ElementKind kind) {
   return kind == ElementKind::Transistor || kind == ElementKind::OpAmp;
 }
@@ -139,8 +128,8 @@ ToleranceResolution ResolveTolerances(std::span<const ToleranceEntry> entries,
         any = true;
       }
       if (!any) {
-        resolution.error =
-            std::string("--tolerance ") + entry.target + ": the file has no " + KindWord(*kind);
+        resolution.error = std::string("--tolerance ") + entry.target + ": the file has no " +
+                           ElementKindWord(*kind);
         return resolution;
       }
       continue;

@@ -17,17 +17,6 @@
 
 namespace {
 
-const char* KindWord(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::Resistor: return "resistor";
-    case ElementKind::Capacitor: return "capacitor";
-    case ElementKind::Inductor: return "inductor";
-    case ElementKind::Transistor: return "transistor";
-    case ElementKind::OpAmp: return "op-amp";
-  }
-  return "";
-}
-
 const char* Unit(ElementKind kind) {
   switch (kind) {
     case ElementKind::Resistor: return " ohm";
@@ -46,7 +35,7 @@ std::string ElementsText(const ElementList& elements, const std::vector<ElementN
   std::string text;
   for (const ElementName& name : names) {
     const StampedElement element = elements[name.index];
-    text += Windows1252ToUtf8(name.name) + "  " + KindWord(name.kind) + "  nodes";
+    text += Windows1252ToUtf8(name.name) + "  " + ElementKindWord(name.kind) + "  nodes";
     const std::size_t nodeCount =
         name.kind == ElementKind::Transistor || name.kind == ElementKind::OpAmp ? 3 : 2;
     for (std::size_t i = 0; i < nodeCount; ++i) {
@@ -83,7 +72,7 @@ std::string ElementsJson(const std::string& path, const ElementList& elements,
     const StampedElement element = elements[name.index];
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     entry["name"] = Windows1252ToUtf8(name.name);
-    entry["kind"] = KindWord(name.kind);
+    entry["kind"] = ElementKindWord(name.kind);
     const std::size_t nodeCount =
         name.kind == ElementKind::Transistor || name.kind == ElementKind::OpAmp ? 3 : 2;
     entry["nodes"] = std::vector<int>(name.nodes.begin(), name.nodes.begin() + nodeCount);

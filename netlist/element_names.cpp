@@ -69,6 +69,10 @@ void Stamp(ElementMatrices& matrices, const StampedElement& element) {
 }  // namespace
 
 // compat: F73 element names in file order, "#2" for a repeat
+const char* ElementKindWord(ElementKind kind) {
+  return kNouns[KindIndex(kind)];
+}
+
 std::string NextElementName(const ElementList& elements, ElementKind kind) {
   std::size_t count = 0;
   for (const StampedElement& element : elements) {

@@ -24,6 +24,8 @@ struct ElementName {
   std::array<int, 3> nodes{};
 };
 std::vector<ElementName> NameElements(const ElementList& elements);
+// The word for an element of a kind in the texts: "resistor" … "transistor", "op-amp".
+const char* ElementKindWord(ElementKind kind);
 // The name a resistor, capacitor or inductor read next after `elements` gets: "R3" after two
 // resistors. For the reader's errors at a line that never becomes an element.
 std::string NextElementName(const ElementList& elements, ElementKind kind);
