@@ -40,18 +40,33 @@ bool SplineApplies(std::span<const CurvePoint> points) {
   return true;
 }
 
-namespace {
-// What the engineer's chart clips its curve to: the plot frame from the y axis to the tip of
-// the x arrow and from the tip of the y arrow to the x axis, widened by the 2 pixels of a
-// circle's radius so that a point on an axis keeps its whole circle.
-PixelRect PlotClip(const ScreenLayout& layout, const RefRect& rect) {
+PixelRect BodePlotClip(const ScreenLayout& layout, const RefRect& rect) {
   const int left = static_cast<int>((rect.left + 40) * layout.scaleX);
   const int top = static_cast<int>((rect.top + 40) * layout.scaleY);
   const int right = static_cast<int>((rect.right - 20) * layout.scaleX);
   const int bottom = static_cast<int>((rect.bottom - 40) * layout.scaleY);
   return {left - 2, top - 2, right + 3, bottom + 3};
 }
-}  // namespace
+
+void DrawBodeCurveLine(Canvas& canvas, const ScreenLayout& layout,
+                       const NetworkDescription& network, std::span<const CurvePoint> points,
+                       const RefRect& rect, const ChartMapping& mapping, bool engineersChart,
+                       ColorWord color, std::optional<double> marker) {
+  const bool smooth = network.interpolation == 1 && SplineApplies(points);
+  const int m = static_cast<int>(rect.right - rect.left);
+  if (smooth && engineersChart && m > 0) {
+    // One sample a reference unit of width, the last knot included.
+    std::vector<CurvePoint> samples(static_cast<std::size_t>(m) + 1);
+    ResampleMonotone(samples.data(), points.data(), static_cast<int>(points.size()), m + 1);
+    DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, color, marker);
+  } else if (smooth && !engineersChart) {
+    std::vector<CurvePoint> samples(m > 0 ? static_cast<std::size_t>(m) : 0);
+    ResampleSpline(samples.data(), points.data(), static_cast<int>(points.size()), m);
+    DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, color, marker);
+  } else {
+    DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, color, marker);
+  }
+}
 
 // compat: C8, C9, C43 5 px circles first; spline only for 1; clipped monotone curve
 ChartMapping DrawBodeChart(Canvas& canvas, const ScreenLayout& layout,
@@ -96,25 +111,17 @@ ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
 
   const double marker = FrequencyAxisValue(network.sourceFrequency, axis);
   const int m = static_cast<int>(rect.right - rect.left);
-  const BandShape bandShape{network.interpolation == 1, IsEngineersChart(scales), m};
-  if (IsEngineersChart(scales)) {
+  const bool engineers = IsEngineersChart(scales);
+  const BandShape bandShape{network.interpolation == 1, engineers, m};
+  if (engineers) {
     {
-      const ClipScope clip(canvas, PlotClip(layout, rect));
+      const ClipScope clip(canvas, BodePlotClip(layout, rect));
       if (alongAxis) DrawCurveBand(canvas, layout, rect, mapping, *alongAxis, bandShape);
       for (std::size_t c = 0; c < curves.size(); ++c) {
-        const std::vector<CurvePoint>& points = converted[c];
-        const ColorWord color = curves[c].lineColor;
-        const bool smooth = network.interpolation == 1 && SplineApplies(points);
-        DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack, std::nullopt,
-                  curves[c].circleOutline);
-        if (smooth && m > 0) {
-          // One sample a reference unit of width, the last knot included.
-          std::vector<CurvePoint> samples(static_cast<std::size_t>(m) + 1);
-          ResampleMonotone(samples.data(), points.data(), static_cast<int>(points.size()), m + 1);
-          DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, color);
-        } else {
-          DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, color);
-        }
+        DrawCurve(canvas, layout, converted[c], rect, mapping, CurveStyle::Circles, kBlack,
+                  std::nullopt, curves[c].circleOutline);
+        DrawBodeCurveLine(canvas, layout, network, converted[c], rect, mapping, true,
+                          curves[c].lineColor);
       }
     }
     // The marker reaches below the x axis, outside the clip.
@@ -123,21 +130,12 @@ ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
   }
   if (alongAxis) DrawCurveBand(canvas, layout, rect, mapping, *alongAxis, bandShape);
   for (std::size_t c = 0; c < curves.size(); ++c) {
-    const std::vector<CurvePoint>& points = converted[c];
-    const ColorWord color = curves[c].lineColor;
-    const bool smooth = network.interpolation == 1 && SplineApplies(points);
-    const std::optional<double> lineMarker =
-        c + 1 == curves.size() ? std::optional<double>(marker) : std::nullopt;
-    // Circles first, so that the line passes over them.
-    DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack, std::nullopt,
-              curves[c].circleOutline);
-    if (smooth) {
-      std::vector<CurvePoint> samples(m > 0 ? static_cast<std::size_t>(m) : 0);
-      ResampleSpline(samples.data(), points.data(), static_cast<int>(points.size()), m);
-      DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, color, lineMarker);
-    } else {
-      DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, color, lineMarker);
-    }
+    // Circles first, so that the line passes over them; the marker with the last line.
+    DrawCurve(canvas, layout, converted[c], rect, mapping, CurveStyle::Circles, kBlack,
+              std::nullopt, curves[c].circleOutline);
+    DrawBodeCurveLine(canvas, layout, network, converted[c], rect, mapping, false,
+                      curves[c].lineColor,
+                      c + 1 == curves.size() ? std::optional<double>(marker) : std::nullopt);
   }
   return mapping;
 }

@@ -31,6 +31,21 @@ ChartMapping DrawBodeChartCurves(Canvas& canvas, const ScreenLayout& layout,
                                  std::span<const ChartCurve> curves, const ChartTexts& texts,
                                  ChartScales scales = {}, const CurveBand* band = nullptr);
 
+// What the engineer's chart clips its curves to: the plot frame from the y axis to the tip of
+// the x arrow and from the tip of the y arrow to the x axis, widened by the 2 pixels of a
+// circle's radius so that a point on an axis keeps its whole circle.
+PixelRect BodePlotClip(const ScreenLayout& layout, const RefRect& rect);
+
+// The line of one curve (points along the chart's axis) as the Bode charts draw it: through
+// the spline where the file asks for interpolation and the points allow it (on the engineer's
+// chart the monotone one, a sample a reference unit of width and the last knot; else the
+// natural spline), from point to point otherwise; the source-frequency marker with it when
+// given.
+void DrawBodeCurveLine(Canvas& canvas, const ScreenLayout& layout,
+                       const NetworkDescription& network, std::span<const CurvePoint> points,
+                       const RefRect& rect, const ChartMapping& mapping, bool engineersChart,
+                       ColorWord color, std::optional<double> marker = std::nullopt);
+
 // The smallest and largest finite value of one coordinate, scanned in index order, as the
 // chart scans its points.
 DataRange FiniteRange(std::span<const CurvePoint> points, double CurvePoint::*coordinate);

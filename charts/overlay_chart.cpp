@@ -10,41 +10,12 @@
 
 namespace {
 
-// The plot frame DrawBodeChart clips the engineer's chart to.
-PixelRect PlotClip(const ScreenLayout& layout, const RefRect& rect) {
-  const int left = static_cast<int>((rect.left + 40) * layout.scaleX);
-  const int top = static_cast<int>((rect.top + 40) * layout.scaleY);
-  const int right = static_cast<int>((rect.right - 20) * layout.scaleX);
-  const int bottom = static_cast<int>((rect.bottom - 40) * layout.scaleY);
-  return {left - 2, top - 2, right + 3, bottom + 3};
-}
-
 std::vector<CurvePoint> AlongAxis(std::span<const CurvePoint> points, FrequencyAxis axis) {
   std::vector<CurvePoint> converted(points.begin(), points.end());
   if (axis == FrequencyAxis::Logarithmic) {
     for (CurvePoint& point : converted) point.x = FrequencyAxisValue(point.x, axis);
   }
   return converted;
-}
-
-// One curve as a line through the points, smoothed as the file's curve is.
-void DrawLine(Canvas& canvas, const ScreenLayout& layout, const NetworkDescription& network,
-              std::span<const CurvePoint> points, const RefRect& rect, const ChartMapping& mapping,
-              const ChartScales& scales, ColorWord color) {
-  const bool smooth = network.interpolation == 1 && SplineApplies(points);
-  const int m = static_cast<int>(rect.right - rect.left);
-  if (smooth && m > 0) {
-    const bool engineers = IsEngineersChart(scales);
-    std::vector<CurvePoint> samples(static_cast<std::size_t>(engineers ? m + 1 : m));
-    if (engineers) {
-      ResampleMonotone(samples.data(), points.data(), static_cast<int>(points.size()), m + 1);
-    } else {
-      ResampleSpline(samples.data(), points.data(), static_cast<int>(points.size()), m);
-    }
-    DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, color);
-  } else {
-    DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, color);
-  }
 }
 
 }  // namespace
@@ -111,45 +82,32 @@ ChartMapping DrawOverlaidBodeChart(Canvas& canvas, const ScreenLayout& layout,
       DrawChartFrame(canvas, layout, rect, FiniteRange(points, &CurvePoint::x),
                      OverlaidYRange(points, others), texts, scales);
   {
-    const ClipScope clip(canvas, PlotClip(layout, rect));
+    const ClipScope clip(canvas, BodePlotClip(layout, rect));
     for (std::size_t i = 0; i < others.size(); ++i) {
-      DrawLine(canvas, layout, network, others[i], rect, mapping, scales, overlays[i].color);
+      DrawBodeCurveLine(canvas, layout, network, others[i], rect, mapping, IsEngineersChart(scales),
+                        overlays[i].color);
     }
   }
   // The file's curve as DrawBodeChart draws it.
   const double marker = FrequencyAxisValue(network.sourceFrequency, axis);
-  const bool smooth = network.interpolation == 1 && SplineApplies(points);
-  const int m = static_cast<int>(rect.right - rect.left);
   if (IsEngineersChart(scales)) {
     {
-      const ClipScope clip(canvas, PlotClip(layout, rect));
+      const ClipScope clip(canvas, BodePlotClip(layout, rect));
       DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
-      if (smooth && m > 0) {
-        std::vector<CurvePoint> samples(static_cast<std::size_t>(m) + 1);
-        ResampleMonotone(samples.data(), points.data(), static_cast<int>(points.size()), m + 1);
-        DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, kBlack);
-      } else {
-        DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack);
-      }
+      DrawBodeCurveLine(canvas, layout, network, points, rect, mapping, true, kBlack);
     }
     DrawCurve(canvas, layout, {}, rect, mapping, CurveStyle::Line, kBlack, marker);
     return mapping;
   }
   DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Circles, kBlack);
-  if (smooth) {
-    std::vector<CurvePoint> samples(m > 0 ? static_cast<std::size_t>(m) : 0);
-    ResampleSpline(samples.data(), points.data(), static_cast<int>(points.size()), m);
-    DrawCurve(canvas, layout, samples, rect, mapping, CurveStyle::Line, kBlack, marker);
-  } else {
-    DrawCurve(canvas, layout, points, rect, mapping, CurveStyle::Line, kBlack, marker);
-  }
+  DrawBodeCurveLine(canvas, layout, network, points, rect, mapping, false, kBlack, marker);
   return mapping;
 }
 
 // compat: C91 the legend: a colour's line and its value
 void DrawChartLegend(Canvas& canvas, const ScreenLayout& layout, const RefRect& rect,
                      const std::string& title, std::span<const LegendEntry> entries) {
-  const PixelRect plot = PlotClip(layout, rect);
+  const PixelRect plot = BodePlotClip(layout, rect);
   const Font font{"Arial", std::max(10, static_cast<int>(11 * layout.scaleY))};
   const int rowHeight = font.height + 2;
   const int swatch = std::max(12, static_cast<int>(14 * layout.scaleX));
