@@ -486,6 +486,21 @@ TEST_F(ShellProcess, ImpedancesTickedInTheMenuShowsTheCliPicture) {
   child.Kill();
 }
 
+// With "Messwerte" on in the profile, the window shows the band-pass's figures in the panel and
+// its peak and corners marked, the pixels `vizerad-cli render --measurements` draws.
+TEST_F(ShellProcess, MeasurementsFromTheProfileShowTheCliPicture) {
+  std::filesystem::create_directories(dir.path() + "/config/vizerad");
+  std::ofstream(dir.path() + "/config/vizerad/vizerad.conf") << "[Ansicht]\nMesswerte=1\n";
+  std::map<std::string, std::string> environment = Environment();
+  environment["XDG_CONFIG_HOME"] = dir.path() + "/config";
+  const std::string examples = std::string(VIZERAD_SOURCE_DIR) + "/examples";
+  ChildProcess child({VIZERAD_GUI_PATH, "active-bandpass.txt"}, examples, environment);
+  ASSERT_TRUE(child.WaitForErr("loaded=1", kTimeoutMs)) << child.Err();
+  ExpectWindowShowsTheCliPicture(child, examples + "/active-bandpass.txt", 0, dir.path(),
+                                 "--measurements");
+  child.Kill();
+}
+
 // With "Pol-Nullstellen" on in the profile, the window shows the pole-zero chart in the
 // oscilloscope's place, the pixels `vizerad-cli render --poles-zeros` draws.
 TEST_F(ShellProcess, PolesZerosFromTheProfileShowsTheCliPicture) {
